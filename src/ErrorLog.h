@@ -1,0 +1,14 @@
+#pragma once
+// The game's one way of reporting a recoverable error: a line on standard
+// error naming the message, the module's source path (for example
+// "src\\Object") and a line number. Execution then carries on.
+
+#include <functional>
+#include <string>
+
+void ReportError(const char* message, const char* module, int line);
+
+// Tests observe reported errors through this hook; when set, every report is
+// passed to it as well as written to standard error.
+using ErrorObserver = std::function<void(const std::string& message, const std::string& module, int line)>;
+void SetErrorObserver(ErrorObserver observer);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Display tests run under Xvfb with
+# Mesa's software OpenGL.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+export LIBGL_ALWAYS_SOFTWARE=1
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+cd build
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
