@@ -1,0 +1,64 @@
+#pragma once
+// Which screen of the game runs: a table of plain handlers per state, state
+// changes committed at full black, and the fades that cover them.
+
+#include <string>
+
+#include "Enums.h"
+
+struct GameObject;
+
+struct StateHandlers {
+    void (*load)();      // when the table is installed
+    void (*init)();      // after installation, same frame
+    void (*update)();    // every frame
+    void (*shutdown)();  // before the state is left
+};
+
+struct GameStateManagerData {
+    GameState current = GameState::SplashScreen;
+    GameState next = GameState::SplashScreen;
+    GameState previous = GameState::SplashScreen;
+    StateHandlers handlers{};
+    bool fadingOut = false;
+    bool fadingIn = false;
+    float fadeDuration = 1.25f;  // seconds to black; the way back always takes 1.25 s
+    GameObject* fadeOverlay = nullptr;
+    bool loadPending = false;
+};
+
+extern GameStateManagerData GameStates;
+extern std::string LevelToLoad;
+extern std::string CurrentLevelName;
+extern std::string PreviousLevelName;
+extern float StateTimer;
+
+void StartGameStateManager();
+void RequestGameState(GameState state, float fadeSeconds);
+void RequestLevelLoad(const std::string& name, float fadeSeconds);
+bool StepGameState();
+
+// The screens register their handlers here; a state without registered
+// handlers runs nothing (a black screen).
+void SetStateHandlers(GameState state, StateHandlers handlers);
+StateHandlers NoStateHandlers();
+
+// Calls into the rest of the game made by the manager and by the Game
+// state's handlers. Each defaults to doing nothing (or "false"); the owning
+// subsystem installs its function at start-up.
+struct GameStateCallTable {
+    void (*resetGravity)();
+    void (*loadLevel)(const std::string& name);  // with its music, no checkpoint
+    bool (*allPlayersDown)();
+    void (*respawnPlayers)();
+    void (*resetRespawnCounter)();
+    void (*drawFrame)();  // the frame pass and presenting the scene
+    void (*swapWindow)();
+    bool (*levelCompleted)();  // the loaded progress marks the level completed
+    void (*gameInit)();        // victory banner and player statistics reset
+    void (*gameUpdate)();      // victory banner, pause menu, off-screen handling
+    void (*gameShutdown)();    // checkpoint, pause, credits queue
+    void (*creditsInit)();
+};
+GameStateCallTable& GameStateCalls();
+void ResetGameStateCalls();

@@ -1,0 +1,17 @@
+#pragma once
+// The few platform calls the main loop depends on, behind a table so tests can
+// drive frames with a fake clock and a scripted event queue. The game uses
+// SDL_GetTicks, SDL_Delay and SDL_PollEvent.
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct PlatformCalls {
+    std::uint32_t (*ticks)();
+    void (*delay)(std::uint32_t milliseconds);
+    int (*pollEvent)(SDL_Event* event);
+};
+
+PlatformCalls& Platform();
+void UseSdlPlatform();

@@ -1,0 +1,25 @@
+#pragma once
+// Calls the main loop makes into subsystems that register themselves at
+// start-up. Each slot defaults to doing nothing, so the loop also runs in
+// tests without those subsystems.
+
+struct SystemCallTable {
+    void (*startSound)();
+    void (*updateSound)();
+    void (*releaseSound)();
+    void (*createRenderer)();
+    void (*loadShadersAndTextures)();
+    void (*viewResized)(int viewWidth, int viewHeight, float aspectRatio);
+    void (*releaseRenderer)();
+    void (*rebuildQuadtree)();
+    void (*deferredObjectWork)();
+    void (*releaseObjects)();
+    void (*resetPlayers)();
+    void (*focusLost)();
+    void (*focusGained)();
+    void (*addPlayTime)(float seconds);
+    void (*writeSaveSlot)();
+};
+
+SystemCallTable& SystemHooks();
+void ResetSystemHooks();
