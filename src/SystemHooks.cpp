@@ -1,12 +1,18 @@
 #include "SystemHooks.h"
 
+#include "Object.h"
+
 static void Nothing() {}
 static void NothingResized(int, int, float) {}
 static void NothingPlayTime(float) {}
 
+// The subsystems the main loop drives, in the order of the table's fields.
 static SystemCallTable DefaultCalls() {
-    return SystemCallTable{Nothing, Nothing, Nothing, Nothing, Nothing, NothingResized, Nothing, Nothing,
-                           Nothing, Nothing, Nothing, Nothing, Nothing, NothingPlayTime, Nothing};
+    SystemCallTable calls{Nothing, Nothing, Nothing, Nothing, Nothing, NothingResized, Nothing, Nothing,
+                          Nothing, Nothing, Nothing, Nothing, Nothing, NothingPlayTime, Nothing};
+    calls.deferredObjectWork = ProcessDeferredObjects;
+    calls.releaseObjects = ReleaseAllObjects;
+    return calls;
 }
 
 SystemCallTable& SystemHooks() {
