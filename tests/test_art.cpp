@@ -1,0 +1,132 @@
+// The generated artwork: every file of the texture table exists, decodes,
+// fits its frame grid and shows something; the debug font's glyphs differ;
+// the art tool writes the same bytes on every run.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Enums.h"
+#include "TextureTable.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include "stb_image.h"
+#pragma GCC diagnostic pop
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+bool Decode(const std::string& path, Decoded* out) {
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &out->width, &out->height, &channels, 4);
+    if (!pixels) return false;
+    out->rgba.assign(pixels, pixels + static_cast<size_t>(out->width) * out->height * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+std::vector<unsigned char> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ArtTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists("art/debug/DebugFont.png"))
+            GTEST_SKIP() << "art/ was not generated in the game folder (build with QUILLFEN_CONTENT=ON)";
+    }
+};
+
+TEST_F(ArtTest, EveryTableFileDecodesFitsItsGridAndShowsSomething) {
+    size_t totalBytes = 0;
+    for (int i = 0; i < TextureTableSize; ++i) {
+        const Texture slot = static_cast<Texture>(i);
+        const TextureTableRow* row = TextureTableRowOf(slot);
+        ASSERT_NE(row, nullptr);
+        const char* name = TextureEnumMacroRecord.SpellingOf(slot);
+        if (!row->path) {
+            EXPECT_EQ(slot, Texture::EndOfEditorEnabledTextures) << name;
+            continue;
+        }
+        Decoded image;
+        if (!Decode(row->path, &image)) {
+            ADD_FAILURE() << name << ": " << row->path << " is missing or does not decode";
+            continue;
+        }
+        totalBytes += image.rgba.size();
+        EXPECT_EQ(image.width % static_cast<int>(row->columns), 0) << name << " width " << image.width;
+        EXPECT_EQ(image.height % static_cast<int>(row->rows), 0) << name << " height " << image.height;
+        bool visible = false;
+        for (size_t p = 3; p < image.rgba.size() && !visible; p += 4) visible = image.rgba[p] > 0;
+        EXPECT_TRUE(visible) << name << " is fully transparent";
+    }
+    EXPECT_LE(totalBytes, 200u * 1024 * 1024) << "all slots loaded together as RGBA";
+}
+
+TEST_F(ArtTest, DebugFontHoldsADistinctGlyphPerPrintableCharacter) {
+    const TextureTableRow* row = TextureTableRowOf(Texture::DebugFont);
+    Decoded font;
+    ASSERT_TRUE(Decode(row->path, &font));
+    const int cw = font.width / 16, ch = font.height / 16;
+    auto cell = [&](int frame) {
+        std::string bytes;
+        const int x0 = (frame % 16) * cw, y0 = (frame / 16) * ch;
+        for (int y = y0; y < y0 + ch; ++y)
+            bytes.append(reinterpret_cast<const char*>(&font.rgba[(static_cast<size_t>(y) * font.width + x0) * 4]), cw * 4);
+        return bytes;
+    };
+    std::set<std::string> seen{cell(0)};  // the space
+    for (int code = 33; code <= 126; ++code) {
+        const std::string glyph = cell(code - 32);
+        EXPECT_TRUE(seen.insert(glyph).second) << "glyph of '" << static_cast<char>(code) << "' repeats another cell";
+    }
+}
+
+TEST_F(ArtTest, TwoRunsOfTheToolWriteIdenticalBytes) {
+    const fs::path tool = fs::absolute("../bin/artgen");
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    const std::vector<Texture> slots{Texture::DebugFont, Texture::SamsonWalk, Texture::HUD_mainmenu_play,
+                                     Texture::NeonTrees_Background1, Texture::Collectable_Note1_Red, Texture::Effects_Gear};
+    std::string only;
+    for (Texture s : slots) only += std::string(only.empty() ? "" : ",") + TextureEnumMacroRecord.SpellingOf(s);
+    char pattern[] = "/tmp/quillfen_art_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path base = pattern;
+    const fs::path first = base / "first", second = base / "second";
+    // Different thread counts must not change a single byte.
+    const std::string run1 = "'" + tool.string() + "' '" + first.string() + "' --threads 1 --only " + only + " > /dev/null";
+    const std::string run2 = "'" + tool.string() + "' '" + second.string() + "' --threads 3 --only " + only + " > /dev/null";
+    ASSERT_EQ(std::system(run1.c_str()), 0);
+    ASSERT_EQ(std::system(run2.c_str()), 0);
+    for (Texture s : slots) {
+        const char* path = TextureTableRowOf(s)->path;
+        const std::vector<unsigned char> a = ReadBytes(first / path), b = ReadBytes(second / path);
+        EXPECT_FALSE(a.empty()) << path;
+        EXPECT_EQ(a, b) << path << " differs between two runs";
+        EXPECT_EQ(a, ReadBytes(path)) << path << " differs from the build's full run";
+    }
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
+}  // namespace
