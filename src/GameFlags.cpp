@@ -1,0 +1,4 @@
+#include "GameFlags.h"
+
+bool GamePaused = false;
+bool StageCleared = false;
