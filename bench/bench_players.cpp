@@ -1,0 +1,81 @@
+// Four Samsons fighting through fifty dummy targets: one frame of the
+// players' updates with their physics, and one whole object frame.
+
+#include <benchmark/benchmark.h>
+
+#include "../tests/test_player_frame.h"
+#include "HealthComponent.h"
+
+namespace {
+
+void BuildArena() {
+    StartPlayerWorld();
+    Block(0, 0, 400, 10);
+    Block(-60, 40, 4, 60);
+    Block(60, 40, 4, 60);
+    for (int i = 0; i < 50; ++i) {
+        GameObject* d = CreateObject(Texture::BoundingBoxRectangle, Layer::Enemy, 0, CollisionType::Rectangle, false, 0,
+                                     CollisionLayer::Environment, -50.0 + 2.0 * i, 2.0, 2, 4, 1, 1, 1, 1, 0);
+        d->Ghost = false;
+        d->Collidable = true;
+        RefreshTransform(d, true);
+        auto* h = static_cast<HealthData*>(AddComponent(d, ComponentType::Health)->data);
+        h->maxHealth = h->health = 1000000;
+        AddComponent(d, ComponentType::Physics);
+        AddComponent(d, ComponentType::CollisionTracker);
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        JoinAndCreate(slot, CharacterID::Samson, -30.0 + 20.0 * slot, 3, slot == 0 ? kKeyboardDevice : slot - 1);
+    }
+}
+
+// Every player walks and punches; slot 0 also jumps now and then.
+void ScriptInput(int frame) {
+    Hold(InputActions::Right1, (frame / 90) % 2 == 0);
+    Hold(InputActions::Left1, (frame / 90) % 2 == 1);
+    if (frame % 7 == 0) Press(InputActions::Action);
+    if (frame % 45 == 0) Press(InputActions::Jump1);
+    for (int c = 0; c < 3; ++c) {
+        Controllers[c].held[EnumValue(InputActions::Left1)] = (frame / 60) % 2 == 0;
+        Controllers[c].held[EnumValue(InputActions::Right1)] = (frame / 60) % 2 == 1;
+        Controllers[c].pressed[EnumValue(InputActions::Action)] = frame % 5 == c;
+    }
+}
+
+void BM_PlayersFrame(benchmark::State& state) {
+    BuildArena();
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScriptInput(frame++);
+        RebuildQuadtree();
+        FrameDelta = kTestFrame;
+        state.ResumeTiming();
+        // The players' pass: Player and Samson updates, forces, physics, hit boxes.
+        for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
+            if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
+        }
+        state.PauseTiming();
+        for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
+            if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 1, nullptr);
+        }
+        EndFrameInput();
+        ProcessDeferredObjects();
+        state.ResumeTiming();
+    }
+    StopPlayerWorld();
+}
+BENCHMARK(BM_PlayersFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_WholeFrame(benchmark::State& state) {
+    BuildArena();
+    int frame = 0;
+    for (auto _ : state) {
+        ScriptInput(frame++);
+        RunFrame();
+    }
+    StopPlayerWorld();
+}
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

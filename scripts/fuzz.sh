@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Fuzzes the level reader for a bounded time (FUZZ_SECONDS, default 60) with
+# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, starting from
+# a seed corpus of real levels. Exits non-zero on any crash, hang or leak.
+# Builds in build-fuzz/ with clang, the whole game library instrumented.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! grep -q 'add_subdirectory(tests/fuzz)' CMakeLists.txt; then
+  echo "fuzz.sh: the top CMakeLists.txt does not add tests/fuzz" >&2
+  exit 1
+fi
+
+seconds="${FUZZ_SECONDS:-60}"
+build=build-fuzz
+jobs="$(nproc 2>/dev/null || echo 2)"
+instrument="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
+
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUILLFEN_CONTENT=OFF -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" > "$build-configure.log" 2>&1 \
+  || { cat "$build-configure.log"; exit 1; }
+cmake --build "$build" -j "$jobs" --target fuzz_level levelc
+
+# Seeds: every level source of the game and of the fuzz seeds, compiled by
+# the level compiler, plus hand-written level files. The run adds its finds
+# to a scratch copy so the seeds stay as they are.
+seeds="$build/fuzz-seeds"
+corpus="$build/fuzz-corpus"
+rm -rf "$seeds" "$corpus"
+mkdir -p "$seeds" "$corpus"
+shopt -s nullglob
+for source in content/levels/*.lvl tests/fuzz/seeds/*.lvl; do
+  name="$(basename "$source" .lvl)"
+  "$build/tools/levelc/levelc" "$source" "$seeds/$name.sav"
+done
+for file in content/levels/*.sav tests/fuzz/seeds/*.sav; do cp "$file" "$seeds/"; done
+cp "$seeds"/* "$corpus/"
+
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fuzzer="$build/tests/fuzz/fuzz_level"
+
+# Inputs that once broke the reader must keep passing.
+regressions=(tests/fuzz/regressions/*)
+if ((${#regressions[@]})); then
+  "$fuzzer" -close_fd_mask=3 "${regressions[@]}"
+fi
+
+# Error lines of damaged inputs would flood the output: the target's standard
+# streams are closed (libFuzzer keeps its own reports).
+"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/" "$corpus"

@@ -1,0 +1,21 @@
+#pragma once
+// Where the player's progress lives: a folder of the game's own below the
+// user's shared data folder ($XDG_DATA_HOME, else ~/.local/share).
+
+#include <string>
+
+// The shared data folder without a trailing slash.
+std::string SharedDocumentsFolder();
+
+std::string LevelProgressFolder();  // .../Veskary/Quillfen/saves
+std::string SaveSlotFolder();       // .../Veskary/Quillfen/slots
+
+// Creates the folders above in order, and any missing parents (a fresh
+// account may have no ~/.local/share yet). Existing folders are fine;
+// failures are ignored, as a later write then simply fails.
+void EnsureSaveFolders();
+
+// ".../slots/SaveSlot_" + slotNumber + ".sav"
+std::string SaveSlotPath(int slotNumber);
+// ".../saves/" + levelName + "-" + slotNumber + ".sav"
+std::string LevelProgressPath(const std::string& levelName, int slotNumber);

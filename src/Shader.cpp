@@ -1,0 +1,233 @@
+#include "Shader.h"
+
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+#include <vector>
+
+#include "ErrorLog.h"
+
+namespace {
+
+struct ProgramFiles {
+    GLSL_ShaderType type;
+    const char* vertex;
+    const char* fragment;
+};
+
+constexpr const char* WorldVertex = "shaders/Basic.vert";
+constexpr const char* ScreenVertex = "shaders/HUD.vert";
+
+// Build order: table order, except that Reznor's HUD program comes before its
+// world program.
+constexpr ProgramFiles ProgramTable[] = {
+    {GLSL_ShaderType::Normal, WorldVertex, "shaders/Basic.frag"},
+    {GLSL_ShaderType::HUD, ScreenVertex, "shaders/Basic.frag"},
+    {GLSL_ShaderType::TextureWrapNormal, WorldVertex, "shaders/TextureWrap.frag"},
+    {GLSL_ShaderType::TextureWrapHUD, ScreenVertex, "shaders/TextureWrap.frag"},
+    {GLSL_ShaderType::StaticNormal, WorldVertex, "shaders/Static.frag"},
+    {GLSL_ShaderType::StaticHUD, ScreenVertex, "shaders/Static.frag"},
+    {GLSL_ShaderType::TextureWaveHorizontalNormal, WorldVertex, "shaders/TextureWaveHorizontal.frag"},
+    {GLSL_ShaderType::TextureWaveHorizontalHUD, ScreenVertex, "shaders/TextureWaveHorizontal.frag"},
+    {GLSL_ShaderType::ColorTripNormal, WorldVertex, "shaders/ColorTrip.frag"},
+    {GLSL_ShaderType::ColorTripHUD, ScreenVertex, "shaders/ColorTrip.frag"},
+    {GLSL_ShaderType::RadarDishNormal, WorldVertex, "shaders/RadarDish.frag"},
+    {GLSL_ShaderType::RadarDishHUD, ScreenVertex, "shaders/RadarDish.frag"},
+    {GLSL_ShaderType::FullColorTripNormal, WorldVertex, "shaders/FullColorTrip.frag"},
+    {GLSL_ShaderType::FullColorTripHUD, ScreenVertex, "shaders/FullColorTrip.frag"},
+    {GLSL_ShaderType::BasicBackDropShadowNormal, WorldVertex, "shaders/BasicBackDropShadow.frag"},
+    {GLSL_ShaderType::BasicBackDropShadowHUD, ScreenVertex, "shaders/BasicBackDropShadow.frag"},
+    {GLSL_ShaderType::BlurredBackDropShadowNormal, WorldVertex, "shaders/BlurredBackDropShadow.frag"},
+    {GLSL_ShaderType::BlurredBackDropShadowHUD, ScreenVertex, "shaders/BlurredBackDropShadow.frag"},
+    {GLSL_ShaderType::GaussianBlurNormal, WorldVertex, "shaders/GaussianBlur.frag"},
+    {GLSL_ShaderType::GaussianBlurHUD, ScreenVertex, "shaders/GaussianBlur.frag"},
+    {GLSL_ShaderType::ReznorShaderEffectHUD, ScreenVertex, "shaders/Reznor.frag"},
+    {GLSL_ShaderType::ReznorShaderEffectNormal, WorldVertex, "shaders/Reznor.frag"},
+};
+
+constexpr int ProgramCount = EnumValue(GLSL_ShaderType::Last);
+static_assert(sizeof(ProgramTable) / sizeof(ProgramTable[0]) == ProgramCount, "one row per program");
+
+GLuint Programs[ProgramCount] = {};
+
+// Looked-up locations of one program. Names are mostly string literals, so
+// a pointer match is tried before comparing text.
+struct CachedLocation {
+    const char* name;
+    GLint location;
+};
+// The value last given to a uniform of a program, so that setting the same
+// value again costs nothing: software GL flushes queued vertices whenever a
+// vertex-stage uniform is written.
+struct UniformValue {
+    unsigned char bytes[9 * sizeof(float)];
+    std::size_t size = 0;  // 0: unknown
+};
+struct ProgramLocations {
+    std::vector<CachedLocation> uniforms;
+    std::vector<CachedLocation> attributes;
+    std::unordered_map<GLint, UniformValue> values;  // by uniform location
+};
+
+std::unordered_map<GLuint, ProgramLocations> LocationCache;
+GLuint SelectedProgram = 0;
+ProgramLocations* SelectedLocations = nullptr;
+bool SelectionKnown = false;  // false: the next selection calls glUseProgram
+
+GLint CachedLookup(std::vector<CachedLocation>& cache, const char* name, GLint (*lookup)(GLuint, const GLchar*)) {
+    for (const CachedLocation& entry : cache)
+        if (entry.name == name) return entry.location;
+    for (const CachedLocation& entry : cache) {
+        if (std::strcmp(entry.name, name) == 0) {
+            const GLint location = entry.location;
+            cache.push_back({name, location});
+            return location;
+        }
+    }
+    const GLint location = lookup(SelectedProgram, name);
+    cache.push_back({name, location});
+    return location;
+}
+
+GLint UniformLookup(GLuint program, const GLchar* name) { return glGetUniformLocation(program, name); }
+GLint AttributeLookup(GLuint program, const GLchar* name) { return glGetAttribLocation(program, name); }
+
+bool CompileStage(GLuint shader, const std::string& source) {
+    const GLchar* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    return status == GL_TRUE;
+}
+
+}  // namespace
+
+std::string ReadShaderFile(const char* path) {
+    std::ifstream file(path);
+    if (!file.is_open()) {
+        ReportError("Given file does not exist", "src\\Shader", 244);
+        return std::string();
+    }
+    std::string text;
+    std::string line;
+    while (std::getline(file, line)) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+GLuint BuildProgram(const char* vertexPath, const char* fragmentPath) {
+    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    const std::string vertexText = ReadShaderFile(vertexPath);
+    const std::string fragmentText = ReadShaderFile(fragmentPath);
+
+    GLuint program = 0;
+    if (!CompileStage(vertexShader, vertexText)) {
+        ReportError("Could not compile vertex shader.", "src\\Shader", 182);
+    } else if (!CompileStage(fragmentShader, fragmentText)) {
+        ReportError("Could not compile fragment shader.", "src\\Shader", 195);
+    } else {
+        program = glCreateProgram();
+        glAttachShader(program, vertexShader);
+        glAttachShader(program, fragmentShader);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            ReportError("Could not link shader program.", "src\\Shader", 211);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    // The shader objects are not needed past linking (nor after a failure).
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    return program;
+}
+
+void LoadShaderPrograms() {
+    ForgetProgramCache();
+    for (const ProgramFiles& row : ProgramTable)
+        Programs[EnumValue(row.type)] = BuildProgram(row.vertex, row.fragment);
+}
+
+void DeleteShaderPrograms() {
+    for (GLuint& program : Programs) {
+        if (program != 0) glDeleteProgram(program);
+        program = 0;
+    }
+    ForgetProgramCache();
+}
+
+GLuint ShaderProgram(GLSL_ShaderType type) {
+    const int index = EnumValue(type);
+    if (index < 0 || index >= ProgramCount) return 0;
+    return Programs[index];
+}
+
+void SelectProgram(GLSL_ShaderType type) { SelectProgramName(ShaderProgram(type)); }
+
+void SelectProgramName(GLuint program) {
+    if (SelectionKnown && program == SelectedProgram) return;
+    glUseProgram(program);
+    SelectedProgram = program;
+    SelectedLocations = &LocationCache[program];
+    SelectionKnown = true;
+}
+
+GLuint CurrentProgram() { return SelectedProgram; }
+
+GLint CurrentUniformLocation(const char* name) {
+    if (SelectedProgram == 0 || SelectedLocations == nullptr) return -1;
+    return CachedLookup(SelectedLocations->uniforms, name, UniformLookup);
+}
+
+GLint CurrentAttributeLocation(const char* name) {
+    if (SelectedProgram == 0 || SelectedLocations == nullptr) return -1;
+    return CachedLookup(SelectedLocations->attributes, name, AttributeLookup);
+}
+
+// True when the uniform at `location` of the current program already holds
+// these bytes; otherwise remembers them as its value.
+static bool AlreadySet(GLint location, const void* bytes, std::size_t size) {
+    UniformValue& value = SelectedLocations->values[location];
+    if (value.size == size && std::memcmp(value.bytes, bytes, size) == 0) return true;
+    std::memcpy(value.bytes, bytes, size);
+    value.size = size;
+    return false;
+}
+
+// A name the program lacks (location -1) is skipped.
+void SetUniform1f(const char* name, float value) {
+    const GLint location = CurrentUniformLocation(name);
+    if (location >= 0 && !AlreadySet(location, &value, sizeof(value))) glUniform1f(location, value);
+}
+void SetUniform1i(const char* name, int value) {
+    const GLint location = CurrentUniformLocation(name);
+    if (location >= 0 && !AlreadySet(location, &value, sizeof(value))) glUniform1i(location, value);
+}
+void SetUniform2f(const char* name, float x, float y) {
+    const GLint location = CurrentUniformLocation(name);
+    const float v[2] = {x, y};
+    if (location >= 0 && !AlreadySet(location, v, sizeof(v))) glUniform2f(location, x, y);
+}
+void SetUniform4f(const char* name, float x, float y, float z, float w) {
+    const GLint location = CurrentUniformLocation(name);
+    const float v[4] = {x, y, z, w};
+    if (location >= 0 && !AlreadySet(location, v, sizeof(v))) glUniform4f(location, x, y, z, w);
+}
+void SetUniformMatrix3(const char* name, const float rowMajor[9]) {
+    const GLint location = CurrentUniformLocation(name);
+    if (location >= 0 && !AlreadySet(location, rowMajor, 9 * sizeof(float)))
+        glUniformMatrix3fv(location, 1, GL_FALSE, rowMajor);
+}
+
+void ForgetProgramCache() {
+    LocationCache.clear();
+    SelectedProgram = 0;
+    SelectedLocations = nullptr;
+    SelectionKnown = false;
+}

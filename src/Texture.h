@@ -1,0 +1,33 @@
+#pragma once
+// Texture slots: one GL texture per slot of the Texture enumeration, named
+// at start-up and filled from its file under art/ on the slot's first use.
+
+#include <GL/glew.h>
+
+#include <cstdint>
+
+#include "Enums.h"
+
+struct FrameGrid {
+    std::uint32_t columns = 0;
+    std::uint32_t rows = 0;
+};
+
+// Turns blending on, names every slot and preloads the debug markers and
+// the playable characters' animations.
+void InitTextureTable();
+// Deletes the GL textures of the slots that were loaded.
+void DeleteLoadedTextures();
+
+// Loads one slot; callers check IsTextureLoaded first. A missing or broken
+// file leaves the slot loaded without image content.
+void LoadTexture(Texture slot);
+void EnsureTextureLoaded(Texture slot);
+bool IsTextureLoaded(Texture slot);  // false for a value outside the table
+GLuint TextureName(Texture slot);    // 0 for a value outside the table
+FrameGrid FrameGridOf(Texture slot); // 0 x 0 until loaded
+
+// Binds a GL texture to GL_TEXTURE_2D on unit 0, skipping a repeat of the
+// last bind made through here.
+void BindTexture2D(GLuint name);
+void ForgetBoundTexture();

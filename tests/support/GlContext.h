@@ -1,0 +1,68 @@
+#pragma once
+// A real OpenGL 3.1 core-profile context for rendering tests: a hidden SDL
+// window on the offscreen video driver (EGL on Mesa, no X server needed),
+// GLEW loaded and one vertex array object bound, as the game has at run
+// time. SDL_VIDEODRIVER set in the environment takes precedence.
+//
+// RenderTestFolder gives a test its own game folder: a temporary directory
+// holding a copy of the shaders of the real game folder, made the working
+// directory for the test's lifetime, where the test writes its own art.
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+class GlContext {
+public:
+    GlContext() = default;
+    ~GlContext() { Close(); }
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    // False (with a reason in Error()) when no core context can be made.
+    bool Open(int width, int height);
+    void Close();
+    void Resize(int width, int height);  // the window (default framebuffer) size
+
+    SDL_Window* Window() const { return window_; }
+    SDL_GLContext Context() const { return context_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    GLuint vertexArray_ = 0;
+    std::string error_;
+};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// One pixel of the framebuffer bound for reading (x, y from the bottom left).
+Rgba ReadPixel(GLuint framebuffer, int x, int y);
+// Components within tolerance of each other.
+bool NearlyEqual(const Rgba& a, const Rgba& b, int tolerance = 3);
+std::string Describe(const Rgba& c);
+
+class RenderTestFolder {
+public:
+    RenderTestFolder();  // copies ./shaders into a fresh folder and enters it
+    ~RenderTestFolder();
+    RenderTestFolder(const RenderTestFolder&) = delete;
+    RenderTestFolder& operator=(const RenderTestFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Writes a PNG of width x height RGBA pixels (first row = top) at the
+    // relative path, creating its folders.
+    void WritePng(const std::string& relativePath, int width, int height, const std::uint8_t* rgba);
+    // A PNG of one colour.
+    void WriteSolidPng(const std::string& relativePath, int width, int height, Rgba colour);
+    void Remove(const std::string& relativePath);
+
+private:
+    std::string previous_;
+    std::string path_;
+};

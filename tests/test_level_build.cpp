@@ -1,0 +1,183 @@
+// The level compiler: sources build into level files the game loads, and
+// every mistake in a source is reported with its line.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ErrorCapture.h"
+#include "GameStateManager.h"
+#include "LevelInfoIO.h"
+#include "LevelLoad.h"
+#include "LevelWrite.h"
+#include "PhysicsComponent.h"
+#include "SaveFolders.h"
+#include "WorldFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path();
+
+fs::path Compiler() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools/levelc/levelc"; }
+
+struct CompilerRun {
+    int status;
+    std::string output;
+};
+
+CompilerRun Compile(const fs::path& source, const fs::path& output) {
+    const std::string command = "'" + Compiler().string() + "' '" + source.string() + "' '" + output.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string text;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    return {status, text};
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class LevelBuildTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        char pattern[] = "/tmp/quillfen-levelc-XXXXXX";
+        root_ = mkdtemp(pattern);
+        fs::create_directories(root_ / "levels");
+        previousFolder_ = fs::current_path();
+        fs::current_path(root_);
+        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        EnsureSaveFolders();
+        CurrentSaveSlot = nullptr;
+        CurrentLevelName.clear();
+        CurrentLevelProgress = LevelProgress{};
+    }
+    void TearDown() override {
+        CurrentLevelName.clear();
+        fs::current_path(previousFolder_);
+        fs::remove_all(root_);
+        WorldFixture::TearDown();
+    }
+    fs::path Source(const std::string& name, const std::string& text) {
+        const fs::path path = root_ / (name + ".lvl");
+        std::ofstream(path) << text;
+        return path;
+    }
+    fs::path root_;
+    fs::path previousFolder_;
+};
+
+int CountObjects(Layer layer) {
+    int count = 0;
+    for (const GameObject* o : LayerPools[EnumValue(layer)]) count += o->PoolIndex != -1 ? 1 : 0;
+    return count;
+}
+
+TEST_F(LevelBuildTest, SandboxCompilesAndLoadsAsWritten) {
+    const fs::path level = root_ / "levels/sandbox.sav";
+    const CompilerRun run = Compile(kSourceRoot / "content/levels/sandbox.lvl", level);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    ErrorCapture errors;
+    LoadLevel("sandbox", true, -1);
+    EXPECT_TRUE(errors.errors().empty());
+    EXPECT_GE(CountObjects(Layer::NormalLayerBack), 5);
+    for (const auto& pool : LayerPools) {
+        for (const GameObject* o : pool) EXPECT_NE(o->TextureSlot, Texture::DebugCamera);
+    }
+    // The compiled file is what the engine itself writes for that world.
+    std::ifstream file(level);
+    LevelHeader header;
+    ASSERT_TRUE(ReadLevelHeader(file, header));
+    EXPECT_EQ(header.cameraType, CameraType::PlayerScreenStretch);
+    std::ostringstream written;
+    WriteLevel(written, header);
+    EXPECT_EQ(written.str(), ReadText(level));
+}
+
+TEST_F(LevelBuildTest, GridRunsBecomeRectanglesAndNamesMayHaveSpaces) {
+    const fs::path source = Source("A Nice Start",
+                                   "music None\n"
+                                   "tile #   # ground\n"
+                                   "  texture DebugGround\n"
+                                   "end\n"
+                                   "grid 2 1 -4 0\n"
+                                   "#..#\n"
+                                   "####\n"
+                                   "end\n"
+                                   "object\n"
+                                   "  id 0\n"
+                                   "  layer Players\n"
+                                   "  position 1.5 2\n"
+                                   "  box 0 -0.5 1 2 0\n"
+                                   "  component Force Gravity 0 -100\n"
+                                   "  component CollisionTracker\n"
+                                   "end\n");
+    const CompilerRun run = Compile(source, root_ / "levels/A Nice Start.sav");
+    ASSERT_EQ(run.status, 0) << run.output;
+    LoadLevel("A Nice Start", true, -1);
+    EXPECT_EQ(CurrentLevelName, "A Nice Start");
+    ASSERT_EQ(CountObjects(Layer::NormalLayerBack), 3);  // two posts, one floor
+    const GameObject* floor = nullptr;
+    for (const GameObject* o : LayerPools[EnumValue(Layer::NormalLayerBack)]) {
+        if (o->Scale.x == 8.0) floor = o;
+    }
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->Position.x, 0.0);
+    EXPECT_EQ(floor->Position.y, 0.5);
+    EXPECT_EQ(floor->Scale.y, 1.0);
+    GameObject* player = GetObject(0);  // the explicit identifier is kept; tiles take the others
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Layer, Layer::Players);
+    EXPECT_TRUE(player->HasCollisionBox);
+    EXPECT_EQ(player->CollisionOffset.y, -0.5);
+    const auto* gravity = GetComponentData<ForceData>(player, ComponentType::Force);
+    ASSERT_NE(gravity, nullptr);
+    EXPECT_EQ(gravity->Type, ForceType::Gravity);
+    EXPECT_EQ(gravity->Value.y, -100.0);
+}
+
+TEST_F(LevelBuildTest, MistakesAreReportedWithTheirLine) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;  // part of the message, after "FILE:LINE: "
+        int line;
+    };
+    const Case cases[] = {
+        {"unknown spelling", "music Theme\nobject\n  layer Nowhere\nend\n", "'Nowhere' is not a Layer spelling", 3},
+        {"bad number", "object\n  position 1 x\nend\n", "'x' is not a number", 2},
+        {"missing end", "object\n  layer Players\n", "the file ends inside a block; 'end' is missing", 2},
+        {"undefined tile", "grid 1 1 0 0\n#\nend\n", "no tile is defined for '#'", 2},
+        {"duplicate id", "object\n id 3\nend\nobject\n id 3\nend\n", "identifier 3 is used twice", 4},
+        {"too few fields", "object\n  component Force Gravity 0\nend\n", "too few or malformed fields for Force", 2},
+        {"too many fields", "object\n  component InstantKill 1\nend\n", "too many fields for InstantKill", 2},
+        {"unknown kind", "object\n  component Teleporter 1\nend\n", "'Teleporter' is not a component kind", 2},
+        {"run-time kind", "object\n  component ArchType\nend\n", "'ArchType' is not a component kind", 2},
+        {"unknown statement", "music Theme\nlevel 3\n", "unknown statement 'level'", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path source = Source("bad", c.text);
+        const fs::path output = root_ / "levels/bad.sav";
+        const CompilerRun run = Compile(source, output);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(source.string() + ":" + std::to_string(c.line) + ": " + c.expected),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(output));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#pragma once
+// A display-free world for the player tests and benchmark: the frame runs as
+// in the game (quadtree rebuild, the players' early pass, the layer pass
+// from the back, end-of-frame input and object work) without drawing, and
+// input is scripted through the keyboard tables.
+
+#include <cstring>
+#include <vector>
+
+#include "Camera.h"
+#include "Collision.h"
+#include "Component.h"
+#include "GameStateManager.h"
+#include "Input.h"
+#include "LevelInfoIO.h"
+#include "Object.h"
+#include "ObjectHooks.h"
+#include "PhysicsComponent.h"
+#include "Physics.h"
+#include "Player.h"
+#include "PlayerComponent.h"
+#include "Quadtree.h"
+#include "Samson.h"
+#include "System.h"
+#include "WorldFixture.h"
+
+inline constexpr float kTestFrame = 1.0f / 60.0f;
+
+struct SoundLog {
+    std::vector<soundFX> played;
+    int Count(soundFX fx) const {
+        int n = 0;
+        for (soundFX s : played) n += s == fx ? 1 : 0;
+        return n;
+    }
+};
+inline SoundLog& Sounds() {
+    static SoundLog log;
+    return log;
+}
+
+inline void StartPlayerWorld() {
+    ResetWorld();
+    InstallCollisionHooks();
+    ClearQuadtree();
+    ResetWorldGravity();
+    ResetPhysicsCalls();
+    ResetCameraCalls();
+    ResetPlayerCalls();
+    ResetPlayerSlots();
+    ClearPlayerStatistics();
+    InstallPlayerCalls();
+    ResetKeyboardInput();
+    for (ControllerSlot& c : Controllers) {
+        std::memset(c.held, 0, sizeof c.held);
+        std::memset(c.pressed, 0, sizeof c.pressed);
+    }
+    Sounds().played.clear();
+    PlayerCalls().playSound = [](GameObject*, soundFX fx) { Sounds().played.push_back(fx); };
+    SetupCameras(CameraType::None, OffscreenHandlingType::None, false);
+    GameStates.current = GameState::Game;
+    CurrentLevelProgress = LevelProgress{};
+    RespawnCount = 0;
+    FrameDelta = kTestFrame;
+}
+
+inline void StopPlayerWorld() {
+    for (ControllerSlot& c : Controllers) c.joystick = nullptr;
+    ResetWorld();
+    ResetPlayerCalls();
+    ResetPhysicsCalls();
+    ResetCameraCalls();
+    ResetObjectHooks();
+    ResetPlayerSlots();
+    ResetKeyboardInput();
+    GameStates.current = GameState::SplashScreen;
+}
+
+inline void RunFrame(float dt = kTestFrame) {
+    FrameDelta = dt;
+    RebuildQuadtree();
+    for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
+        if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
+    }
+    for (int layer = LayerCount - 1; layer >= 0; --layer) {
+        std::vector<GameObject*>& pool = LayerPools[layer];
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            if (pool[i]->PoolIndex != -1) RunComponentPass(pool[i], 1, nullptr);
+        }
+    }
+    EndFrameInput();
+    ProcessDeferredObjects();
+}
+
+inline void RunFrames(int n, float dt = kTestFrame) {
+    for (int i = 0; i < n; ++i) RunFrame(dt);
+}
+
+// Keyboard scripting: a press is held from now on and pressed this frame.
+inline void Press(InputActions a) {
+    KeyboardInput.held[EnumValue(a)] = true;
+    KeyboardInput.pressed[EnumValue(a)] = true;
+}
+inline void Hold(InputActions a, bool down = true) { KeyboardInput.held[EnumValue(a)] = down; }
+inline void Release(InputActions a) { KeyboardInput.held[EnumValue(a)] = false; }
+
+// Level geometry: a box whose top face lies at top, with friction.
+inline GameObject* Block(double x, double top, double width, double height) {
+    GameObject* o = MakeObject(x, top - height / 2.0, width, height, Layer::NormalLayerFront);
+    o->Collidable = true;
+    RefreshTransform(o, true);
+    AddComponent(o, ComponentType::Material);
+    return o;
+}
+
+inline PhysicsData& PhysicsOf(GameObject* o) { return *GetComponentData<PhysicsData>(o, ComponentType::Physics); }
+inline SamsonData& SamsonOf(GameObject* o) { return *GetComponentData<SamsonData>(o, ComponentType::Samson); }
+inline SamsonState StateOf(GameObject* o) { return CurrentSamsonState(SamsonOf(o)); }
+
+// Joins the keyboard into slot 0 as the given character and creates its
+// object at (x, y); Samson is run through his spawning growth and left
+// standing on whatever lies below.
+inline GameObject* JoinAndCreate(int slot, CharacterID character, double x, double y, int device = kKeyboardDevice) {
+    PlayerSlots[slot].device = device;
+    PlayerSlots[slot].character = character;
+    PlayerSlots[slot].joined = true;
+    GameObject* o = CreatePlayer(slot, x, y);
+    if (character == CharacterID::Samson) {
+        for (int i = 0; i < 120 && StateOf(o) != SamsonState::Default; ++i) RunFrame();
+        RunFrames(30);
+    }
+    return o;
+}

@@ -1,0 +1,94 @@
+// The sandbox level as a player meets it: joining, spawning at the level's
+// start, walking to the punching dummy, a controller joining, the spikes.
+// Needs the built level (levels/sandbox.sav in the game folder).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ErrorCapture.h"
+#include "HealthComponent.h"
+#include "LevelLoad.h"
+#include "test_player_frame.h"
+
+namespace {
+
+class SandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("levels/sandbox.sav")) GTEST_SKIP() << "levels/sandbox.sav is not built";
+        StartPlayerWorld();
+        LoadLevel("sandbox", false, -1);
+        // The level's own camera set-up stays, but the tests judge nothing by it.
+    }
+    void TearDown() override { StopPlayerWorld(); }
+
+    static GameObject* FindDummy() {
+        for (GameObject* o : LayerPools[EnumValue(Layer::Enemy)]) {
+            if (o->PoolIndex != -1 && FindComponent(o, ComponentType::Health) != nullptr) return o;
+        }
+        return nullptr;
+    }
+    static GameObject* FindSpikes() {
+        for (const auto& pool : LayerPools) {
+            for (GameObject* o : pool) {
+                if (o->PoolIndex != -1 && FindComponent(o, ComponentType::InstantKill) != nullptr) return o;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(SandboxTest, SamsonJoinsWalksToTheDummyAndPunchesIt) {
+    ErrorCapture cap;
+    Press(InputActions::Jump1);
+    JoinPlayers();
+    EndFrameInput();
+    GameObject* samson = SlotObject(0);
+    ASSERT_NE(samson, nullptr);
+    RunFrames(120);
+    EXPECT_EQ(StateOf(samson), SamsonState::Default);
+    EXPECT_TRUE(PlayerOf(samson)->OnGround);
+    EXPECT_NEAR(samson->Position.y + samson->CollisionOffset.y - samson->CollisionSize.y / 2.0, -8.0, 0.05);
+
+    GameObject* dummy = FindDummy();
+    ASSERT_NE(dummy, nullptr);
+    const int before = GetComponentData<HealthData>(dummy, ComponentType::Health)->health;
+    Hold(InputActions::Left1);
+    for (int i = 0; i < 600 && samson->Position.x > dummy->Position.x + 2.5; ++i) RunFrame();
+    Release(InputActions::Left1);
+    RunFrames(30);  // friction brings him to rest
+    EXPECT_LT(std::abs(PhysicsOf(samson).Velocity.x), 1.0);
+    for (int i = 0; i < 20; ++i) {
+        Press(InputActions::Action);
+        RunFrames(3);
+    }
+    EXPECT_LT(GetComponentData<HealthData>(dummy, ComponentType::Health)->health, before);
+    EXPECT_EQ(cap.errors().size(), 0u);
+}
+
+TEST_F(SandboxTest, AControllerJoinsTheSecondSlotAndSpikesKill) {
+    Press(InputActions::Jump1);
+    JoinPlayers();
+    EndFrameInput();
+    static int pad;
+    Controllers[0].joystick = reinterpret_cast<SDL_Joystick*>(&pad);
+    JoinPlayers();
+    ASSERT_EQ(JoinedCount(), 2);
+    EXPECT_EQ(PlayerSlots[1].device, 0);
+    GameObject* second = SlotObject(1);
+    ASSERT_NE(second, nullptr);
+    RunFrames(60);
+
+    GameObject* spikes = FindSpikes();
+    ASSERT_NE(spikes, nullptr);
+    // Put the second player on the floor just left of the spikes and walk in.
+    second->Position = {spikes->Position.x - spikes->Scale.x / 2.0 - 3.0, -5.0};
+    RefreshTransform(second, false);
+    Controllers[0].held[EnumValue(InputActions::Right1)] = true;
+    for (int i = 0; i < 240 && StateOf(second) != SamsonState::InstantDeathAnimation; ++i) RunFrame();
+    Controllers[0].held[EnumValue(InputActions::Right1)] = false;
+    EXPECT_EQ(StateOf(second), SamsonState::InstantDeathAnimation);
+    EXPECT_EQ(StateOf(SlotObject(0)), SamsonState::Default);  // the keyboard player is untouched
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The quadtree: splitting, midline classification, traversal and stale entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Collision.h"
+#include "ErrorCapture.h"
+#include "Quadtree.h"
+#include "WorldFixture.h"
+
+namespace {
+
+class QuadtreeTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        InstallCollisionHooks();
+        ClearQuadtree();
+    }
+
+    static std::vector<GameObject*> Query(QuadtreeNode* start, double x, double y, double w, double h, bool walkUp) {
+        GameObject probe;
+        probe.Position = {x, y};
+        probe.Scale = {w, h};
+        probe.Collidable = true;
+        RefreshTransform(&probe, true);
+        std::vector<GameObject*> out;
+        QuadtreeQuery(start, probe.CollisionCorners, CollisionType::Rectangle, nullptr, nullptr, out, walkUp);
+        return out;
+    }
+
+    static bool Contains(const std::vector<GameObject*>& list, const GameObject* o) {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    }
+};
+
+TEST_F(QuadtreeTest, TheEleventhObjectSplitsTheLeaf) {
+    QuadtreeNode* root = QuadtreeRoot();
+    std::vector<GameObject*> objects;
+    const double xs[] = {100, 200, -100, -200, 100, -100, 300, -300, 400, 0};
+    const double ys[] = {100, 100, 100, -100, -100, -200, 300, 300, -400, 50};  // the last one straddles x = 0
+    for (int i = 0; i < 10; ++i) {
+        objects.push_back(MakeObject(xs[i], ys[i], 10, 10));
+        QuadtreeInsert(root, objects.back());
+    }
+    EXPECT_FALSE(root->HasChildren());
+    EXPECT_EQ(root->count, 10u);
+
+    objects.push_back(MakeObject(500, 500, 10, 10));
+    QuadtreeInsert(root, objects.back());
+    ASSERT_TRUE(root->HasChildren());
+    EXPECT_EQ(QuadtreeNodeObjects(root), std::vector<GameObject*>{objects[9]});
+    EXPECT_EQ(root->children[3]->count, 4u);  // top right
+    EXPECT_EQ(root->children[2]->count, 2u);  // top left
+    EXPECT_EQ(root->children[1]->count, 2u);  // bottom left
+    EXPECT_EQ(root->children[0]->count, 2u);  // bottom right
+    // Insertion order is kept in the children.
+    EXPECT_EQ(QuadtreeNodeObjects(root->children[3]),
+              (std::vector<GameObject*>{objects[0], objects[1], objects[6], objects[10]}));
+    EXPECT_EQ(root->children[0]->depth, 1);
+    EXPECT_EQ(root->children[0]->parent, root);
+    EXPECT_DOUBLE_EQ(root->children[0]->corners[3].x, 0.0);
+    EXPECT_DOUBLE_EQ(root->children[0]->corners[3].y, -1500.0);
+}
+
+TEST_F(QuadtreeTest, MidlineObjectsStayAtTheRoot) {
+    QuadtreeNode* root = QuadtreeRoot();
+    for (int i = 0; i < 20; ++i) QuadtreeInsert(root, MakeObject(100 + 10 * i, 100, 5, 5));
+    GameObject* onVertical = MakeObject(0, 700, 4, 4);
+    GameObject* touching = MakeObject(2, -700, 4, 4);  // minX exactly 0
+    QuadtreeInsert(root, onVertical);
+    QuadtreeInsert(root, touching);
+    EXPECT_EQ(QuadrantOf(root, onVertical), -1);
+    EXPECT_EQ(QuadrantOf(root, touching), -1);
+    EXPECT_TRUE(Contains(QuadtreeNodeObjects(root), onVertical));
+    EXPECT_TRUE(Contains(QuadtreeNodeObjects(root), touching));
+}
+
+TEST_F(QuadtreeTest, ObjectsOutsideTheRootAreStillFound) {
+    for (int i = 0; i < 30; ++i) MakeObject(-1000 + 50 * i, -1000, 5, 5);
+    GameObject* far = MakeObject(5000, 20, 10, 10);
+    RebuildQuadtree();
+    GameObject probe;
+    probe.Position = {5003, 20};
+    probe.Scale = {2, 2};
+    probe.Collidable = true;
+    RefreshTransform(&probe, true);
+    std::vector<GameObject*> out;
+    QuadtreeQuery(QueryStartNode(&probe), probe.CollisionCorners, CollisionType::Rectangle, nullptr, nullptr, out,
+                  true);
+    EXPECT_EQ(out, std::vector<GameObject*>{far});
+}
+
+TEST_F(QuadtreeTest, QueriesWalkTheSubtreeAndTheAncestors) {
+    for (int i = 0; i < 40; ++i) MakeObject(400 + 5 * (i % 8), 400 + 5 * (i / 8), 2, 2);
+    GameObject* large = MakeObject(0, 0, 2000, 2000);  // straddles both midlines
+    GameObject* small = MakeObject(410.5, 410.5, 0.5, 0.5);
+    RebuildQuadtree();
+    QuadtreeNode* smallNode = DeepestNode(QuadtreeRoot(), small);
+    ASSERT_GE(smallNode->depth, 3);
+    EXPECT_TRUE(Contains(QuadtreeNodeObjects(QuadtreeRoot()), large));
+
+    // From a node above the small object's: its subtree is searched.
+    QuadtreeNode* above = smallNode->parent->parent;
+    auto hits = Query(above, 410.5, 410.5, 1, 1, true);
+    EXPECT_TRUE(Contains(hits, small));
+    EXPECT_TRUE(Contains(hits, large));
+    // Children come first, the ancestors' lists last.
+    EXPECT_EQ(hits.back(), large);
+    EXPECT_FALSE(Contains(Query(above, 410.5, 410.5, 1, 1, false), large));
+}
+
+TEST_F(QuadtreeTest, StaleEntriesLiveUntilTheNextRebuild) {
+    for (int i = 0; i < 20; ++i) MakeObject(-500 + 50 * i, 600, 5, 5);
+    GameObject* mover = MakeObject(500, 500, 5, 5);
+    RebuildQuadtree();
+    mover->Position = {-500, -500};
+    RefreshTransform(mover, false);
+    QuadtreeRemove(mover);  // looks in the new quadrant, the old entry stays
+    QuadtreeInsert(QuadtreeRoot(), mover);
+    auto everywhere = Query(QuadtreeRoot(), 0, 0, 4000, 4000, true);
+    EXPECT_EQ(std::count(everywhere.begin(), everywhere.end(), mover), 2);
+    RebuildQuadtree();
+    everywhere = Query(QuadtreeRoot(), 0, 0, 4000, 4000, true);
+    EXPECT_EQ(std::count(everywhere.begin(), everywhere.end(), mover), 1);
+    EXPECT_EQ(everywhere.size(), 21u);
+}
+
+TEST_F(QuadtreeTest, DepthFiveNodesNeverSplit) {
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 60; ++i) crowd.push_back(MakeObject(10 + i, 10, 0.5, 0.5));
+    RebuildQuadtree();
+    QuadtreeNode* node = DeepestNode(QuadtreeRoot(), crowd[0]);
+    EXPECT_EQ(node->depth, 5);
+    EXPECT_FALSE(node->HasChildren());
+    EXPECT_EQ(node->count, 60u);
+}
+
+TEST_F(QuadtreeTest, DestroyedAndExcludedObjectsAreSkipped) {
+    GameObject* a = MakeObject(0, 0, 2, 2);
+    GameObject* b = MakeObject(0.5, 0, 2, 2);
+    GameObject* c = MakeObject(-0.5, 0, 2, 2);
+    RebuildQuadtree();
+    DestroyObject(c);
+    std::vector<GameObject*> out;
+    QuadtreeQuery(QuadtreeRoot(), a->CollisionCorners, CollisionType::Rectangle, a, nullptr, out, true);
+    EXPECT_EQ(out, std::vector<GameObject*>{b});
+}
+
+TEST_F(QuadtreeTest, NonRectanglesReportAndStayPut) {
+    for (int i = 0; i < 12; ++i) MakeObject(100 + 10 * i, 100, 5, 5);
+    GameObject* oval = MakeObject(300, 300, 5, 5);
+    oval->CollisionType = CollisionType::Oval;
+    ErrorCapture cap;
+    RebuildQuadtree();
+    EXPECT_TRUE(cap.Has("Did not account for this Collision Type.", "src\\Quadtree", 223));
+    EXPECT_TRUE(Contains(QuadtreeNodeObjects(QuadtreeRoot()), oval));
+}
+
+}  // namespace

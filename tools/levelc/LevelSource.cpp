@@ -1,0 +1,390 @@
+#include "LevelSource.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "ENUM_MACRO.h"
+#include "LevelWrite.h"
+#include "Object.h"
+
+namespace {
+
+struct ComponentSpec {
+    int line;
+    std::string kind;
+    std::vector<std::string> fields;
+};
+
+// One object to create; also the template that a tile key stands for.
+struct ObjectSpec {
+    int line = 0;
+    int id = -1;  // -1: the lowest identifier no other object claims
+    Layer layer = Layer::NormalLayerFront;
+    Texture texture = Texture::BoundingBoxRectangle;
+    double x = 0, y = 0, width = 1, height = 1, rotation = 0;
+    float color[4] = {1, 1, 1, 1};
+    int frame = 0;
+    CollisionType shape = CollisionType::Rectangle;
+    CollisionLayer collision = CollisionLayer::Not_Specified;
+    bool hasBox = false;
+    double box[5] = {0, 0, 1, 1, 0};  // offset x, y, width, height, rotation
+    bool collidable = true;
+    bool ghost = false;
+    bool networked = false;
+    std::vector<ComponentSpec> components;
+};
+
+// A word starting with '#' begins a comment, except the key in "tile #".
+void DropComment(std::vector<std::string>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i][0] == '#' && !(i == 1 && t[0] == "tile")) {
+            t.resize(i);
+            return;
+        }
+    }
+}
+
+std::vector<std::string> Tokens(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> tokens;
+    for (std::string token; in >> token;) tokens.push_back(token);
+    return tokens;
+}
+
+class SourceParser {
+public:
+    SourceParser(LevelHeader& header, std::vector<SourceError>& errors) : header_(header), errors_(errors) {}
+
+    void Parse(std::istream& in) {
+        std::string text;
+        while (std::getline(in, text)) {
+            ++line_;
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            std::vector<std::string> t = Tokens(text);
+            if (inGrid_) {
+                GridRow(t, text);
+                continue;
+            }
+            DropComment(t);
+            if (t.empty()) {
+                continue;
+            } else if (block_) {
+                BlockLine(t);
+            } else {
+                TopLine(t);
+            }
+        }
+        if (block_ || inGrid_) Error("the file ends inside a block; 'end' is missing");
+    }
+
+    std::vector<ObjectSpec>& Objects() { return objects_; }
+
+    void Error(const std::string& message) { errors_.push_back({line_, message}); }
+    void ErrorAt(int line, const std::string& message) { errors_.push_back({line, message}); }
+
+private:
+    template <class E>
+    bool Spelling(const std::string& word, const char* enumName, E& value) {
+        const int index = EnumIndexOf(enumName, word.c_str());
+        if (index < 0) {
+            Error("'" + word + "' is not a " + enumName + " spelling");
+            return false;
+        }
+        value = static_cast<E>(index);
+        return true;
+    }
+
+    template <class T>
+    bool Number(const std::string& word, T& value) {
+        const char* end = word.data() + word.size();
+        const auto result = std::from_chars(word.data(), end, value);
+        if (result.ec != std::errc() || result.ptr != end) {
+            Error("'" + word + "' is not a number");
+            return false;
+        }
+        return true;
+    }
+
+    bool Flag(const std::string& word, bool& value) {
+        if (word != "0" && word != "1") {
+            Error("'" + word + "' is not 0 or 1");
+            return false;
+        }
+        value = word == "1";
+        return true;
+    }
+
+    bool Arity(const std::vector<std::string>& t, size_t values) {
+        if (t.size() == values + 1) return true;
+        Error("'" + t[0] + "' takes " + std::to_string(values) + " value(s)");
+        return false;
+    }
+
+    void TopLine(const std::vector<std::string>& t) {
+        const std::string& key = t[0];
+        if (key == "music") {
+            if (Arity(t, 1)) Spelling(t[1], "music", header_.track);
+        } else if (key == "camera") {
+            if (Arity(t, 1)) Spelling(t[1], "CameraType", header_.cameraType);
+        } else if (key == "offscreen") {
+            if (Arity(t, 1)) Spelling(t[1], "OffscreenHandlingType", header_.offscreenHandling);
+        } else if (key == "smooth") {
+            if (Arity(t, 1)) Flag(t[1], header_.cameraFlag);
+        } else if (key == "object") {
+            if (!Arity(t, 0)) return;
+            current_ = ObjectSpec{};
+            current_.line = line_;
+            block_ = true;
+            tileKey_ = 0;
+        } else if (key == "tile") {
+            if (!Arity(t, 1)) return;
+            if (t[1].size() != 1 || t[1] == ".") {
+                Error("a tile key is one character other than '.'");
+                return;
+            }
+            current_ = ObjectSpec{};
+            current_.line = line_;
+            current_.layer = Layer::NormalLayerBack;
+            block_ = true;
+            tileKey_ = t[1][0];
+        } else if (key == "grid") {
+            if (!Arity(t, 4)) return;
+            inGrid_ = Number(t[1], grid_.tileWidth) && Number(t[2], grid_.tileHeight) && Number(t[3], grid_.x) &&
+                      Number(t[4], grid_.y);
+            grid_.rows.clear();
+            if (!inGrid_) Error("a grid needs: tile width, tile height, x, y");
+        } else {
+            Error("unknown statement '" + key + "'");
+        }
+    }
+
+    void BlockLine(const std::vector<std::string>& t) {
+        const std::string& key = t[0];
+        ObjectSpec& o = current_;
+        if (key == "end") {
+            block_ = false;
+            if (tileKey_) {
+                tiles_[tileKey_] = o;
+            } else {
+                objects_.push_back(o);
+            }
+        } else if (key == "id" && !tileKey_) {
+            if (Arity(t, 1) && Number(t[1], o.id) && o.id < 0) Error("identifiers are 0 or more");
+        } else if (key == "layer") {
+            if (Arity(t, 1)) Spelling(t[1], "Layer", o.layer);
+        } else if (key == "texture") {
+            if (Arity(t, 1)) Spelling(t[1], "Texture", o.texture);
+        } else if (key == "position" && !tileKey_) {
+            if (Arity(t, 2)) Number(t[1], o.x) && Number(t[2], o.y);
+        } else if (key == "scale" && !tileKey_) {
+            if (Arity(t, 2)) Number(t[1], o.width) && Number(t[2], o.height);
+        } else if (key == "rotation") {
+            if (Arity(t, 1)) Number(t[1], o.rotation);
+        } else if (key == "color") {
+            if (Arity(t, 4)) {
+                for (int i = 0; i < 4; ++i) Number(t[i + 1], o.color[i]);
+            }
+        } else if (key == "frame") {
+            if (Arity(t, 1)) Number(t[1], o.frame);
+        } else if (key == "shape") {
+            if (Arity(t, 1)) Spelling(t[1], "CollisionType", o.shape);
+        } else if (key == "collision") {
+            if (Arity(t, 1)) Spelling(t[1], "CollisionLayer", o.collision);
+        } else if (key == "box") {
+            if (!Arity(t, 5)) return;
+            o.hasBox = true;
+            for (int i = 0; i < 5; ++i) Number(t[i + 1], o.box[i]);
+        } else if (key == "collidable") {
+            if (Arity(t, 1)) Flag(t[1], o.collidable);
+        } else if (key == "ghost") {
+            if (Arity(t, 1)) Flag(t[1], o.ghost);
+        } else if (key == "networked") {
+            if (Arity(t, 1)) Flag(t[1], o.networked);
+        } else if (key == "component") {
+            if (t.size() < 2) {
+                Error("'component' needs a ComponentType spelling");
+                return;
+            }
+            o.components.push_back({line_, t[1], std::vector<std::string>(t.begin() + 2, t.end())});
+        } else {
+            Error("unknown field '" + key + "'" + (tileKey_ ? " in a tile (the grid places tiles)" : ""));
+        }
+    }
+
+    // Each run of one key along a row becomes a single object spanning it.
+    void GridRow(const std::vector<std::string>& t, const std::string& text) {
+        if (t.size() == 1 && t[0] == "end") {
+            inGrid_ = false;
+            PlaceGrid();
+            return;
+        }
+        grid_.rows.push_back({line_, t.empty() ? std::string() : text.substr(text.find_first_not_of(" \t"))});
+    }
+
+    struct Run {
+        size_t start, end;
+        char key;
+        bool placed;
+    };
+
+    // Runs of one key along each row; a run with the same key and extent in
+    // the rows below joins them, so walls and thick floors are one rectangle.
+    void PlaceGrid() {
+        std::vector<std::vector<Run>> runs;
+        for (const auto& row : grid_.rows) {
+            std::vector<Run> rowRuns;
+            const std::string& text = row.second;
+            for (size_t start = 0; start < text.size();) {
+                size_t end = start + 1;
+                while (end < text.size() && text[end] == text[start]) ++end;
+                if (text[start] != '.' && text[start] != ' ' && text[start] != '\t') {
+                    rowRuns.push_back({start, end, text[start], false});
+                }
+                start = end;
+            }
+            runs.push_back(rowRuns);
+        }
+        const int rowCount = static_cast<int>(runs.size());
+        for (int r = 0; r < rowCount; ++r) {
+            for (Run& run : runs[r]) {
+                if (run.placed) continue;
+                int lastRow = r;
+                for (bool joined = true; joined && lastRow + 1 < rowCount;) {
+                    joined = false;
+                    for (Run& below : runs[lastRow + 1]) {
+                        if (!below.placed && below.key == run.key && below.start == run.start && below.end == run.end) {
+                            below.placed = joined = true;
+                            ++lastRow;
+                            break;
+                        }
+                    }
+                }
+                PlaceRun(run, r, lastRow, rowCount);
+            }
+        }
+    }
+
+    void PlaceRun(const Run& run, int firstRow, int lastRow, int rowCount) {
+        const int rowLine = grid_.rows[firstRow].first;
+        const auto tile = tiles_.find(run.key);
+        if (tile == tiles_.end()) {
+            ErrorAt(rowLine, std::string("no tile is defined for '") + run.key + "'");
+            return;
+        }
+        ObjectSpec o = tile->second;
+        o.line = rowLine;
+        const int rows = lastRow - firstRow + 1;
+        o.width = static_cast<double>(run.end - run.start) * grid_.tileWidth;
+        o.height = rows * grid_.tileHeight;
+        o.x = grid_.x + (static_cast<double>(run.start + run.end) / 2.0) * grid_.tileWidth;
+        // Row 0 is the top row; y grows upwards from the grid's bottom edge.
+        o.y = grid_.y + (rowCount - firstRow - rows / 2.0) * grid_.tileHeight;
+        objects_.push_back(o);
+    }
+
+    struct Grid {
+        double tileWidth = 1, tileHeight = 1, x = 0, y = 0;
+        std::vector<std::pair<int, std::string>> rows;
+    };
+
+    LevelHeader& header_;
+    std::vector<SourceError>& errors_;
+    int line_ = 0;
+    bool block_ = false;
+    char tileKey_ = 0;  // the block defines this tile key; 0: an object
+    bool inGrid_ = false;
+    ObjectSpec current_;
+    Grid grid_;
+    std::map<char, ObjectSpec> tiles_;
+    std::vector<ObjectSpec> objects_;
+};
+
+// Explicit identifiers first; the others take the lowest ones left, in source order.
+void AssignIdentifiers(std::vector<ObjectSpec>& objects, SourceParser& parser) {
+    std::set<int> taken;
+    for (const ObjectSpec& o : objects) {
+        if (o.id >= 0 && !taken.insert(o.id).second) {
+            parser.ErrorAt(o.line, "identifier " + std::to_string(o.id) + " is used twice");
+        }
+    }
+    int next = 0;
+    for (ObjectSpec& o : objects) {
+        if (o.id >= 0) continue;
+        while (taken.count(next)) ++next;
+        o.id = next++;
+    }
+}
+
+// The engine's own reader reads the fields, so they mean what they mean in a level file.
+void BuildComponent(GameObject* object, const ComponentSpec& c, SourceParser& parser) {
+    const int kind = EnumIndexOf("ComponentType", c.kind.c_str());
+    if (kind < 0 || static_cast<ComponentType>(kind) == ComponentType::ArchType) {
+        parser.ErrorAt(c.line, "'" + c.kind + "' is not a component kind a level can hold");
+        return;
+    }
+    ComponentRecord* record = AddComponent(object, static_cast<ComponentType>(kind));
+    if (!record) {
+        parser.ErrorAt(c.line, "'" + c.kind + "' cannot be constructed");
+        return;
+    }
+    std::string text;
+    for (const std::string& field : c.fields) text += field + " , ";
+    std::istringstream fields(text);
+    ReadComponent(*record, fields);
+    if (fields.fail()) {
+        parser.ErrorAt(c.line, "too few or malformed fields for " + c.kind);
+    } else if (!(fields >> std::ws).eof()) {
+        parser.ErrorAt(c.line, "too many fields for " + c.kind);
+    }
+}
+
+void BuildObject(const ObjectSpec& o, SourceParser& parser) {
+    GameObject* object = CreateObject(o.texture, o.layer, o.frame, o.shape, true, o.id, o.collision, o.x, o.y, o.width,
+                                      o.height, o.color[0], o.color[1], o.color[2], o.color[3], o.rotation);
+    if (o.hasBox) {
+        object->HasCollisionBox = true;
+        object->CollisionOffset = {o.box[0], o.box[1]};
+        object->CollisionSize = {o.box[2], o.box[3]};
+        object->CollisionRotation = o.box[4];
+    }
+    object->Collidable = o.collidable;
+    object->Ghost = o.ghost;
+    object->Networked = o.networked;
+    for (const ComponentSpec& c : o.components) BuildComponent(object, c, parser);
+}
+
+}  // namespace
+
+bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector<SourceError>& errors) {
+    ReleaseAllObjects();
+    ResizeObjectTable(0);
+    header = LevelHeader{};
+    SourceParser parser(header, errors);
+    parser.Parse(source);
+    AssignIdentifiers(parser.Objects(), parser);
+    if (!errors.empty()) return false;
+    for (const ObjectSpec& o : parser.Objects()) BuildObject(o, parser);
+    return errors.empty();
+}
+
+bool CompileLevel(const std::string& sourcePath, const std::string& outputPath) {
+    std::ifstream source(sourcePath);
+    if (!source) {
+        std::fprintf(stderr, "%s: cannot be opened\n", sourcePath.c_str());
+        return false;
+    }
+    LevelHeader header;
+    std::vector<SourceError> errors;
+    const bool built = BuildLevelFromSource(source, header, errors);
+    for (const SourceError& e : errors) {
+        std::fprintf(stderr, "%s:%d: %s\n", sourcePath.c_str(), e.line, e.message.c_str());
+    }
+    const bool written = built && WriteLevelFile(outputPath, header);
+    if (built && !written) std::fprintf(stderr, "%s: cannot be written\n", outputPath.c_str());
+    ReleaseAllObjects();
+    return written;
+}

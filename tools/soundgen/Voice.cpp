@@ -1,0 +1,124 @@
+#include "Voice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// Narration of the opening cutscene; the breaks leave room for its pictures.
+const char* const kScript[] = {
+    "Far beyond the edge of every map lies the land of Quillfen.",
+    "Eight worlds float there, side by side, each humming its own song.",
+    "The Neon Trees glow all night long. The Shifting Sands never sit still.",
+    "In the Octopus Garden the flowers wave back, and the Chocolate Disco never closes.",
+    "But one morning the music stopped.",
+    "The notes were scattered, the eggs were stolen, and the balloons drifted away.",
+    "Four unlikely heroes heard the silence.",
+    "Samson, the lion with scissors for claws.",
+    "Styx, the cockroach who can drill through anything.",
+    "Chromeo, the desperado built of chrome.",
+    "And Reznor, who came from somewhere else entirely.",
+    "Collect the notes. Pop the balloons. Bring the music home.",
+    "Quillfen is waiting.",
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::uint32_t Le(const std::vector<unsigned char>& d, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(d[at + i]) << (8 * i);
+    return v;
+}
+
+// Mono 16-bit PCM from a RIFF WAVE file; false when it is anything else.
+bool ReadWav(const std::string& path, SynthSound* out) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (d.size() < 12 || std::string(d.begin(), d.begin() + 4) != "RIFF") return false;
+    int channels = 0, bits = 0, rate = 0;
+    for (std::size_t at = 12; at + 8 <= d.size();) {
+        std::string id(d.begin() + at, d.begin() + at + 4);
+        std::size_t size = Le(d, at + 4, 4);
+        std::size_t body = at + 8;
+        // espeak-ng writes 0xFFFFFFFF as the data size when it streams.
+        if (id == "data" && size > d.size() - body) size = d.size() - body;
+        if (size > d.size() - body) return false;
+        if (id == "fmt " && size >= 16) {
+            channels = static_cast<int>(Le(d, body + 2, 2));
+            rate = static_cast<int>(Le(d, body + 4, 4));
+            bits = static_cast<int>(Le(d, body + 14, 2));
+        } else if (id == "data") {
+            if (channels != 1 || bits != 16 || rate <= 0) return false;
+            for (std::size_t i = 0; i + 1 < size; i += 2)
+                out->left.push_back(static_cast<std::int16_t>(Le(d, body + i, 2)) / 32768.0f);
+            out->sampleRate = rate;
+            return !out->left.empty();
+        }
+        at = body + size + (size & 1);
+    }
+    return false;
+}
+
+bool Speak(const std::string& workDir, SynthSound* out) {
+    std::string textPath = workDir + "/.narration.txt";
+    std::string wavPath = workDir + "/.narration.wav";
+    {
+        std::ofstream text(textPath);
+        text << "<speak>";
+        for (const char* line : kScript) text << line << " <break time=\"900ms\"/> ";
+        text << "</speak>\n";
+    }
+    std::string command = "espeak-ng -m -v en-gb -s 140 -p 45 -w " + Quote(wavPath) + " -f " + Quote(textPath) +
+                          " > /dev/null 2>&1";
+    bool ok = std::system(command.c_str()) == 0 && ReadWav(wavPath, out);
+    std::remove(textPath.c_str());
+    std::remove(wavPath.c_str());
+    return ok;
+}
+
+// Voice-like babble: pitched, formant-filtered syllables with pauses.
+SynthSound Babble() {
+    Buffer b = MakeBuffer(40.0);
+    Rng rng(4242);
+    double t = 0.5;
+    for (const char* line : kScript) {
+        for (const char* c = line; *c; ++c) {
+            if (*c != ' ') continue;
+            double length = 0.16 + 0.08 * rng.Unit();
+            double hz = 120 + 30 * rng.Unit();
+            Tone v = MakeTone(t, length, hz, hz * (0.85 + 0.2 * rng.Unit()), Wave::Saw, 0.4, {0.02, 0.2, 0.04});
+            v.vibratoHz = 5;
+            v.vibratoCents = 20;
+            AddTone(b, v);
+            AddNoise(b, MakeNoise(t, 0.04, 0.15, {0.005, 0.02, 0.01}, 20000, 20000, 3000), rng);
+            t += v.length + 0.03;
+            if (t > 38) break;
+        }
+        t += 0.9;
+    }
+    LowPass(b, 2200);
+    LowPass(b, 2200);
+    b.resize(std::min(b.size(), static_cast<std::size_t>((t + 0.5) * kSynthRate)));
+    SynthSound out;
+    out.left = std::move(b);
+    return out;
+}
+
+}  // namespace
+
+SynthSound MakeDialogue(const std::string& workDir) {
+    SynthSound out;
+    if (!Speak(workDir, &out)) {
+        std::fprintf(stderr, "soundgen: espeak-ng unavailable, narration is synthesised babble\n");
+        out = Babble();
+    }
+    Normalize(out.left, 0.9);
+    return out;
+}
