@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "EventAudioInternal.h"
 
@@ -34,8 +35,6 @@ const char* const kResultTexts[AUDIO_RESULT_COUNT] = {
     "The operation needs the loopback output.",
     "File not found.",
 };
-
-// Objects live in slots; a handle is (generation << 32 | slot + 1), so a
 
 SystemData* ReadySystem(AudioSystem handle, AudioResult* result) {
     SystemData* sys = Systems().Get(handle.id);
@@ -177,6 +176,46 @@ int ParameterIndex(const InstanceData* inst, const char* name) {
 }
 
 
+// Takes the file's bytes; the bank keeps them, its events point into them.
+AudioResult LoadBank(SystemData* sys, std::vector<std::uint8_t> bytes, AudioBank* out) {
+    auto bank = std::make_unique<BankData>();
+    bank->system = sys;
+    bank->bytes = std::move(bytes);
+    BankContents contents;
+    AudioResult result = ParseBank(bank->bytes.data(), bank->bytes.size(), &contents);
+    if (result != AUDIO_OK) return result;
+    // The verified checksum identifies the bank; equal bytes confirm it.
+    std::memcpy(&bank->checksum, bank->bytes.data() + 12, 4);
+    for (const auto& loaded : sys->banks)
+        if (loaded->checksum == bank->checksum && loaded->bytes == bank->bytes) return AUDIO_ERR_ALREADY_LOADED;
+    std::unordered_set<std::string> paths;
+    for (const BankEvent& e : contents.events)
+        if (sys->events.count(e.path) || !paths.insert(e.path).second) return AUDIO_ERR_ALREADY_LOADED;
+
+    for (BankEvent& e : contents.events) {
+        auto ev = std::make_unique<EventData>();
+        ev->audio = bank->bytes.data() + e.dataOffset;
+        ev->info = std::move(e);
+        ev->bank = bank.get();
+        result = PrepareEventAudio(sys, ev.get());
+        bank->events.push_back(std::move(ev));
+        if (result != AUDIO_OK) {
+            FreeEventBuffers(bank.get());
+            return result;
+        }
+    }
+    bank->directory = std::move(contents.directory);
+    for (auto& ev : bank->events) {
+        ev->handle = Events().Add(ev.get());
+        sys->events[ev->info.path] = ev.get();
+    }
+    bank->handle = Banks().Add(bank.get());
+    out->id = bank->handle;
+    sys->banks.push_back(std::move(bank));
+    RebuildDirectory(sys);
+    return AUDIO_OK;
+}
+
 }  // namespace
 
 const char* AudioResultText(AudioResult result) {
@@ -314,7 +353,7 @@ AudioResult AudioSystemLoadBankFile(AudioSystem system, const char* path, AudioB
     bool failed = std::ferror(file);
     std::fclose(file);
     if (failed) return AUDIO_ERR_FILE_READ;
-    return AudioSystemLoadBankMemory(system, bytes.data(), bytes.size(), out);
+    return LoadBank(sys, std::move(bytes), out);
 }
 
 AudioResult AudioSystemLoadBankMemory(AudioSystem system, const void* data, std::size_t size, AudioBank* out) {
@@ -323,41 +362,8 @@ AudioResult AudioSystemLoadBankMemory(AudioSystem system, const void* data, std:
     if (!sys) return result;
     if (!data || !out) return AUDIO_ERR_INVALID_ARGUMENT;
     out->id = 0;
-    auto bank = std::make_unique<BankData>();
-    bank->system = sys;
-    bank->bytes.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
-    BankContents contents;
-    result = ParseBank(bank->bytes.data(), bank->bytes.size(), &contents);
-    if (result != AUDIO_OK) return result;
-    bank->checksum = BankChecksum(bank->bytes.data(), bank->bytes.size());
-    for (const auto& loaded : sys->banks)
-        if (loaded->checksum == bank->checksum && loaded->bytes == bank->bytes) return AUDIO_ERR_ALREADY_LOADED;
-    std::unordered_set<std::string> paths;
-    for (const BankEvent& e : contents.events)
-        if (sys->events.count(e.path) || !paths.insert(e.path).second) return AUDIO_ERR_ALREADY_LOADED;
-
-    for (BankEvent& e : contents.events) {
-        auto ev = std::make_unique<EventData>();
-        ev->audio = bank->bytes.data() + e.dataOffset;
-        ev->info = std::move(e);
-        ev->bank = bank.get();
-        result = PrepareEventAudio(sys, ev.get());
-        bank->events.push_back(std::move(ev));
-        if (result != AUDIO_OK) {
-            FreeEventBuffers(bank.get());
-            return result;
-        }
-    }
-    bank->directory = std::move(contents.directory);
-    for (auto& ev : bank->events) {
-        ev->handle = Events().Add(ev.get());
-        sys->events[ev->info.path] = ev.get();
-    }
-    bank->handle = Banks().Add(bank.get());
-    out->id = bank->handle;
-    sys->banks.push_back(std::move(bank));
-    RebuildDirectory(sys);
-    return AUDIO_OK;
+    const auto* first = static_cast<const std::uint8_t*>(data);
+    return LoadBank(sys, std::vector<std::uint8_t>(first, first + size), out);
 }
 
 AudioResult AudioBankGetEventCount(AudioBank bank, int* count) {

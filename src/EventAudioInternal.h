@@ -30,6 +30,8 @@ constexpr std::size_t kDecoderArenaMax = 4 * 1024 * 1024;
 constexpr float kMaxGain = 16.0f;
 constexpr float kMaxPitch = 16.0f;
 
+// Objects live in slots; a handle is (generation << 32 | slot + 1), so a
+// released slot's old handles stop matching as soon as it is freed.
 template <class T>
 class HandleTable {
 public:

@@ -35,6 +35,7 @@ struct SoundTest : ::testing::Test {
     }
     void TearDown() override {
         DestroyAllComponents(&ScreenQuad);
+        StopDialogue();
         ReleaseSoundSystem();
         FrameDelta = 1.0f / 60.0f;
         GamePaused = false;

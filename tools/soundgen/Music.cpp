@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kBars = 8;
+constexpr int kBars = 16;  // an A section and a B section of eight bars
 constexpr int kBeatsPerBar = 4;
 constexpr double kFastTempo = 1.3;  // the "speed" arrangements
 
@@ -87,21 +87,28 @@ struct Composer {
         AddTone(b, t, true);
     }
 
-    // A melody line: a two-bar motif, its answer on the next chords, the
-    // motif again and a cadence home, so each world's tune is recognisable.
+    // Scale degree of a bar's chord: the B section starts halfway round the
+    // progression, so it answers the A section instead of repeating it.
+    int ChordOf(int bar) const { return style.progression[(bar + (bar >= 8 ? 2 : 0)) % 4]; }
+
+    // A melody line: in each section a two-bar motif, its answer on the next
+    // chords, the motif again and a close; the tune ends on the tonic so the
+    // loop returns home. Each world's tune is recognisable by its motifs.
     void Melody() {
-        int motif[16];
-        int at = 4;
-        for (int i = 0; i < 16; ++i) {
-            int step = static_cast<int>(rng.Next() % 5) - 2;
-            at = std::clamp(at + step, 0, 9);
-            motif[i] = rng.Unit() < 0.18 && i % 4 != 0 ? -100 : at;
+        int motifs[2][16];
+        for (auto& motif : motifs) {
+            int at = 4;
+            for (int i = 0; i < 16; ++i) {
+                int step = static_cast<int>(rng.Next() % 5) - 2;
+                at = std::clamp(at + step, 0, 9);
+                motif[i] = rng.Unit() < 0.18 && i % 4 != 0 ? -100 : at;
+            }
         }
         for (int bar = 0; bar < kBars; ++bar) {
-            int chord = style.progression[bar % 4];
-            int shift = (bar / 2) % 2 == 1 ? chord - style.progression[(bar - 2) % 4] : 0;
+            int chord = ChordOf(bar);
+            int shift = (bar / 2) % 2 == 1 ? chord - ChordOf(bar - 2) : 0;
             for (int e = 0; e < 8; ++e) {
-                int d = motif[(bar % 2) * 8 + e];
+                int d = motifs[bar / 8][(bar % 2) * 8 + e];
                 if (bar == kBars - 1 && e >= 4) d = e == 4 ? 7 : -100;  // cadence on the tonic
                 if (d == -100) continue;
                 int deg = d + shift;
@@ -120,7 +127,7 @@ struct Composer {
 
     void Harmony() {
         for (int bar = 0; bar < kBars; ++bar) {
-            int chord = style.progression[bar % 4];
+            int chord = ChordOf(bar);
             for (int k : {0, 2, 4}) Note(stems.pad, bar * 4, 4, Degree(chord + k), style.pad, 0.1, 1e9);
             int bassNote = Degree(chord) - 24;
             int hits = fast ? 8 : 4;
@@ -181,7 +188,7 @@ struct Composer {
     // The menu ambience: slow chords, drifting bells and wind.
     void Ambience() {
         for (int bar = 0; bar < kBars; ++bar) {
-            int chord = style.progression[bar % 4];
+            int chord = ChordOf(bar);
             for (int k : {0, 2, 4, 7}) {
                 double hz = MidiHz(Degree(chord + k));
                 Tone t = MakeTone(bar * 4 * beat, 4.5 * beat, hz, hz, style.pad, 0.12, {1.2, 1e9, 1.2});
