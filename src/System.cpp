@@ -9,6 +9,7 @@
 
 #include "ErrorLog.h"
 #include "GameStateManager.h"
+#include "GameSubsystems.h"
 #include "Input.h"
 #include "Platform.h"
 #include "SystemHooks.h"
@@ -133,6 +134,7 @@ void CreateSaveFolders() {
 }
 
 bool InitializeSystem() {
+    InstallGameSubsystems();
     glewExperimental = GL_TRUE;
     SystemHooks().startSound();
 
@@ -232,6 +234,9 @@ bool UpdateSystem() {
 void ShutdownSystem() {
     SystemHooks().writeSaveSlot();
     SystemHooks().releaseRenderer();
+    // The vertex array goes while its context still exists.
+    if (GameGLContext != nullptr && VertexArray != 0) glDeleteVertexArrays(1, &VertexArray);
+    VertexArray = 0;
     if (GameGLContext != nullptr) {
         SDL_GL_DeleteContext(GameGLContext);
         GameGLContext = nullptr;
@@ -241,7 +246,6 @@ void ShutdownSystem() {
         GameWindow = nullptr;
     }
     SDL_Quit();
-    VertexArray = 0;
     SystemHooks().releaseSound();
     SystemHooks().releaseObjects();
 }

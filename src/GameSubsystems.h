@@ -1,0 +1,6 @@
+#pragma once
+// Connects the subsystems to the main loop, the game-state manager and the
+// object model at start-up. Each subsystem exposes its own Install... call;
+// this is the one place that knows them all.
+
+void InstallGameSubsystems();
