@@ -4,14 +4,13 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <string>
-#include <sys/stat.h>
 
 #include "ErrorLog.h"
 #include "GameStateManager.h"
 #include "GameSubsystems.h"
 #include "Input.h"
 #include "Platform.h"
+#include "SaveFolders.h"
 #include "SystemHooks.h"
 
 Settings GameSettings;
@@ -117,22 +116,6 @@ void PaceFrame() {
     FrameDelta = measured < MinimumFrameDelta ? MinimumFrameDelta : measured;
 }
 
-static std::string SharedDocumentsFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] != '\0') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : ".") + "/.local/share";
-}
-
-void CreateSaveFolders() {
-    const std::string root = SharedDocumentsFolder();
-    // Existing folders are fine; failures are ignored like the rest of the
-    // save code's folder handling (the writes themselves report).
-    for (const char* folder : {"/Veskary", "/Veskary/Quillfen", "/Veskary/Quillfen/saves", "/Veskary/Quillfen/slots"}) {
-        mkdir((root + folder).c_str(), 0755);
-    }
-}
-
 bool InitializeSystem() {
     InstallGameSubsystems();
     glewExperimental = GL_TRUE;
@@ -188,7 +171,7 @@ bool InitializeSystem() {
     SystemHooks().resetPlayers();
     ResetKeyboardInput();
     ResetControllers();
-    CreateSaveFolders();
+    EnsureSaveFolders();
     return true;
 }
 

@@ -57,6 +57,3 @@ struct WindowLayout {
 };
 float SnapAspectRatio(double width, double height);
 WindowLayout ComputeWindowLayout(double width, double height);
-
-// The folder below which saves live: $XDG_DATA_HOME, else ~/.local/share.
-void CreateSaveFolders();

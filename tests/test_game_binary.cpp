@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fcntl.h>
@@ -78,9 +79,19 @@ TEST(GameBinary, WithoutDisplayReportsAndExitsOne) {
 
 TEST(GameBinary, RunsFramesAndQuitsCleanly) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    char dataFolder[] = "/tmp/quillfen-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dataFolder), nullptr);
+    setenv("XDG_DATA_HOME", dataFolder, 1);
     const RunResult r = RunGame(true, 3000);
     EXPECT_EQ(r.exitCode, 0) << r.stdoutText << r.stderrText;
     EXPECT_EQ(r.stderrText.find("Failed to initialize"), std::string::npos) << r.stderrText;
+    // Start-up made the save folders below the user's data folder.
+    const char* data = dataFolder;
+    for (const char* folder : {"/Veskary/Quillfen/saves", "/Veskary/Quillfen/slots"}) {
+        struct stat info {};
+        EXPECT_EQ(stat((std::string(data) + folder).c_str(), &info), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder;
+    }
 }
 
 }  // namespace
