@@ -16,9 +16,10 @@ build=build-fuzz
 jobs="$(nproc 2>/dev/null || echo 2)"
 instrument="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
 
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILLFEN_CONTENT=OFF -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" > "$build-configure.log" 2>&1 \
-  || { cat "$build-configure.log"; exit 1; }
+  -DQUILLFEN_CONTENT=OFF -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" > "$build/configure.log" 2>&1 \
+  || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target fuzz_level levelc
 
 # Seeds: every level source of the game and of the fuzz seeds, compiled by

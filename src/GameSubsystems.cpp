@@ -3,6 +3,7 @@
 #include "Collision.h"
 #include "Draw.h"
 #include "GameStateManager.h"
+#include "LevelInfoIO.h"
 #include "LevelLoad.h"
 #include "Offscreen.h"
 #include "Physics.h"
@@ -21,6 +22,8 @@ void PauseOnFocusLost() {
 
 void GameStateInit() { ClearPlayerStatistics(); }
 void GameStateUpdate() { UpdateOffscreenWarning(); }
+// Leaving a level forgets its active checkpoint.
+void GameStateShutdown() { CurrentLevelProgress.activeCheckpointId = -1; }
 
 }  // namespace
 
@@ -36,4 +39,5 @@ void InstallGameSubsystems() {
     GameStateCalls().resetGravity = ResetWorldGravity;
     GameStateCalls().gameInit = GameStateInit;
     GameStateCalls().gameUpdate = GameStateUpdate;
+    GameStateCalls().gameShutdown = GameStateShutdown;
 }

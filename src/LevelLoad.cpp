@@ -15,10 +15,12 @@
 #include "LevelSave.h"
 #include "Object.h"
 #include "System.h"
+#include "SystemHooks.h"
 
 namespace {
 
 constexpr const char* kModule = "src\\LevelLoad";
+constexpr std::size_t kReadBufferSize = 1 << 16;
 
 void NoOffscreenReset() {}
 void NoLevelMusic(music) {}
@@ -36,8 +38,6 @@ bool AtEndOfLevel(std::istream& in) {
 }
 
 bool OpenLevelFile(const std::string& name, std::ifstream& file, std::string& path) {
-    static char readBuffer[1 << 16];
-    file.rdbuf()->pubsetbuf(readBuffer, sizeof readBuffer);
     for (const char* folder : {"levels/", "../levels/"}) {
         path = folder + name + ".sav";
         file.open(path);
@@ -56,6 +56,13 @@ void SetupLevelCameras(const LevelHeader& header) {
 LevelLoadCallTable LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, NoPauseMenu};
 
 void ResetLevelLoadCalls() { LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, NoPauseMenu}; }
+
+void InstallLevelCalls() {
+    GameStateCalls().loadLevel = [](const std::string& name) { LoadLevel(name, true, -1); };
+    GameStateCalls().levelCompleted = [] { return CurrentLevelProgress.completed; };
+    SystemHooks().addPlayTime = AddPlayTime;
+    SystemHooks().writeSaveSlot = WriteAndReleaseSaveSlot;
+}
 
 namespace {
 
@@ -164,16 +171,15 @@ bool ReadLevelHeader(std::istream& in, LevelHeader& header) {
 
 bool ReadObjectRecord(std::istream& in, GameObject& o) {
     std::uint32_t frame = 0;
-    const bool read = ReadValue(in, o.Id) && ReadEnum(in, "Layer", o.Layer) && ReadEnum(in, "Texture", o.TextureSlot) &&
-           ReadEnum(in, "CollisionType", o.CollisionType) && ReadEnum(in, "CollisionLayer", o.CollisionLayer) &&
-           ReadValue(in, o.Position.x) && ReadValue(in, o.Position.y) && ReadValue(in, o.Scale.x) &&
-           ReadValue(in, o.Scale.y) && ReadValue(in, o.Rotation) && ReadValue(in, o.Color.r) &&
-           ReadValue(in, o.Color.g) && ReadValue(in, o.Color.b) && ReadValue(in, o.Color.a) &&
-           ReadValue(in, frame) && ReadValue(in, o.HasCollisionBox) &&
-           ReadValue(in, o.CollisionOffset.x) && ReadValue(in, o.CollisionOffset.y) &&
-           ReadValue(in, o.CollisionSize.x) && ReadValue(in, o.CollisionSize.y) &&
-           ReadValue(in, o.CollisionRotation) && ReadValue(in, o.Collidable) && ReadValue(in, o.Ghost) &&
-           ReadValue(in, o.Networked);
+    const bool read =
+        ReadValue(in, o.Id) && ReadEnum(in, "Layer", o.Layer) && ReadEnum(in, "Texture", o.TextureSlot) &&
+        ReadEnum(in, "CollisionType", o.CollisionType) && ReadEnum(in, "CollisionLayer", o.CollisionLayer) &&
+        ReadValue(in, o.Position.x) && ReadValue(in, o.Position.y) && ReadValue(in, o.Scale.x) &&
+        ReadValue(in, o.Scale.y) && ReadValue(in, o.Rotation) && ReadValue(in, o.Color.r) &&
+        ReadValue(in, o.Color.g) && ReadValue(in, o.Color.b) && ReadValue(in, o.Color.a) && ReadValue(in, frame) &&
+        ReadValue(in, o.HasCollisionBox) && ReadValue(in, o.CollisionOffset.x) && ReadValue(in, o.CollisionOffset.y) &&
+        ReadValue(in, o.CollisionSize.x) && ReadValue(in, o.CollisionSize.y) && ReadValue(in, o.CollisionRotation) &&
+        ReadValue(in, o.Collidable) && ReadValue(in, o.Ghost) && ReadValue(in, o.Networked);
     o.AnimationFrame = static_cast<std::int32_t>(frame);
     return read;
 }
@@ -207,7 +213,10 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
     SaveLevelProgress();
     ReleaseAllObjects();
 
+    // Large reads: a level is read once from start to end.
+    std::vector<char> readBuffer(kReadBufferSize);
     std::ifstream file;
+    file.rdbuf()->pubsetbuf(readBuffer.data(), static_cast<std::streamsize>(readBuffer.size()));
     std::string path;
     if (OpenLevelFile(name, file, path)) {
         std::cout << "Loading: " << name << std::endl;

@@ -18,6 +18,7 @@
 #include "LevelWrite.h"
 #include "PhysicsComponent.h"
 #include "Platform.h"
+#include "SystemHooks.h"
 #include "SaveFolders.h"
 #include "System.h"
 #include "WorldFixture.h"
@@ -302,6 +303,9 @@ TEST_F(LevelTest, TakenItemsStayTakenAfterComingBack) {
     EXPECT_NE(GetObject(0), nullptr);
     EXPECT_NE(GetObject(2), nullptr);
     EXPECT_TRUE(fs::exists(LevelProgressPath("A", 0)));
+    LoadLevel("A", true, -1);  // reloading the same level
+    EXPECT_EQ(LiveObjects(), 2);
+    EXPECT_EQ(GetObject(1), nullptr);
 }
 
 TEST_F(LevelTest, EmptyProgressFileReloadsTheLevelUnchanged) {
@@ -325,6 +329,40 @@ TEST_F(LevelTest, ListedCheckpointThatIsNoCheckpointIsReported) {
     EXPECT_EQ(LiveObjects(), 1);
 }
 
+// Checkpoints beyond the active one (by order) become unavailable; a
+// listed identifier that is no checkpoint is reported and skipped.
+TEST_F(LevelTest, ActiveCheckpointRestoresTheOthers) {
+    struct FakeCheckpoint {
+        int order;
+        CheckPointState state = CheckPointState::Last;
+    };
+    FakeCheckpoint fakes[3] = {{1}, {2}, {3}};
+    int ids[3];
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = MakeObject(i, 0);
+        o->Components.push_back({ComponentType::CheckPoint, 1, &fakes[i]});
+        ids[i] = o->Id;
+    }
+    LevelProgressCalls.checkpointOrder = [](const void* data) {
+        return static_cast<const FakeCheckpoint*>(data)->order;
+    };
+    LevelProgressCalls.setCheckpointState = [](void* data, CheckPointState state) {
+        static_cast<FakeCheckpoint*>(data)->state = state;
+    };
+    CurrentLevelProgress.activeCheckpointId = ids[1];
+    CurrentLevelProgress.checkpointIds = {ids[0], ids[1], 99, ids[2]};
+
+    ErrorCapture errors;
+    ApplyLevelProgress();
+    EXPECT_EQ(errors.Count("SAVE FILE IS CORRUPT!"), 1);
+    EXPECT_EQ(fakes[0].state, CheckPointState::NonActive);
+    EXPECT_EQ(fakes[1].state, CheckPointState::Active);
+    EXPECT_EQ(fakes[2].state, CheckPointState::Unavailable);
+
+    ResetLevelProgressCalls();
+    for (int id : ids) GetObject(id)->Components.clear();  // the fakes are not the component's to free
+}
+
 TEST_F(LevelTest, GameStateLoadSetsTheActiveCheckpoint) {
     int pauseMenus = 0;
     static int* counter = &pauseMenus;
@@ -337,6 +375,27 @@ TEST_F(LevelTest, GameStateLoadSetsTheActiveCheckpoint) {
     GameStates.current = GameState::MainMenu;
     LoadLevel("A", true, -1);
     EXPECT_EQ(pauseMenus, 1);
+}
+
+TEST_F(LevelTest, InstalledCallsReachTheLoaderAndTheSlot) {
+    InstallLevelCalls();
+    PutLevel("A", std::string(kHeader) + Record(4));
+    GameStateCalls().loadLevel("A");
+    EXPECT_NE(GetObject(4), nullptr);
+    EXPECT_EQ(musicStarts, 1);
+    EXPECT_FALSE(GameStateCalls().levelCompleted());
+    CurrentLevelProgress.completed = true;
+    EXPECT_TRUE(GameStateCalls().levelCompleted());
+
+    CurrentSaveSlot = new SaveSlot;
+    NewSaveSlot(*CurrentSaveSlot, 2);
+    SystemHooks().addPlayTime(0.5f);
+    EXPECT_EQ(CurrentSaveSlot->playTime, 0.5f);
+    SystemHooks().writeSaveSlot();
+    EXPECT_EQ(CurrentSaveSlot, nullptr);
+    EXPECT_TRUE(fs::exists(SaveSlotPath(2)));
+    ResetGameStateCalls();
+    ResetSystemHooks();
 }
 
 // Writing, reading and writing again gives the same bytes, and every value
@@ -368,6 +427,8 @@ TEST_F(LevelTest, WriterRoundTripIsByteIdentical) {
     AddComponent(b, ComponentType::ArchType);  // run-time only: never written
     MakeObject(7, 8, 1, 1, Layer::Hud1);
 
+    const int aId = a->Id;  // the records go with the load
+    const int bId = b->Id;
     const LevelHeader header{music::Theme, CameraType::PlayerScreenStretch, OffscreenHandlingType::None, true};
     std::ostringstream first;
     WriteLevel(first, header);
@@ -377,7 +438,7 @@ TEST_F(LevelTest, WriterRoundTripIsByteIdentical) {
     WriteLevel(second, header);
     EXPECT_EQ(second.str(), first.str());
 
-    GameObject* read = GetObject(a->Id);
+    GameObject* read = GetObject(aId);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Position.x, 0.1);
     EXPECT_EQ(read->Position.y, -1e-300);
@@ -396,7 +457,8 @@ TEST_F(LevelTest, WriterRoundTripIsByteIdentical) {
     ASSERT_NE(readBox, nullptr);
     EXPECT_EQ(readBox->Rotation, 0.1f);
     EXPECT_EQ(readBox->Layer, CollisionLayer::PrimeTime);
-    EXPECT_TRUE(GetObject(b->Id)->Components.empty());
+    ASSERT_NE(GetObject(bId), nullptr);
+    EXPECT_TRUE(GetObject(bId)->Components.empty());
 }
 
 }  // namespace
