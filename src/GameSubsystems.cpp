@@ -21,7 +21,11 @@ void PauseOnFocusLost() {
 }
 
 void GameStateInit() { ClearPlayerStatistics(); }
-void GameStateUpdate() { UpdateOffscreenWarning(); }
+// During play a newly opened controller or a first key press joins a slot.
+void GameStateUpdate() {
+    JoinPlayers();
+    UpdateOffscreenWarning();
+}
 // Leaving a level forgets its active checkpoint.
 void GameStateShutdown() { CurrentLevelProgress.activeCheckpointId = -1; }
 

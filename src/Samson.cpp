@@ -301,31 +301,25 @@ void AttackUpdate(void* c, GameObject* o) {
         }
     }
     ScanHits(s, o, *attack);
+    // A hit with a press queued chains on once the window has passed.
     const bool chain = s.HitSomething && s.ComboQueued;
+    auto chainOrEnd = [&](float window, SamsonState next, float end) {
+        if (chain && t > window) {
+            Request(s, next);
+        } else if (t > end) {
+            Request(s, S::Default);
+        }
+    };
     switch (state) {
         case S::Punch1:
-            if (chain && t > 0.1f) {
-                Request(s, S::Punch2);
-            } else if (s.AirPunch && Held(o, PlayerAction::Down)) {
+            if (!(chain && t > 0.1f) && s.AirPunch && Held(o, PlayerAction::Down)) {
                 Request(s, S::DiveKick);
-            } else if (t > 0.2f) {
-                Request(s, S::Default);
+            } else {
+                chainOrEnd(0.1f, S::Punch2, 0.2f);
             }
             break;
-        case S::Punch2:
-            if (chain && t > 0.1f) {
-                Request(s, S::Punch3);
-            } else if (t > 0.2f) {
-                Request(s, S::Default);
-            }
-            break;
-        case S::Punch3:
-            if (chain && t > 0.125f) {
-                Request(s, Held(o, PlayerAction::Up) ? S::Uppercut : S::RapidPunch);
-            } else if (t > 0.25f) {
-                Request(s, S::Default);
-            }
-            break;
+        case S::Punch2: chainOrEnd(0.1f, S::Punch3, 0.2f); break;
+        case S::Punch3: chainOrEnd(0.125f, Held(o, PlayerAction::Up) ? S::Uppercut : S::RapidPunch, 0.25f); break;
         case S::Uppercut:
             if (t > 0.08f) Request(s, S::Default);
             break;

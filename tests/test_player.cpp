@@ -2,11 +2,14 @@
 // off-screen rules, played through the input tables with a fixed frame time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "ErrorCapture.h"
 #include "FramesChangerComponent.h"
 #include "HealthComponent.h"
+#include "KeyFrameComponent.h"
 #include "LevelWrite.h"
 #include "Offscreen.h"
 #include "test_player_frame.h"
@@ -20,6 +23,18 @@ protected:
 
     static PlayerData& P(GameObject* o) { return *PlayerOf(o); }
     static HealthData& H(GameObject* o) { return *GetComponentData<HealthData>(o, ComponentType::Health); }
+
+    // Two Samsons on a floor, the second (a controller) riding the first;
+    // returns the rider's identifier.
+    static int MountedPair(GameObject** mount) {
+        Block(0, 0, 200, 10);
+        *mount = JoinAndCreate(0, CharacterID::Samson, 0, 3);
+        GameObject* rider = JoinAndCreate(1, CharacterID::Samson, 0.5, 3, 0);
+        const int riderId = rider->Id;
+        EXPECT_EQ(RequestRide(rider), *mount);
+        RunFrames(2);
+        return riderId;
+    }
 };
 
 TEST_F(PlayerTest, KeyboardJoinsOnceAndAFifthDeviceGetsNoSlot) {
@@ -244,12 +259,9 @@ TEST_F(PlayerTest, RiderIsCarriedWithTheMountsFacing) {
 }
 
 TEST_F(PlayerTest, RiderOfAKnockedOutMountGetsOffOrTakesFiveHundred) {
-    Block(0, 0, 200, 10);
-    GameObject* mount = JoinAndCreate(0, CharacterID::Samson, 0, 3);
-    GameObject* rider = JoinAndCreate(1, CharacterID::Samson, 0.5, 3, 0);
-    const int riderId = rider->Id;
-    ASSERT_EQ(RequestRide(rider), mount);
-    RunFrames(2);
+    GameObject* mount = nullptr;
+    const int riderId = MountedPair(&mount);
+    GameObject* rider = GetObject(riderId);
     rider = GetObject(riderId);
     ASSERT_TRUE(P(rider).Riding);
 
@@ -275,17 +287,94 @@ TEST_F(PlayerTest, RiderOfAKnockedOutMountGetsOffOrTakesFiveHundred) {
 }
 
 TEST_F(PlayerTest, RiderOfAKnockedOutMountWithRoomGetsOffUnhurt) {
-    Block(0, 0, 200, 10);
-    GameObject* mount = JoinAndCreate(0, CharacterID::Samson, 0, 3);
-    GameObject* rider = JoinAndCreate(1, CharacterID::Samson, 0.5, 3, 0);
-    const int riderId = rider->Id;
-    ASSERT_EQ(RequestRide(rider), mount);
-    RunFrames(2);
+    GameObject* mount = nullptr;
+    const int riderId = MountedPair(&mount);
+    GameObject* rider = GetObject(riderId);
     P(mount).Dying = true;
     RunFrame();
     rider = GetObject(riderId);
     EXPECT_FALSE(P(rider).Riding);
     EXPECT_EQ(H(rider).health, 2);
+}
+
+TEST_F(PlayerTest, ARespawnOnACameraRailReloadsTheLevelFirst) {
+    GameObject* host = MakeObject(0, 0);
+    AddComponent(host, ComponentType::KeyframedHost);
+    GameObject* node = MakeObject(0, 0);
+    static_cast<KeyframedMovementData*>(AddComponent(node, ComponentType::KeyframedMovement)->data)->Host = host->Id;
+    MainCamera().Locked = true;
+    MainCamera().NodeId = node->Id;
+    CurrentLevelProgress.levelName = "no such rail level";
+    PlayerSlots[0].joined = true;
+    PlayerSlots[0].character = CharacterID::None;
+
+    ErrorCapture cap;
+    SpawnPlayers();  // the first spawn after a state change never reloads
+    EXPECT_EQ(cap.Count("Could not locate file."), 0);
+    EXPECT_NE(GetObject(node->Id), nullptr);
+    PlayerOf(SlotObject(0))->Dead = true;
+    SpawnPlayers();
+    EXPECT_EQ(cap.Count("Could not locate file."), 1);
+    EXPECT_EQ(RespawnCount, 2);
+    ASSERT_NE(SlotObject(0), nullptr);  // created again in the fresh world
+    EXPECT_FALSE(PlayerOf(SlotObject(0))->Dead);
+}
+
+TEST_F(PlayerTest, DefaultPlayerStepsItsVelocityPerFrame) {
+    // In open air, so that no contact changes the velocity.
+    GameObject* o = JoinAndCreate(0, CharacterID::None, 0, 50);
+    Hold(InputActions::Right1);
+    RunFrame();
+    EXPECT_NEAR(PhysicsOf(o).Velocity.x, 2.0, 1e-9);
+    Hold(InputActions::Run1);
+    RunFrames(10);
+    EXPECT_NEAR(PhysicsOf(o).Velocity.x, 2.0 + 4.0 * 4, 1e-9);  // stops once past 15
+    Release(InputActions::Right1);
+    Release(InputActions::Run1);
+    P(o).OnGround = true;
+    const double vy = PhysicsOf(o).Velocity.y;
+    Press(InputActions::Jump1);
+    RunFrame();
+    EXPECT_TRUE(P(o).Jumping);
+    EXPECT_FALSE(P(o).OnGround);
+    EXPECT_NEAR(PhysicsOf(o).Velocity.y - vy, 8.0 - 100.0 * kTestFrame, 1e-4);
+
+    ErrorCapture cap;
+    RemoveComponent(o, ComponentType::Physics, 1);
+    RunFrame();
+    EXPECT_TRUE(cap.Has("This player object does not have all the required components.", "src\\DefaultPlayer", 41));
+}
+
+// Counts the owner updates the passes make for one object, by kind.
+GameObject* countedObject = nullptr;
+int kindUpdates[EnumValue(ComponentType::Last)];
+bool CountUpdates(ComponentRecord& record, ComponentPassContext& context, bool*) {
+    if (context.object == countedObject) ++kindUpdates[EnumValue(record.type)];
+    return false;
+}
+
+TEST_F(PlayerTest, EachKindOfAPlayerUpdatesOnceAFrame) {
+    Block(0, 0, 100, 10);
+    GameObject* o = JoinAndCreate(0, CharacterID::Samson, 0, 3);
+    countedObject = o;
+    std::fill(std::begin(kindUpdates), std::end(kindUpdates), 0);
+    ComponentUpdateProbeHook = CountUpdates;
+    RunFrame();
+    EXPECT_EQ(kindUpdates[EnumValue(ComponentType::Player)], 2);  // the early pass and the layer pass
+    for (ComponentType kind : {ComponentType::Force, ComponentType::CollisionTracker, ComponentType::Physics,
+                               ComponentType::FramesChanger}) {
+        EXPECT_EQ(kindUpdates[EnumValue(kind)], 1) << EnumSpellingOf("ComponentType", EnumValue(kind));
+    }
+    // A travelling player flies on its own: no forces, no physics.
+    GameObject* lead = JoinAndCreate(1, CharacterID::None, 40, 3);
+    P(o).Travelling = true;
+    P(o).TravelTarget = lead->Id;
+    std::fill(std::begin(kindUpdates), std::end(kindUpdates), 0);
+    RunFrame();
+    ComponentUpdateProbeHook = nullptr;
+    EXPECT_EQ(kindUpdates[EnumValue(ComponentType::Force)], 0);
+    EXPECT_EQ(kindUpdates[EnumValue(ComponentType::Physics)], 0);
+    EXPECT_EQ(kindUpdates[EnumValue(ComponentType::FramesChanger)], 1);
 }
 
 // Off-screen rules ------------------------------------------------------------

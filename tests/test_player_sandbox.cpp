@@ -3,6 +3,7 @@
 // Needs the built level (levels/sandbox.sav in the game folder).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "ErrorCapture.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists("levels/sandbox.sav")) GTEST_SKIP() << "levels/sandbox.sav is not built";
         StartPlayerWorld();
+        std::srand(7);  // the spawn point's scatter
         LoadLevel("sandbox", false, -1);
         // The level's own camera set-up stays, but the tests judge nothing by it.
     }
@@ -54,7 +56,7 @@ TEST_F(SandboxTest, SamsonJoinsWalksToTheDummyAndPunchesIt) {
     ASSERT_NE(dummy, nullptr);
     const int before = GetComponentData<HealthData>(dummy, ComponentType::Health)->health;
     Hold(InputActions::Left1);
-    for (int i = 0; i < 600 && samson->Position.x > dummy->Position.x + 2.5; ++i) RunFrame();
+    for (int i = 0; i < 600 && samson->Position.x > dummy->Position.x + 4.5; ++i) RunFrame();
     Release(InputActions::Left1);
     RunFrames(30);  // friction brings him to rest
     EXPECT_LT(std::abs(PhysicsOf(samson).Velocity.x), 1.0);
@@ -70,6 +72,7 @@ TEST_F(SandboxTest, AControllerJoinsTheSecondSlotAndSpikesKill) {
     Press(InputActions::Jump1);
     JoinPlayers();
     EndFrameInput();
+    PlayerSlots[1].character = CharacterID::Samson;  // the others are not playable yet
     static int pad;
     Controllers[0].joystick = reinterpret_cast<SDL_Joystick*>(&pad);
     JoinPlayers();
@@ -81,8 +84,9 @@ TEST_F(SandboxTest, AControllerJoinsTheSecondSlotAndSpikesKill) {
 
     GameObject* spikes = FindSpikes();
     ASSERT_NE(spikes, nullptr);
-    // Put the second player on the floor just left of the spikes and walk in.
-    second->Position = {spikes->Position.x - spikes->Scale.x / 2.0 - 3.0, -5.0};
+    // Put the second player on the floor between the raised block and the
+    // spikes, and walk in.
+    second->Position = {spikes->Position.x - spikes->Scale.x / 2.0 - 2.0, -5.0};
     RefreshTransform(second, false);
     Controllers[0].held[EnumValue(InputActions::Right1)] = true;
     for (int i = 0; i < 240 && StateOf(second) != SamsonState::InstantDeathAnimation; ++i) RunFrame();

@@ -373,4 +373,65 @@ TEST_F(SamsonTest, UnknownStateReportsAndKeepsHisHandlers) {
     RunFrame();  // the Default handlers still run
 }
 
+TEST_F(SamsonTest, ContactsCollectTouchCheckpointsAndReviveTheOthers) {
+    static int collected = -1;
+    static int touched = 0;
+    static int checkpointState = 0;
+    collected = -1;
+    touched = 0;
+    checkpointState = 0;
+    PlayerCalls().collect = [](GameObject*, int slot) { collected = slot; };
+    PlayerCalls().checkpointState = [](GameObject*) { return checkpointState; };
+    PlayerCalls().touchCheckpoint = [](GameObject*) { ++touched; };
+    GameObject* o = Samson(0, 1);
+    GameObject* downed = JoinAndCreate(0, CharacterID::None, -50, 3);
+    P(downed).KnockedOut = true;
+    GameObject* note = MakeObject(0, 0);
+    AddComponent(note, ComponentType::Collectables);
+    GameObject* flag = MakeObject(30, 4);
+    AddComponent(flag, ComponentType::CheckPoint);
+    auto& contacts = GetComponentData<CollisionTrackerData>(o, ComponentType::CollisionTracker)->Contacts;
+    contacts = {OverlapContact(note), OverlapContact(flag)};
+    UpdateSamson(o);
+    EXPECT_EQ(collected, 1);
+    EXPECT_EQ(touched, 1);
+    GameObject* revived = SlotObject(0);
+    ASSERT_NE(revived, downed);
+    EXPECT_DOUBLE_EQ(revived->Position.x, 30.0);
+    EXPECT_DOUBLE_EQ(revived->Position.y, 4.5);
+    // A checkpoint already in state 2 revives nobody.
+    checkpointState = 2;
+    PlayerOf(revived)->KnockedOut = true;
+    contacts = {OverlapContact(flag)};
+    UpdateSamson(o);
+    EXPECT_EQ(touched, 2);
+    EXPECT_EQ(SlotObject(0), revived);
+}
+
+TEST_F(SamsonTest, ACapturedPlayerMashesLeftAndRightToEscape) {
+    GameObject* o = Samson();
+    P(o).Captured = true;
+    P(o).MashRight = false;
+    RunFrame();
+    EXPECT_EQ(o->TextureSlot, Texture::SamsonDamage);
+    EXPECT_DOUBLE_EQ(static_cast<ForceData*>(FindForce(o, ForceType::Gravity))->Value.y, 0.0);
+    // Pressing the same side twice counts once.
+    for (InputActions a : {InputActions::Left1, InputActions::Left1, InputActions::Right1, InputActions::Left1,
+                           InputActions::Right1, InputActions::Left1}) {
+        Press(a);
+        RunFrame();
+        Release(a);
+    }
+    EXPECT_TRUE(P(o).Captured);
+    EXPECT_EQ(P(o).MashCount, 5);
+    EXPECT_GT(o->Scale.x, 0.0);  // faces the last press
+    Press(InputActions::Right1);
+    RunFrame();
+    Release(InputActions::Right1);
+    EXPECT_FALSE(P(o).Captured);
+    EXPECT_DOUBLE_EQ(static_cast<ForceData*>(FindForce(o, ForceType::Gravity))->Value.y, -100.0);
+    RunFrames(2);
+    EXPECT_EQ(StateOf(o), S::Default);
+}
+
 }  // namespace

@@ -4,29 +4,19 @@
 // in. Closing the window quits.
 
 #include <cstdio>
-#include <string>
 
-#include "Camera.h"
-#include "Collision.h"
-#include "Draw.h"
-#include "EffectDraw.h"
 #include "GameStateManager.h"
-#include "LevelLoad.h"
-#include "Offscreen.h"
-#include "Physics.h"
 #include "Player.h"
-#include "Quadtree.h"
-#include "SoundComponent.h"
 #include "System.h"
-#include "SystemHooks.h"
 
 namespace {
 
-void LoadNamedLevel(const std::string& name) { LoadLevel(name, true, -1); }
+void (*gameUpdate)() = nullptr;
 
+// The game's own Game-state update, with players joining as they press.
 void PlayUpdate() {
+    gameUpdate();
     JoinPlayers();
-    UpdateOffscreenWarning();
 }
 
 }  // namespace
@@ -36,20 +26,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: playlevel LEVEL_NAME   (levels/LEVEL_NAME.sav, run from the game folder)\n");
         return 2;
     }
-    InstallSoundCalls();
-    InstallRendererCalls();
-    InstallFrontDrawCalls();
-    InstallCollisionHooks();
-    InstallCameraObjectHooks();
-    InstallPlayerCalls();
-    SystemHooks().rebuildQuadtree = RebuildQuadtree;
-    GameStateCalls().resetGravity = ResetWorldGravity;
-    GameStateCalls().loadLevel = LoadNamedLevel;
+    if (!InitializeSystem()) return 1;
+    gameUpdate = GameStateCalls().gameUpdate;
     GameStateCalls().gameUpdate = PlayUpdate;
 
-    if (!InitializeSystem()) return 1;
+    // Samson is the playable character so far: every slot plays him.
+    for (PlayerSlot& slot : PlayerSlots) slot.character = CharacterID::Samson;
     PlayerSlots[0].device = kKeyboardDevice;
-    PlayerSlots[0].character = CharacterID::Samson;
     PlayerSlots[0].joined = true;
     KeyboardJoined = true;
     LevelToLoad = argv[1];
