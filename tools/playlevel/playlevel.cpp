@@ -9,27 +9,12 @@
 #include "Player.h"
 #include "System.h"
 
-namespace {
-
-void (*gameUpdate)() = nullptr;
-
-// The game's own Game-state update, with players joining as they press.
-void PlayUpdate() {
-    gameUpdate();
-    JoinPlayers();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: playlevel LEVEL_NAME   (levels/LEVEL_NAME.sav, run from the game folder)\n");
         return 2;
     }
     if (!InitializeSystem()) return 1;
-    gameUpdate = GameStateCalls().gameUpdate;
-    GameStateCalls().gameUpdate = PlayUpdate;
-
     // Samson is the playable character so far: every slot plays him.
     for (PlayerSlot& slot : PlayerSlots) slot.character = CharacterID::Samson;
     PlayerSlots[0].device = kKeyboardDevice;
