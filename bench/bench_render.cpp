@@ -42,16 +42,8 @@ public:
         for (int i = 0; i < 8; ++i)
             folder_->WriteSolidPng(TextureTableRowOf(Tiles[i])->path, 32, 32, Rgba{40 * i, 255 - 30 * i, 128, 255});
         if (!gl_.Open(960, 720)) return false;
-        GameWindow = gl_.Window();
-        GameGLContext = gl_.Context();
-        GamePaused = false;
-        FrameDelta = 1.0f / 60.0f;
-        InstallRendererCalls();
-        CreateRenderer();
-        OnWindowResized(960, 720);
-        LoadRendererResources();
+        StartGameRenderer(gl_, 960, 720);
         SDL_GL_SetSwapInterval(0);
-        SetupCameras(CameraType::PlayerScreenStretch, OffscreenHandlingType::None, false);
         return true;
     }
 
@@ -73,12 +65,7 @@ public:
     }
 
     void Close() {
-        ReleaseAllObjects();
-        ReleaseRenderer();
-        ResetObjectHooks();
-        ResetDrawCalls();
-        GameWindow = nullptr;
-        GameGLContext = nullptr;
+        StopGameRenderer();
         gl_.Close();
         folder_.reset();
     }

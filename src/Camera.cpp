@@ -1,9 +1,11 @@
 #include "Camera.h"
 
+#include <array>
 #include <cmath>
 
 #include "Component.h"
 #include "ErrorLog.h"
+#include "Keyframe.h"
 #include "Object.h"
 #include "ObjectHooks.h"
 #include "SimpleCollision.h"
@@ -22,6 +24,9 @@ constexpr double MinimumSpread = 8.0;  // world units the stretch view always ke
 constexpr double MaximumSpread = 15.0;
 constexpr double SpreadMargin = 5.0;
 constexpr double StretchLift = 2.0;  // the stretch view looks a little above the players
+// A smooth main camera closes this share of the gap to its targets per
+// second (about 0.25 s to cover most of a jump); a long frame closes it at most.
+constexpr double MainSmoothingRate = 4.0;
 
 struct ParallaxSetup {
     CameraLayer camera;
@@ -35,11 +40,15 @@ constexpr ParallaxSetup Parallax[] = {
 };
 
 constexpr int NoCamera = -1;
-int LayerCamera[LayerCount];  // camera index per layer, or NoCamera
+// Camera index per layer, or NoCamera; no layer has a camera before the first level.
+std::array<int, LayerCount> LayerCamera = [] {
+    std::array<int, LayerCount> none{};
+    none.fill(NoCamera);
+    return none;
+}();
 
 int NoPlayer(int) { return -1; }
 bool NeverActive(const GameObject*) { return false; }
-bool NoPath(GameObject*, GameObject*) { return false; }
 
 // The camera's node while it is a live camera node. Identifiers are reused,
 // so a node that is gone may have handed its identifier to another object.
@@ -58,8 +67,17 @@ void SetFarPointFromAngle(double r) {
     CameraFarPoint = {std::sin(r + HalfPi) * FarPointDistance, -std::cos(r + HalfPi) * FarPointDistance};
 }
 
+// Everything but the last built matrix and view, which stand until the
+// first rebuild. The rotation starts level again as well: a locked node's
+// angle must not carry over into the next level.
 void InitCamera(Camera& camera, int index, CameraType type, OffscreenHandlingType offscreen, bool smooth) {
+    const Camera previous = camera;
     camera = Camera{};
+    camera.camMatrix = previous.camMatrix;
+    for (int i = 0; i < 4; ++i) {
+        camera.ViewCorners[i] = previous.ViewCorners[i];
+        camera.ExtendedViewCorners[i] = previous.ExtendedViewCorners[i];
+    }
     camera.Layer = static_cast<CameraLayer>(index);
     camera.Type = index == EnumValue(CameraLayer::None) ? CameraType::None : type;
     camera.OffscreenHandling = offscreen;
@@ -72,6 +90,11 @@ void InitCamera(Camera& camera, int index, CameraType type, OffscreenHandlingTyp
         camera.PositionRate = static_cast<double>(p.factor);
         camera.Base = {p.base, p.base};
     }
+    if (index == EnumValue(CameraLayer::MainCamera)) {
+        camera.PositionRate = MainSmoothingRate;
+        camera.ZoomRate = MainSmoothingRate;
+        camera.RotationRate = MainSmoothingRate;
+    }
     camera.Position = camera.Base;
     if (smooth) {
         camera.TargetPosition = camera.Base;
@@ -81,11 +104,14 @@ void InitCamera(Camera& camera, int index, CameraType type, OffscreenHandlingTyp
 }
 
 void ApplySmoothing(Camera& camera, double dt) {
-    camera.Position.x += (camera.TargetPosition.x - camera.Position.x) * camera.PositionRate * dt;
-    camera.Position.y += (camera.TargetPosition.y - camera.Position.y) * camera.PositionRate * dt;
-    camera.Zoom.x += (camera.TargetZoom.x - camera.Zoom.x) * camera.ZoomRate * dt;
-    camera.Zoom.y += (camera.TargetZoom.y - camera.Zoom.y) * camera.ZoomRate * dt;
-    camera.Rotation += (camera.TargetRotation - camera.Rotation) * camera.RotationRate * dt;
+    const double position = std::fmin(camera.PositionRate * dt, 1.0);
+    const double zoom = std::fmin(camera.ZoomRate * dt, 1.0);
+    const double rotation = std::fmin(camera.RotationRate * dt, 1.0);
+    camera.Position.x += (camera.TargetPosition.x - camera.Position.x) * position;
+    camera.Position.y += (camera.TargetPosition.y - camera.Position.y) * position;
+    camera.Zoom.x += (camera.TargetZoom.x - camera.Zoom.x) * zoom;
+    camera.Zoom.y += (camera.TargetZoom.y - camera.Zoom.y) * zoom;
+    camera.Rotation += (camera.TargetRotation - camera.Rotation) * rotation;
     camera.MatrixDirty = true;
 }
 
@@ -210,9 +236,9 @@ bool NodeTakesOver(const Camera& camera, const GameObject& node) {
 
 }  // namespace
 
-CameraCallTable CameraCalls = {NoPlayer, NeverActive, NoPath};
+CameraCallTable CameraCalls = {NoPlayer, NeverActive, PlaceNodeOnPath};
 
-void ResetCameraCalls() { CameraCalls = CameraCallTable{NoPlayer, NeverActive, NoPath}; }
+void ResetCameraCalls() { CameraCalls = CameraCallTable{NoPlayer, NeverActive, PlaceNodeOnPath}; }
 
 void SetupCameras(CameraType type, OffscreenHandlingType offscreenHandling, bool smooth) {
     for (int layer = 0; layer < LayerCount; ++layer) {

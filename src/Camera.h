@@ -71,7 +71,8 @@ Vec2d ScreenToWorld(const Camera& camera, double x, double y);
 void ViewRectangleCorners(const Vec2d corners[4], Vec2d out[4]);
 
 // What the cameras need from the players and from keyframed movement. The
-// owning modules install these; the defaults: no players, no paths.
+// players module installs its entries (default: no players); the path entry
+// defaults to the keyframe module's PlaceNodeOnPath.
 struct CameraCallTable {
     // Object identifier of player slot 0..3, or -1.
     int (*playerObjectId)(int slot);

@@ -1,7 +1,6 @@
 #include "Draw.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -54,26 +53,14 @@ void RememberUpload(GLuint buffer, const QuadVertex vertices[4]) {
 
 bool Multisampling() { return GameSettings.multisampleCount > 0; }
 
-// The attribute's location on the current program is enabled once and then
-// pointed at the bound vertex buffer for every quad.
+// Points the current program's attribute at the bound vertex buffer; a
+// program without the attribute is left alone.
 void PointAttribute(const char* name, std::size_t offset) {
     const GLint location = CurrentAttributeLocation(name);
     if (location < 0) return;
     glEnableVertexAttribArray(static_cast<GLuint>(location));
     glVertexAttribPointer(static_cast<GLuint>(location), 2, GL_DOUBLE, GL_FALSE, VertexStride,
                           reinterpret_cast<const void*>(offset));
-}
-
-// Draws one quad with the current program; no visibility or alpha test.
-void DrawQuadGeometry(GLuint textureName, const Color4f& color, const QuadVertex vertices[4], GLuint vertexBuffer,
-                      GLuint indexBuffer) {
-    if (!getenv("DBGNOTEX")) BindTexture2D(textureName);
-    SetUniform4f("Color", color.r, color.g, color.b, color.a);
-    UploadQuadVertices(vertexBuffer, vertices);
-    PointAttribute("position", 0);
-    PointAttribute("uvcoord", 2 * sizeof(double));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr);
 }
 
 void DrawLayer(int layer) {
@@ -126,6 +113,7 @@ void InstallObjectHooks() {
 }
 
 void SetUpScreenQuad() {
+    DestroyAllComponents(&ScreenQuad);
     ScreenQuad = GameObject{};
     ScreenQuad.PoolIndex = 0;  // counts as live; it belongs to no pool
     ScreenQuad.Layer = Layer::Hud1;
@@ -199,7 +187,7 @@ void UpdateAndDrawFrame() {
 
     if (Multisampling()) glDisable(GL_MULTISAMPLE);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (!getenv("DBGNOPRESENT")) PresentFrame();
+    PresentFrame();
 }
 
 void PresentFrame() {
@@ -219,7 +207,7 @@ void PresentFrame() {
     int overlays = 0;
     RunComponentPass(&ScreenQuad, 1, &overlays);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawQuadGeometry(SceneTexture, ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
+    DrawQuadGeometry(SceneTexture, &ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
                      ScreenQuad.IndexBuffer);
     SelectProgramName(0);
 
@@ -241,7 +229,7 @@ void DrawObjectQuad(GameObject* object, Texture texture, const Color4f& color, c
         return;
     }
     if (color.a == 0.0f) return;
-    DrawQuadGeometry(TextureName(texture), color, vertices, vertexBuffer, indexBuffer);
+    DrawQuadGeometry(TextureName(texture), &color, vertices, vertexBuffer, indexBuffer);
 }
 
 Mat3d BuildModelMatrix(Vec2d scale, Vec2d translation, double rotation) {
@@ -252,6 +240,17 @@ void BuildQuadVertices(const Mat3d& matrix, Texture texture, std::uint32_t frame
     EnsureTextureLoaded(texture);
     const FrameGrid grid = FrameGridOf(texture);
     QuadVerticesForFrame(matrix, grid.columns, grid.rows, frame, out);
+}
+
+void DrawQuadGeometry(GLuint textureName, const Color4f* color, const QuadVertex vertices[4], GLuint vertexBuffer,
+                      GLuint indexBuffer) {
+    BindTexture2D(textureName);
+    if (color != nullptr) SetUniform4f("Color", color->r, color->g, color->b, color->a);
+    UploadQuadVertices(vertexBuffer, vertices);
+    PointAttribute("position", 0);
+    PointAttribute("uvcoord", 2 * sizeof(double));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr);
 }
 
 void UploadQuadVertices(GLuint vertexBuffer, const QuadVertex vertices[4]) {

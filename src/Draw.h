@@ -39,6 +39,11 @@ void PresentFrame();
 void DrawObjectQuad(GameObject* object, Texture texture, const Color4f& color, const QuadVertex vertices[4],
                     GLuint vertexBuffer, GLuint indexBuffer);
 
+// One quad with the current program, no visibility or alpha test: binds the
+// texture, sets "Color" (unless color is null), writes the vertices and draws.
+void DrawQuadGeometry(GLuint textureName, const Color4f* color, const QuadVertex vertices[4], GLuint vertexBuffer,
+                      GLuint indexBuffer);
+
 Mat3d BuildModelMatrix(Vec2d scale, Vec2d translation, double rotation);
 // Loads the texture if needed: its frame grid is known only then.
 void BuildQuadVertices(const Mat3d& matrix, Texture texture, std::uint32_t frame, QuadVertex out[4]);

@@ -8,6 +8,7 @@
 
 #include "Camera.h"
 #include "ErrorCapture.h"
+#include "KeyFrameComponent.h"
 #include "Object.h"
 #include "ObjectHooks.h"
 #include "SimpleCollision.h"
@@ -255,12 +256,15 @@ TEST_F(CameraTest, FollowTargetAndUnknownTypes) {
 }
 
 TEST_F(CameraTest, SetupResetsEveryCamera) {
+    MainCamera().Rotation = 0.7;  // left by a locked node of the previous level
+    MainCamera().Locked = true;
     SetupCameras(CameraType::ManualCameraTranslation, OffscreenHandlingType::InstantKill, true);
     const Camera& main = MainCamera();
     EXPECT_EQ(main.Type, CameraType::ManualCameraTranslation);
     EXPECT_EQ(main.OffscreenHandling, OffscreenHandlingType::InstantKill);
     EXPECT_TRUE(main.Smooth);
     EXPECT_FALSE(main.Locked);
+    EXPECT_DOUBLE_EQ(main.Rotation, 0.0);
     EXPECT_EQ(main.NodeId, -1);
     EXPECT_DOUBLE_EQ(main.TargetZoom.x, 0.1);
     const Camera& back = Cameras[EnumValue(CameraLayer::Background2)];
@@ -268,11 +272,29 @@ TEST_F(CameraTest, SetupResetsEveryCamera) {
     EXPECT_FALSE(back.Smooth);
     EXPECT_DOUBLE_EQ(back.Position.x, -200000);
     EXPECT_DOUBLE_EQ(back.Zoom.y, 0.1);
-    // Smooth main camera: its rates are 0, so it stays where it was put.
+}
+
+TEST_F(CameraTest, SmoothMainCameraChasesLastFramesTargets) {
+    SetupCameras(CameraType::PlayerScreenStretch, OffscreenHandlingType::None, true);
+    Camera& main = MainCamera();
     AddPlayer(10, 0);
-    UpdateCamera(MainCamera());
-    EXPECT_DOUBLE_EQ(MainCamera().Position.x, 0);
-    EXPECT_DOUBLE_EQ(MainCamera().TargetPosition.x, 10);
+    FrameDelta = 0.05f;
+    UpdateCamera(main);  // targets set; the position moves on the next update
+    EXPECT_DOUBLE_EQ(main.Position.x, 0);
+    EXPECT_DOUBLE_EQ(main.TargetPosition.x, 10);
+    EXPECT_DOUBLE_EQ(main.TargetPosition.y, 2);
+    EXPECT_DOUBLE_EQ(main.TargetZoom.x, 1.0 / 13.0);
+    UpdateCamera(main);
+    const double share = 4.0 * static_cast<double>(0.05f);
+    EXPECT_NEAR(main.Position.x, 10 * share, 1e-9);
+    EXPECT_NEAR(main.Zoom.x, 0.1 + (1.0 / 13.0 - 0.1) * share, 1e-9);
+    // A very long frame lands on the target instead of overshooting it.
+    FrameDelta = 2.0f;
+    UpdateCamera(main);
+    EXPECT_DOUBLE_EQ(main.Position.x, 10);
+    EXPECT_DOUBLE_EQ(main.Position.y, 2);
+    // The side cameras never smooth.
+    EXPECT_FALSE(Cameras[EnumValue(CameraLayer::Foreground1)].Smooth);
 }
 
 // --- Camera nodes on a rail ---
@@ -373,6 +395,38 @@ TEST_F(CameraNodeTest, SyncToPathLocksOntoTheNodeAtOnce) {
     EXPECT_DOUBLE_EQ(main.Position.y, 7);
     EXPECT_FALSE(main.MatrixDirty);
     EXPECT_NEAR(main.ViewCorners[0].y, 7 + 2.0, 1e-4);  // zoom 2 / 4
+}
+
+TEST_F(CameraNodeTest, SyncToARealPathStartsTheHostsClock) {
+    ResetCameraCalls();  // the keyframe module's placement
+    CameraCalls.playerObjectId = TestPlayerId;
+    CameraCalls.playerIsActive = AlwaysActive;
+    GameObject* host = MakeObject(0, 0, 1, Texture::DebugGround, Layer::NormalLayerBack);
+    AddComponent(host, ComponentType::KeyframedHost);
+    GameObject* node = MakeNode(0, 0, 4, 0.5f, 1.0f);
+    AddComponent(node, ComponentType::KeyframedMovement);
+    auto* movement = GetComponentData<KeyframedMovementData>(node, ComponentType::KeyframedMovement);
+    movement->Host = host->Id;
+    movement->Self = node->Id;
+    for (double time : {0.0, 10.0}) {
+        Keyframe key;
+        key.Type = KeyframeMovementType::None;
+        key.Time = time;
+        key.Object = MakeSnapshot();
+        key.Object->TextureSlot = Texture::DebugCamera;
+        key.Object->Position = {time * 10.0, 6.0};
+        key.Object->Scale = {4.0, 4.0};
+        key.Object->Color = {0.5f, 1.0f, 1.0f, 1.0f};
+        movement->Keyframes.push_back(std::move(key));
+    }
+    SetMainCameraNode(node);
+    SyncMainCameraToPath(nullptr);
+    const Camera& main = MainCamera();
+    EXPECT_DOUBLE_EQ(GetComponentData<KeyframedHostData>(host, ComponentType::KeyframedHost)->CurrentTime, 0.01);
+    EXPECT_TRUE(main.Locked);
+    EXPECT_DOUBLE_EQ(main.Position.x, node->Position.x);
+    EXPECT_DOUBLE_EQ(main.Position.y, node->Position.y);
+    EXPECT_FALSE(main.MatrixDirty);
 }
 
 }  // namespace

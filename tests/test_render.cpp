@@ -80,30 +80,16 @@ protected:
         WriteFrameGridArt();
 
         ASSERT_TRUE(gl_.Open(width, height)) << gl_.Error();
-        GameWindow = gl_.Window();
-        GameGLContext = gl_.Context();
         Probe = ProbeState{};
         ComponentUpdateProbeHook = ProbeUpdate;
+        StartGameRenderer(gl_, width, height);
         DrawCalls.drawFrontEmitter = RecordFrontEmitter;
         DrawCalls.drawFrontOverlay = RecordFrontOverlay;
-        GamePaused = false;
-        InstallRendererCalls();
-        CreateRenderer();
-        OnWindowResized(width, height);
-        LoadRendererResources();
-        glClearColor(0, 0, 0, 0);
-        SetupCameras(CameraType::PlayerScreenStretch, OffscreenHandlingType::None, false);
     }
 
     void TearDown() override {
-        ReleaseAllObjects();
-        ReleaseRenderer();
-        ResetObjectHooks();
-        ResetDrawCalls();
-        ResetCameraCalls();
+        StopGameRenderer();
         ComponentUpdateProbeHook = nullptr;
-        GameWindow = nullptr;
-        GameGLContext = nullptr;
         gl_.Close();
         folder_.reset();
     }
@@ -306,6 +292,31 @@ TEST_F(RenderTest, SceneFramebufferHasTheViewSize) {
     EXPECT_EQ(MultisampleTexture, 0u);
     EXPECT_DOUBLE_EQ(ScreenQuad.Scale.x, 2.0 * (4.0f / 3.0f));
     EXPECT_DOUBLE_EQ(ScreenQuad.Scale.y, -2.0);
+}
+
+TEST_F(RenderTest, MultisampledSceneIsResolvedIntoTheSceneTexture) {
+    GameSettings.multisampleCount = 4;
+    OnWindowResized(960, 720);
+    EXPECT_NE(MultisampleFramebuffer, 0u);
+    EXPECT_NE(MultisampleTexture, 0u);
+    MakeWorld(0, 0, 2, Red);
+    UpdateAndDrawFrame();
+    EXPECT_TRUE(Shows(Red, SceneAtWorld(0, 0)));
+    EXPECT_TRUE(Shows(Red, Window(480, 360)));
+    EXPECT_FALSE(glIsEnabled(GL_MULTISAMPLE));
+    GameSettings.multisampleCount = 0;
+    OnWindowResized(960, 720);
+    EXPECT_EQ(MultisampleFramebuffer, 0u);
+}
+
+TEST_F(RenderTest, IncompleteSceneFramebufferIsReportedOnStandardOutput) {
+    DeleteSceneFramebuffers();
+    ::testing::internal::CaptureStdout();
+    CreateSceneFramebuffers(0, 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Framebuffer failed to generate, status is : " +
+                       std::to_string(GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT) + "\n");
+    UpdateAndDrawFrame();  // drawing carries on into it
 }
 
 TEST_F(RenderTest, WhilePausedTheCamerasStandStill) {

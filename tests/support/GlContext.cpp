@@ -1,5 +1,12 @@
 #include "GlContext.h"
 
+#include "Camera.h"
+#include "Draw.h"
+#include "GameFlags.h"
+#include "Object.h"
+#include "ObjectHooks.h"
+#include "System.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +21,29 @@
 #pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
+
+void StartGameRenderer(GlContext& gl, int width, int height) {
+    GameWindow = gl.Window();
+    GameGLContext = gl.Context();
+    GamePaused = false;
+    FrameDelta = 1.0f / 60.0f;
+    InstallRendererCalls();
+    CreateRenderer();
+    OnWindowResized(width, height);
+    LoadRendererResources();
+    glClearColor(0, 0, 0, 0);
+    SetupCameras(CameraType::PlayerScreenStretch, OffscreenHandlingType::None, false);
+}
+
+void StopGameRenderer() {
+    ReleaseAllObjects();
+    ReleaseRenderer();
+    ResetObjectHooks();
+    ResetDrawCalls();
+    ResetCameraCalls();
+    GameWindow = nullptr;
+    GameGLContext = nullptr;
+}
 
 bool GlContext::Open(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -37,6 +37,14 @@ private:
     std::string error_;
 };
 
+// The game's renderer on an open context, as start-up leaves it: renderer
+// calls installed, the ScreenQuad made, the window sized (which makes the
+// scene framebuffer), programs and texture slots loaded from the working
+// folder, clear colour 0, cameras of a level that stretches over the players.
+void StartGameRenderer(GlContext& gl, int width, int height);
+// Releases every object, the renderer's GL objects and the renderer's hooks.
+void StopGameRenderer();
+
 struct Rgba {
     int r, g, b, a;
 };
