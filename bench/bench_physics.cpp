@@ -1,7 +1,6 @@
 // Broad phase and physics step costs on a level-sized scene.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "Physics.h"
 #include "PhysicsComponent.h"
 #include "Quadtree.h"
+#include "SimpleCollision.h"
 #include "System.h"
 #include "WorldFixture.h"
 
@@ -81,20 +81,6 @@ void BM_QuadtreeRebuildOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_QuadtreeRebuildOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-struct Box {
-    double minX, maxX, minY, maxY;
-};
-Box BoxOf(const Vec2d* c) {
-    Box b{c[0].x, c[0].x, c[0].y, c[0].y};
-    for (int i = 1; i < 4; ++i) {
-        b.minX = std::min(b.minX, c[i].x);
-        b.maxX = std::max(b.maxX, c[i].x);
-        b.minY = std::min(b.minY, c[i].y);
-        b.maxY = std::max(b.maxY, c[i].y);
-    }
-    return b;
-}
-
 // The same probes tested against every object, with the same bounding-box
 // reject before the shape test: what the quadtree saves.
 void BM_BruteForceProbe(benchmark::State& state) {
@@ -107,10 +93,9 @@ void BM_BruteForceProbe(benchmark::State& state) {
     for (auto _ : state) {
         hits = 0;
         for (GameObject& p : probes) {
-            const Box pb = BoxOf(p.CollisionCorners);
+            const CornerBounds pb = BoundsOf(p.CollisionCorners);
             for (GameObject* o : scene) {
-                const Box ob = BoxOf(o->CollisionCorners);
-                if (pb.maxX <= ob.minX || pb.minX >= ob.maxX || pb.maxY <= ob.minY || pb.minY >= ob.maxY) continue;
+                if (BoundsApart(pb, BoundsOf(o->CollisionCorners))) continue;
                 hits += ShapeTest(p.CollisionCorners, CollisionType::Rectangle, o) ? 1 : 0;
             }
         }

@@ -69,5 +69,5 @@ void WriteCollisionBox(std::ostream& out, const CollisionBoxData& b) {
 }
 
 void UpdateParticleCollisionBox() {
-    ReportError("Collision boxes are not supported on particles.", "src\\CollisionBoxComponent", 108);
+    ReportError("Collision boxes are not implemented for particles.", "src\\CollisionBoxComponent", 108);
 }

@@ -9,6 +9,7 @@
 #include "LevelWrite.h"
 #include "Object.h"
 #include "PhysicsComponent.h"
+#include "SoundComponent.h"
 #include "System.h"
 
 namespace {
@@ -64,8 +65,34 @@ bool CarriesHostRecord(GameObject* object, const void* data) {
 KeyframeCallTable& KeyframeCalls() { return Calls(); }
 void ResetKeyframeCalls() { Calls() = kDefaultCalls; }
 
+void InstallKeyframeSoundCalls() {
+    KeyframeCallTable& calls = Calls();
+    calls.isPlayingDialogue = IsDialoguePlaying;
+    calls.isPlayingAnyDialogue = [] { return IsDialoguePlaying(DialogueSound().current); };
+    calls.startDialogue = StartDialogue;
+    calls.seekDialogue = [](int milliseconds) {
+        SoundComponent& s = DialogueSound();
+        s.paused = false;
+        PlaySoundAt(s, milliseconds);
+    };
+    calls.restartDialogueAt = [](int milliseconds) { PlaySoundAt(DialogueSound(), milliseconds); };
+    calls.pauseDialogue = [](int dialogue) {
+        const SoundComponent& s = DialogueSound();
+        const bool begun = s.type == soundType::dialog && s.current == dialogue && s.started;
+        if (!begun) StartDialogue(dialogue);
+        PauseSound(DialogueSound());
+    };
+}
+
 void SnapshotDeleter::operator()(GameObject* snapshot) const {
     if (snapshot == nullptr) return;
+    // A snapshot is an inert copy: its keyframe components must not leave a
+    // live host's follower list or hand live followers over when released.
+    for (ComponentRecord& r : snapshot->Components) {
+        if (r.data == nullptr) continue;
+        if (r.type == ComponentType::KeyframedMovement) static_cast<KeyframedMovementData*>(r.data)->Self = -1;
+        if (r.type == ComponentType::KeyframedHost) static_cast<KeyframedHostData*>(r.data)->Followers.clear();
+    }
     DestroyAllComponents(snapshot);
     delete snapshot;
 }
@@ -272,9 +299,9 @@ void WriteKeyframedMovement(std::ostream& out, const KeyframedMovementData& m) {
 }
 
 void UpdateParticleKeyframedHost() {
-    ReportError("Keyframed hosts are not supported on particles.", kModule, 304);
+    ReportError("Keyframed movement is not implemented for particles.", kModule, 304);
 }
 
 void UpdateParticleKeyframedMovement() {
-    ReportError("Keyframed movement is not supported on particles.", kModule, 290);
+    ReportError("Keyframed movement is not implemented for particles.", kModule, 290);
 }

@@ -99,3 +99,5 @@ struct KeyframeCallTable {
 };
 KeyframeCallTable& KeyframeCalls();
 void ResetKeyframeCalls();
+// Points the dialogue calls at the global dialogue sound.
+void InstallKeyframeSoundCalls();

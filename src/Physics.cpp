@@ -77,21 +77,6 @@ bool WithinGroundWindow(double G, double gamma) {
     return std::fabs(diff) <= kGroundWindow;
 }
 
-struct Extents {
-    double minX, maxX, minY, maxY;
-};
-
-Extents ExtentsOf(const Vec2d* c) {
-    Extents e{c[0].x, c[0].x, c[0].y, c[0].y};
-    for (int i = 1; i < 4; ++i) {
-        e.minX = std::fmin(e.minX, c[i].x);
-        e.maxX = std::fmax(e.maxX, c[i].x);
-        e.minY = std::fmin(e.minY, c[i].y);
-        e.maxY = std::fmax(e.maxY, c[i].y);
-    }
-    return e;
-}
-
 enum class CornerOutcome { Snapped, Segment, UseContactEdge };
 
 struct CornerResult {
@@ -115,7 +100,7 @@ CornerResult ChooseCornerResponse(const GameObject* object, const GameObject* b,
         }
     }
     const Vec2d K = bc[nearest];
-    const Extents e = ExtentsOf(bc);
+    const CornerBounds e = BoundsOf(bc);
     const bool left = std::fabs(K.x - e.minX) < kCornerTolerance;
     const bool right = !left && std::fabs(K.x - e.maxX) < kCornerTolerance;
     const bool bottom = std::fabs(K.y - e.minY) < kCornerTolerance;

@@ -6,6 +6,7 @@
 #include "Collision.h"
 #include "ErrorLog.h"
 #include "Object.h"
+#include "SimpleCollision.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ struct Storage {
         n.corners[1] = {x, y + h};
         n.corners[2] = {x + w, y};
         n.corners[3] = {x, y};
+        n.centre = {(n.corners[0].x - n.corners[1].x) / 2 + n.corners[3].x,
+                    (n.corners[0].y - n.corners[2].y) / 2 + n.corners[3].y};
     }
 
     QuadtreeNode* NewNode() {
@@ -89,17 +92,6 @@ Storage& Tree() {
     return storage;
 }
 
-struct Extent {
-    double minX, maxX, minY, maxY;
-};
-
-Extent ExtentOf(const Vec2d* c) {
-    return {std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x)),
-            std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x)),
-            std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y)),
-            std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y))};
-}
-
 bool IsRectangle(const GameObject* object) {
     if (object->CollisionType == CollisionType::Rectangle) return true;
     ReportError("Did not account for this Collision Type.", "src\\Quadtree", 223);
@@ -107,31 +99,20 @@ bool IsRectangle(const GameObject* object) {
 }
 
 // Strict midlines: an object touching one stays in the parent.
-int QuadrantOfExtent(const QuadtreeNode* node, const Extent& e) {
-    double midX = (node->corners[0].x - node->corners[1].x) / 2 + node->corners[3].x;
-    double midY = (node->corners[0].y - node->corners[2].y) / 2 + node->corners[3].y;
-    if (e.maxX < midX) {
-        if (e.maxY < midY) return 1;
-        if (e.minY > midY) return 2;
-        return -1;
-    }
-    if (e.minX > midX) {
-        if (e.maxY < midY) return 0;
-        if (e.minY > midY) return 3;
-        return -1;
-    }
-    return -1;
+int QuadrantOfExtent(const QuadtreeNode* node, const CornerBounds& e) {
+    const bool left = e.maxX < node->centre.x;
+    const bool right = e.minX > node->centre.x;
+    const bool below = e.maxY < node->centre.y;
+    const bool above = e.minY > node->centre.y;
+    if (!(left || right) || !(below || above)) return -1;
+    // (left, below): (0, 0) top right 3, (0, 1) bottom right 0, (1, 0) top left 2, (1, 1) bottom left 1.
+    static constexpr int kQuadrant[4] = {3, 0, 2, 1};
+    return kQuadrant[(left ? 2 : 0) | (below ? 1 : 0)];
 }
 
 void Prefetch(const GameObject* o) {
     __builtin_prefetch(&o->CollisionType);
     __builtin_prefetch(&o->CollisionCorners[3]);
-}
-
-// Rectangles whose bounding boxes are apart cannot overlap; this skips the
-// full test for most of the objects a query visits.
-bool BoxesApart(const Extent& a, const Extent& b) {
-    return a.maxX <= b.minX || a.minX >= b.maxX || a.maxY <= b.minY || a.minY >= b.maxY;
 }
 
 void Split(QuadtreeNode* n) {
@@ -150,17 +131,20 @@ void Split(QuadtreeNode* n) {
     }
 }
 
-void QueryNode(const QuadtreeNode* n, const Vec2d* corners, CollisionType type, const Extent& probe,
+void QueryNode(const QuadtreeNode* n, const Vec2d* corners, CollisionType type, const CornerBounds& probe,
                const GameObject* a, const GameObject* b, std::vector<GameObject*>& out) {
     const Storage& s = Tree();
     for (int i = n->head; i != -1; i = s.entries[i].next) {
         GameObject* o = s.entries[i].object;
         // Objects lie scattered in memory: fetch the next one while this one is tested.
-        if (int next = s.entries[i].next; next != -1) Prefetch(s.entries[next].object);
+        if (int next = s.entries[i].next; next != -1) {
+            Prefetch(s.entries[next].object);
+            if (int after = s.entries[next].next; after != -1) Prefetch(s.entries[after].object);
+        }
         if (o == a || o == b) continue;
         // The cheap reject first: it reads only the collision fields.
         if (type == CollisionType::Rectangle && o->CollisionType == CollisionType::Rectangle &&
-            BoxesApart(probe, ExtentOf(o->CollisionCorners))) {
+            BoundsApart(probe, BoundsOf(o->CollisionCorners))) {
             continue;
         }
         if (o->PoolIndex == -1) continue;
@@ -168,7 +152,7 @@ void QueryNode(const QuadtreeNode* n, const Vec2d* corners, CollisionType type, 
     }
 }
 
-void QuerySubtree(const QuadtreeNode* n, const Vec2d* corners, CollisionType type, const Extent& probe,
+void QuerySubtree(const QuadtreeNode* n, const Vec2d* corners, CollisionType type, const CornerBounds& probe,
                   const GameObject* a, const GameObject* b, std::vector<GameObject*>& out) {
     if (n->HasChildren()) {
         for (const QuadtreeNode* c : n->children) QuerySubtree(c, corners, type, probe, a, b, out);
@@ -182,12 +166,12 @@ QuadtreeNode* QuadtreeRoot() { return &Tree().root; }
 
 int QuadrantOf(const QuadtreeNode* node, const GameObject* object) {
     if (!IsRectangle(object)) return -1;
-    return QuadrantOfExtent(node, ExtentOf(object->CollisionCorners));
+    return QuadrantOfExtent(node, BoundsOf(object->CollisionCorners));
 }
 
 QuadtreeNode* DeepestNode(QuadtreeNode* node, const GameObject* object) {
     if (!node->HasChildren() || !IsRectangle(object)) return node;
-    const Extent e = ExtentOf(object->CollisionCorners);
+    const CornerBounds e = BoundsOf(object->CollisionCorners);
     while (node->HasChildren()) {
         int i = QuadrantOfExtent(node, e);
         if (i == -1) break;
@@ -235,7 +219,7 @@ void QuadtreeRemove(GameObject* object) {
 void QuadtreeQuery(QuadtreeNode* start, const Vec2d* probeCorners, CollisionType probeType,
                    const GameObject* excludedA, const GameObject* excludedB, std::vector<GameObject*>& out,
                    bool walkUp) {
-    const Extent probe = ExtentOf(probeCorners);
+    const CornerBounds probe = BoundsOf(probeCorners);
     QuerySubtree(start, probeCorners, probeType, probe, excludedA, excludedB, out);
     if (!walkUp) return;
     for (const QuadtreeNode* n = start->parent; n != nullptr; n = n->parent) {

@@ -23,6 +23,7 @@ struct QuadtreeNode {
     QuadtreeNode* parent = nullptr;
     int depth = 0;
     Vec2d corners[4];  // C0 top right, C1 top left, C2 bottom right, C3 bottom left
+    Vec2d centre;      // where the midlines cross
     // 0 bottom right, 1 bottom left, 2 top left, 3 top right; all null or all set.
     QuadtreeNode* children[4] = {nullptr, nullptr, nullptr, nullptr};
 

@@ -67,6 +67,13 @@ bool MakeCollisionEdge(Vec2d start, Vec2d end, CollisionEdge* out) {
     return true;
 }
 
+CornerBounds BoundsOf(const Vec2d* c) {
+    return {std::min(std::min(c[0].x, c[1].x), std::min(c[2].x, c[3].x)),
+            std::max(std::max(c[0].x, c[1].x), std::max(c[2].x, c[3].x)),
+            std::min(std::min(c[0].y, c[1].y), std::min(c[2].y, c[3].y)),
+            std::max(std::max(c[0].y, c[1].y), std::max(c[2].y, c[3].y))};
+}
+
 double ProjectOnAxis(Vec2d p, Vec2d axis) {
     double dp = Dot(p, axis);
     double k = dp / Dot(axis, axis);

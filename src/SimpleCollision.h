@@ -21,6 +21,17 @@ struct CollisionEdge {
 // Builds the edge record; false for a degenerate edge (start equals end).
 bool MakeCollisionEdge(Vec2d start, Vec2d end, CollisionEdge* out);
 
+// Axis-aligned bounds of four corners.
+struct CornerBounds {
+    double minX, maxX, minY, maxY;
+};
+CornerBounds BoundsOf(const Vec2d* corners);
+
+// Boxes that only touch or lie apart: the rectangles inside them cannot overlap.
+inline bool BoundsApart(const CornerBounds& a, const CornerBounds& b) {
+    return a.maxX <= b.minX || a.minX >= b.maxX || a.maxY <= b.minY || a.minY >= b.maxY;
+}
+
 // Signed length of p's projection on axis.
 double ProjectOnAxis(Vec2d p, Vec2d axis);
 

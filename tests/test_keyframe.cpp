@@ -10,6 +10,7 @@
 #include "KeyFrameComponent.h"
 #include "Keyframe.h"
 #include "LevelWrite.h"
+#include "ParticleEmitter.h"
 #include "PhysicsComponent.h"
 #include "System.h"
 #include "WorldFixture.h"
@@ -147,6 +148,23 @@ TEST_F(KeyframeTest, LoopResetsFollowersAndReappliesTheFirstKeyframe) {
     EXPECT_DOUBLE_EQ(follower->Position.x, 0.0);
 }
 
+TEST_F(KeyframeTest, ExchangeKeepsTheEmittersTheKeyframeAlsoHas) {
+    ParticleEmitterData* kept = CreateParticleEmitter(follower, ParticleType::Smoke1, 4, 1.0f, 1, {0, 0}, 0.1f);
+    CreateParticleEmitter(follower, ParticleType::Snowflake, 4, 1.0f, 1, {0, 0}, 0.1f);
+    kept->LiveCount = 2;  // particles in flight survive the exchange
+    GameObject* keyframe = m->Keyframes.emplace_back(Frame(KeyframeMovementType::None, 0, {0, 0})).Object.get();
+    CreateParticleEmitter(keyframe, ParticleType::Confetti1, 4, 2.0f, 3, {0, 0}, 0.5f);
+    AddData<MaterialData>(keyframe, ComponentType::Material);
+    ApplyKeyframeComponents(follower, keyframe);
+    EXPECT_EQ(GetComponentData<ParticleEmitterData>(follower, ComponentType::ParticleEmitter, 1), kept);
+    EXPECT_EQ(kept->Type, ParticleType::Confetti1);
+    EXPECT_EQ(kept->Burst, 3);
+    EXPECT_EQ(kept->LiveCount, 2);
+    EXPECT_EQ(FindComponent(follower, ComponentType::ParticleEmitter, 2), nullptr);
+    EXPECT_NE(FindComponent(follower, ComponentType::Material), nullptr);
+    EXPECT_NE(FindComponent(follower, ComponentType::KeyframedMovement), nullptr);
+}
+
 TEST_F(KeyframeTest, TimelineAdvancesAtItsSpeedWhileRunning) {
     h->Speed = 2;
     h->EndTime = 10;
@@ -194,6 +212,17 @@ TEST_F(KeyframeTest, DialogueFollowsTheTimeline) {
     EXPECT_EQ(startedDialogue, 1);
     EXPECT_EQ(seekedTo, 250);
     EXPECT_EQ(h->CurrentTime, 0.75);
+}
+
+TEST_F(KeyframeTest, DialogueThroughTheSoundSystemNeverFails) {
+    // Without a loaded sound system the dialogue cannot start; the host still runs.
+    InstallKeyframeSoundCalls();
+    h->Condition3 = {KeyframeConditionType::DialogAttached, {1.0f}};
+    HostFrame();
+    h->Paused = false;
+    GameStates.current = GameState::Cutscene;
+    HostFrame();
+    EXPECT_GT(h->CurrentTime, 0.0);
 }
 
 TEST_F(KeyframeTest, OffsetsAddToTheTransformEveryFrame) {
@@ -251,8 +280,8 @@ TEST_F(KeyframeTest, MessagesForMissingHostsAndTypes) {
     ErrorCapture cap;
     UpdateParticleKeyframedHost();
     UpdateParticleKeyframedMovement();
-    EXPECT_TRUE(cap.Has("Keyframed hosts are not supported on particles.", "src\\KeyFrameComponent", 304));
-    EXPECT_TRUE(cap.Has("Keyframed movement is not supported on particles.", "src\\KeyFrameComponent", 290));
+    EXPECT_TRUE(cap.Has("Keyframed movement is not implemented for particles.", "src\\KeyFrameComponent", 304));
+    EXPECT_TRUE(cap.Has("Keyframed movement is not implemented for particles.", "src\\KeyFrameComponent", 290));
 }
 
 TEST_F(KeyframeTest, SyncFollowerPicksTheReachedKeyframe) {
@@ -291,6 +320,22 @@ TEST_F(KeyframeTest, DyingHostHandsItsFollowersOver) {
     GetComponentData<KeyframedMovementData>(second, ComponentType::KeyframedMovement)->Self = second->Id;
     DestroyObject(second);
     EXPECT_EQ(heirHost->Followers, std::vector<int>{follower->Id});
+}
+
+TEST_F(KeyframeTest, ReleasedSnapshotsLeaveTheLiveWorldAlone) {
+    // Snapshots that carry keyframe components of their own, naming live objects.
+    m->Keyframes.push_back(Frame(KeyframeMovementType::None, 0, {0, 0}));
+    GameObject* snapshot = m->Keyframes[0].Object.get();
+    auto& copyOfMovement = AddData<KeyframedMovementData>(snapshot, ComponentType::KeyframedMovement);
+    copyOfMovement.Host = host->Id;
+    copyOfMovement.Self = follower->Id;
+    GameObject* other = MakeObject(3, 3);
+    AddData<KeyframedMovementData>(other, ComponentType::KeyframedMovement).Host = host->Id;
+    AddData<KeyframedHostData>(snapshot, ComponentType::KeyframedHost).Followers = {other->Id};
+
+    m->Keyframes.clear();
+    EXPECT_EQ(h->Followers, std::vector<int>{follower->Id});
+    EXPECT_EQ(FindComponent(other, ComponentType::KeyframedHost), nullptr);
 }
 
 TEST_F(KeyframeTest, ClonesCopyKeyframesAndTakeTheirOwnSelf) {

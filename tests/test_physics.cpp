@@ -139,13 +139,35 @@ TEST_F(PhysicsTest, MaterialFrictionAppliesOnTheFirstContactOnly) {
         ResetWorld();
         ClearQuadtree();
         GameObject* floor = Floor();
-        if (friction > 0) static_cast<MaterialData*>(AddComponent(floor, ComponentType::Material)->data)->FrictionFactor = friction;
+        if (friction > 0) {
+            static_cast<MaterialData*>(AddComponent(floor, ComponentType::Material)->data)->FrictionFactor = friction;
+        }
         GameObject* box = Mover(0, 0.6, {3, -4});
         Step(box, 0.25f);
         return Phys(box).Velocity.x;
     };
     EXPECT_NEAR(run(0.5), 0.9, 1e-9);
     EXPECT_NEAR(run(0), 1.8, 1e-9);
+
+    // Landing on the floor, then meeting a ramp in the same step: only the floor's material counts.
+    auto twoContacts = [this](bool rampMaterial) {
+        ResetWorld();
+        ClearQuadtree();
+        static_cast<MaterialData*>(AddComponent(Floor(), ComponentType::Material)->data)->FrictionFactor = 0.5;
+        GameObject* ramp = MakeObject(5, -0.5, 2, 2);
+        ramp->Rotation = M_PI / 4;
+        RefreshTransform(ramp, false);
+        if (rampMaterial) {
+            static_cast<MaterialData*>(AddComponent(ramp, ComponentType::Material)->data)->FrictionFactor = 0.5;
+        }
+        GameObject* box = Mover(0, 0.55, {8, -1});
+        Step(box, 1.0f);
+        return Phys(box).Velocity;
+    };
+    const Vec2d without = twoContacts(false), with = twoContacts(true);
+    EXPECT_NE(without.y, 0.0);  // the ramp was reached
+    EXPECT_EQ(with.x, without.x);
+    EXPECT_EQ(with.y, without.y);
 
     GameObject* o = MakeObject(0, 0);
     EXPECT_EQ(static_cast<MaterialData*>(AddComponent(o, ComponentType::Material)->data)->FrictionFactor,
@@ -186,6 +208,24 @@ TEST_F(PhysicsTest, CornerHitBesideTheTopBecomesAWall) {
     EXPECT_LE(box->CollisionCorners[0].x, 0.0);
     EXPECT_NEAR(Phys(box).Velocity.x, 0.0, 1e-12);
     EXPECT_LT(Phys(box).Velocity.y, 0.0);
+}
+
+TEST_F(PhysicsTest, CornerHitOnAPointedVertexSnapsPastIt) {
+    GameObject* diamond = MakeObject(0, 0, 2, 2);
+    diamond->Rotation = M_PI / 4;
+    RefreshTransform(diamond, false);
+    Vec2d k = diamond->CollisionCorners[0];  // the right-most vertex
+    for (const Vec2d& c : diamond->CollisionCorners) k = c.x > k.x ? c : k;
+    // The box's left side lies just left of the vertex; falling, it meets both faces there.
+    GameObject* box = Mover(k.x - 0.05 + 0.5, k.y + 1.0, {0, -1});
+    Step(box, 1.0f);
+    const Vec2d shift{0.06, -0.5};
+    const double left = box->Position.x - 0.5;
+    EXPECT_NEAR(left, k.x + 0.01, 1e-9);
+    const double keep = 1.0 - std::hypot(shift.x, shift.y);
+    EXPECT_NEAR(Phys(box).Velocity.y, -keep, 1e-9);
+    EXPECT_NEAR(box->Position.y, k.y + 0.5 - keep, 1e-9);  // snapped down to the vertex, then fell on
+    for (const ContactRecord& c : Contacts(box)) EXPECT_TRUE(IsOverlapOnly(c));
 }
 
 TEST_F(PhysicsTest, ZeroVelocityLeavesTheTrackerEmpty) {
@@ -324,7 +364,7 @@ TEST_F(PhysicsTest, PropertyDroppedBoxesNeverEndInsideBlockers) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int checked = 0;
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 3000; ++trial) {
         ResetWorld();
         ClearQuadtree();
         std::vector<GameObject*> statics;
@@ -359,7 +399,7 @@ TEST_F(PhysicsTest, PropertyDroppedBoxesNeverEndInsideBlockers) {
         }
         ++checked;
     }
-    EXPECT_GT(checked, 100);
+    EXPECT_GT(checked, 1000);
 }
 
 }  // namespace
