@@ -3,6 +3,7 @@
 #include "Collision.h"
 #include "Draw.h"
 #include "GameStateManager.h"
+#include "KeyFrameComponent.h"
 #include "LevelInfoIO.h"
 #include "LevelLoad.h"
 #include "Offscreen.h"
@@ -37,6 +38,7 @@ void InstallGameSubsystems() {
     InstallCollisionHooks();
     InstallLevelCalls();
     InstallPlayerCalls();
+    InstallKeyframeSoundCalls();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusLost = PauseOnFocusLost;
     SystemHooks().focusGained = ResumeMusicChannel;

@@ -11,6 +11,7 @@
 #include "ENUM_MACRO.h"
 #include "ErrorLog.h"
 #include "GameStateManager.h"
+#include "Keyframe.h"
 #include "LevelInfoIO.h"
 #include "LevelSave.h"
 #include "Object.h"
@@ -231,6 +232,9 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
         file.close();
         LoadLevelProgress(CurrentLevelProgress, name);
         ApplyLevelProgress();
+        // Paths whose hosts start later in their timeline show the keyframe
+        // they are on, not their first one.
+        SyncAllFollowers();
         if (EnumValue(header.track) != -1 && startMusic) LevelLoadCalls.startLevelMusic(header.track);
     } else {
         ReportError("Could not locate file.", kModule, 301);
