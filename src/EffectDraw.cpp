@@ -9,20 +9,6 @@
 #include "System.h"
 #include "Texture.h"
 
-namespace {
-
-constexpr GLsizei VertexStride = sizeof(QuadVertex);
-
-void PointAttribute(const char* name, std::size_t offset) {
-    const GLint location = CurrentAttributeLocation(name);
-    if (location < 0) return;
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), 2, GL_DOUBLE, GL_FALSE, VertexStride,
-                          reinterpret_cast<const void*>(offset));
-}
-
-}  // namespace
-
 void InstallFrontDrawCalls() {
     DrawCalls.drawFrontEmitter = DrawFrontEmitter;
     DrawCalls.drawFrontOverlay = DrawFrontOverlay;
@@ -46,13 +32,7 @@ void SetAspectRatioUniform() { SetUniform1f("AspectRatio", GameSettings.aspectRa
 
 void DrawQuadUnculled(Texture texture, const Color4f* color, const QuadVertex vertices[4], GLuint vertexBuffer,
                       GLuint indexBuffer) {
-    BindTexture2D(TextureName(texture));
-    if (color != nullptr) SetUniform4f("Color", color->r, color->g, color->b, color->a);
-    UploadQuadVertices(vertexBuffer, vertices);
-    PointAttribute("position", 0);
-    PointAttribute("uvcoord", 2 * sizeof(double));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr);
+    DrawQuadGeometry(TextureName(texture), color, vertices, vertexBuffer, indexBuffer);
 }
 
 void EnsureSlotLoaded(Texture texture) {
