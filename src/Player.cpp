@@ -8,6 +8,7 @@
 #include "Component.h"
 #include "ErrorLog.h"
 #include "FramesChangerComponent.h"
+#include "GameRandom.h"
 #include "GameStateManager.h"
 #include "HealthComponent.h"
 #include "Input.h"
@@ -41,8 +42,6 @@ constexpr int kDefaultHealth = 2;
 constexpr float kBlinkSeconds = 2.0f;
 constexpr int kMashesToEscape = 6;
 
-// The C library generator as the game's tables expect it: 0 to 32767.
-double Rand15() { return static_cast<double>(std::rand() % 32768); }
 
 struct CharacterSetup {
     Texture texture;
@@ -305,8 +304,8 @@ void SpawnPlayers() {
     if (CurrentLevelProgress.activeCheckpointId != -1) {
         if (GameObject* checkpoint = GetObject(CurrentLevelProgress.activeCheckpointId)) spawn = checkpoint->Position;
     }
-    const double r1 = Rand15() / 16383.5 - 1.0;
-    const double r2 = Rand15() / 16383.5 + 0.5;
+    const double r1 = static_cast<double>(GameRand()) / 16383.5 - 1.0;
+    const double r2 = static_cast<double>(GameRand()) / 16383.5 + 0.5;
     RespawnAt(spawn.x + r1, spawn.y + r2);
 }
 

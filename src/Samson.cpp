@@ -7,6 +7,7 @@
 #include "CollisionBoxComponent.h"
 #include "ErrorLog.h"
 #include "FramesChangerComponent.h"
+#include "GameRandom.h"
 #include "HealthComponent.h"
 #include "LevelLoad.h"
 #include "LevelWrite.h"
@@ -193,7 +194,7 @@ void ScanHits(SamsonData& s, GameObject* o, const Attack& attack) {
         PlayerData* other = GetComponentData<PlayerData>(b, ComponentType::Player);
         auto* bph = GetComponentData<PhysicsData>(b, ComponentType::Physics);
         if (bph != nullptr && !bph->ImpulseImmune) {
-            const double k = (std::rand() % 32768) / 109223.33 + 0.7;
+            const double k = static_cast<double>(GameRand()) / 109223.33 + 0.7;
             const double hx = other != nullptr ? attack.hxPlayers : attack.hxOthers;
             const double vy = other != nullptr ? attack.vyPlayers : attack.vyOthers;
             const double mass = bph->Mass != 0.0 ? bph->Mass : 1.0;
