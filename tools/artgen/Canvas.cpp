@@ -338,6 +338,21 @@ Pen Pen::MirroredX(float aboutX) const {
     return Compose(*this, t);
 }
 
+PixelRect CoveredPixels(const Pen& pen, const V2 corners[4]) {
+    float px0 = 1e9f, py0 = 1e9f, px1 = -1e9f, py1 = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+        const V2 p = pen.ToPixel(corners[i]);
+        px0 = std::min(px0, p.x);
+        py0 = std::min(py0, p.y);
+        px1 = std::max(px1, p.x);
+        py1 = std::max(py1, p.y);
+    }
+    return {std::max(pen.clipX0, static_cast<int>(std::floor(px0))),
+            std::max(pen.clipY0, static_cast<int>(std::floor(py0))),
+            std::min(pen.clipX1, static_cast<int>(std::ceil(px1)) + 1),
+            std::min(pen.clipY1, static_cast<int>(std::ceil(py1)) + 1)};
+}
+
 Pen CellPen(Image& image, int column, int row, int cellW, int cellH) {
     Pen pen;
     pen.image = &image;
@@ -364,18 +379,8 @@ void Paint(const Pen& pen, const Shape& shape, const Style& style) {
     const float grow = style.outlineWidth + 2.0f / ppu;
     const V2 corners[4] = {{b.x0 - grow, b.y0 - grow}, {b.x1 + grow, b.y0 - grow},
                            {b.x0 - grow, b.y1 + grow}, {b.x1 + grow, b.y1 + grow}};
-    float px0 = 1e9f, py0 = 1e9f, px1 = -1e9f, py1 = -1e9f;
-    for (V2 c : corners) {
-        const V2 p = pen.ToPixel(c);
-        px0 = std::min(px0, p.x);
-        py0 = std::min(py0, p.y);
-        px1 = std::max(px1, p.x);
-        py1 = std::max(py1, p.y);
-    }
-    const int x0 = std::max(pen.clipX0, static_cast<int>(std::floor(px0)));
-    const int y0 = std::max(pen.clipY0, static_cast<int>(std::floor(py0)));
-    const int x1 = std::min(pen.clipX1, static_cast<int>(std::ceil(px1)) + 1);
-    const int y1 = std::min(pen.clipY1, static_cast<int>(std::ceil(py1)) + 1);
+    const PixelRect covered = CoveredPixels(pen, corners);
+    const int x0 = covered.x0, y0 = covered.y0, x1 = covered.x1, y1 = covered.y1;
     if (x0 >= x1 || y0 >= y1) return;
 
     // Inverse of the pen's affine map: pixel -> design.

@@ -96,6 +96,14 @@ struct Pen {
     Pen MirroredX(float aboutX) const;
 };
 
+// The pixel rectangle [x0, x1) x [y0, y1) that covers four design-space
+// corners through the pen, widened by one pixel and clipped to the pen.
+struct PixelRect {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+PixelRect CoveredPixels(const Pen& pen, const V2 corners[4]);
+
 // Pen for cell (column, row) of a grid of cellW x cellH pixel cells.
 Pen CellPen(Image& image, int column, int row, int cellW, int cellH);
 

@@ -199,18 +199,8 @@ void BlitImage(const Pen& pen, const Image& src, V2 topLeft) {
     const float sw = src.width / ppu, sh = src.height / ppu;
     const V2 corners[4] = {topLeft, {topLeft.x + sw, topLeft.y}, {topLeft.x, topLeft.y + sh},
                            {topLeft.x + sw, topLeft.y + sh}};
-    float px0 = 1e9f, py0 = 1e9f, px1 = -1e9f, py1 = -1e9f;
-    for (V2 c : corners) {
-        const V2 p = pen.ToPixel(c);
-        px0 = std::min(px0, p.x);
-        py0 = std::min(py0, p.y);
-        px1 = std::max(px1, p.x);
-        py1 = std::max(py1, p.y);
-    }
-    const int x0 = std::max(pen.clipX0, static_cast<int>(std::floor(px0)));
-    const int y0 = std::max(pen.clipY0, static_cast<int>(std::floor(py0)));
-    const int x1 = std::min(pen.clipX1, static_cast<int>(std::ceil(px1)) + 1);
-    const int y1 = std::min(pen.clipY1, static_cast<int>(std::ceil(py1)) + 1);
+    const PixelRect covered = CoveredPixels(pen, corners);
+    const int x0 = covered.x0, y0 = covered.y0, x1 = covered.x1, y1 = covered.y1;
     const float* m = pen.m;
     const float det = m[0] * m[4] - m[1] * m[3];
     const float i0 = m[4] / det, i1 = -m[1] / det, i3 = -m[3] / det, i4 = m[0] / det;
