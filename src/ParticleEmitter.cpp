@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "CollisionBoxComponent.h"
 #include "ColorChangerComponent.h"
 #include "EffectDraw.h"
 #include "ErrorLog.h"
+#include "KeyFrameComponent.h"
 #include "LevelLoad.h"
 #include "LevelWrite.h"
 #include "Object.h"
@@ -344,13 +346,13 @@ bool UpdateParticleComponent(ComponentRecord& record, ParticlePassContext& conte
             ReportError("Particles shouldn't have enemy components!", "src\\AIComponent", 0);
             return false;
         case ComponentType::KeyframedHost:
-            ReportError("Keyframed movement is not implemented for particles.", "src\\KeyFrameComponent", 304);
+            UpdateParticleKeyframedHost();
             return false;
         case ComponentType::KeyframedMovement:
-            ReportError("Keyframed movement is not implemented for particles.", "src\\KeyFrameComponent", 290);
+            UpdateParticleKeyframedMovement();
             return false;
         case ComponentType::CollisionBox:
-            ReportError("Collision boxes are not implemented for particles.", "src\\CollisionBoxComponent", 108);
+            UpdateParticleCollisionBox();
             return false;
         case ComponentType::Breakable:
             ReportError("Particles shouldn't have breakable components!", "src\\BreakableComponent", 0);
