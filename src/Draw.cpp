@@ -259,7 +259,9 @@ void UploadQuadVertices(GLuint vertexBuffer, const QuadVertex vertices[4]) {
         const BufferContents& entry = UploadedQuads[vertexBuffer];
         if (entry.known && std::memcmp(entry.vertices, vertices, sizeof(entry.vertices)) == 0) return;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(QuadVertex[4]), vertices);
+    // Fresh storage rather than an in-place write: a software GL driver would
+    // otherwise wait for the draws still reading the old vertices.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(QuadVertex[4]), vertices, GL_STREAM_DRAW);
     RememberUpload(vertexBuffer, vertices);
 }
 
