@@ -2,11 +2,10 @@
 
 #include "Collision.h"
 #include "Draw.h"
+#include "GamePlayState.h"
 #include "GameStateManager.h"
 #include "KeyFrameComponent.h"
-#include "LevelInfoIO.h"
 #include "LevelLoad.h"
-#include "Offscreen.h"
 #include "Physics.h"
 #include "Player.h"
 #include "Quadtree.h"
@@ -21,15 +20,6 @@ void PauseOnFocusLost() {
     if (JoinedCount() > 0) PauseMusicChannel();
 }
 
-void GameStateInit() { ClearPlayerStatistics(); }
-// During play a newly opened controller or a first key press joins a slot.
-void GameStateUpdate() {
-    JoinPlayers();
-    UpdateOffscreenWarning();
-}
-// Leaving a level forgets its active checkpoint.
-void GameStateShutdown() { CurrentLevelProgress.activeCheckpointId = -1; }
-
 }  // namespace
 
 void InstallGameSubsystems() {
@@ -43,7 +33,7 @@ void InstallGameSubsystems() {
     SystemHooks().focusLost = PauseOnFocusLost;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
-    GameStateCalls().gameInit = GameStateInit;
-    GameStateCalls().gameUpdate = GameStateUpdate;
-    GameStateCalls().gameShutdown = GameStateShutdown;
+    GameStateCalls().gameInit = GamePlayInit;
+    GameStateCalls().gameUpdate = GamePlayUpdate;
+    GameStateCalls().gameShutdown = GamePlayShutdown;
 }

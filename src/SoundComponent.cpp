@@ -86,6 +86,13 @@ void PauseSound(SoundComponent& s) {
     }
 }
 
+void SwitchSoundNow(SoundComponent& s, int index, float baseVolume) {
+    s.requested = index;
+    s.baseVolume = baseVolume;
+    s.fadingIn = s.fadingOut = false;
+    SwitchToRequested(s);
+}
+
 void RequestSoundEvent(SoundComponent& s, int index) {
     s.requested = index;
     if (s.current == -1) s.current = s.previous = index;

@@ -50,6 +50,9 @@ struct SoundComponent {
 void PlaySound(SoundComponent& sound);
 void PauseSound(SoundComponent& sound);
 void RequestSoundEvent(SoundComponent& sound, int index);
+// Drops the current event and starts another of the same type at once,
+// from its beginning, at baseVolume.
+void SwitchSoundNow(SoundComponent& sound, int index, float baseVolume);
 void PlaySoundEffect(SoundComponent& sound, float volume, soundFX effect);
 void PlaySoundAt(SoundComponent& sound, int milliseconds);
 void SetSoundParameter(SoundComponent& sound, const std::string& name, float value);
