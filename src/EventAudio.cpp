@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "EventAudioInternal.h"
+#include "EventAudioOgg.h"
 
 using namespace audio_detail;
 
@@ -50,8 +51,12 @@ void RebuildDirectory(SystemData* sys) {
 }
 
 // Checks the encoded audio against its record and, for effects on a device,
-// decodes it into an OpenAL buffer.
+// decodes it into an OpenAL buffer. A Vorbis stream is checked here, once,
+// before any decoder opens it; the bank's bytes never change afterwards.
 AudioResult PrepareEventAudio(SystemData* sys, EventData* ev) {
+    if (ev->info.codec == kBankCodecVorbis &&
+        CheckVorbisStream(ev->audio, ev->info.dataSize, ev->info.channels, ev->info.sampleRate) != AUDIO_OK)
+        return AUDIO_ERR_DECODE;
     AudioReader reader;
     bool readable = ReaderOpen(&reader, ev, 0);
     if (!readable || ev->info.stream || sys->silent) {

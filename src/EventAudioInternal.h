@@ -24,6 +24,7 @@ namespace audio_detail {
 
 constexpr int kStreamBuffers = 4;
 constexpr int kStreamBufferFrames = 8192;  // 4 x 8192 frames: about 0.74 s queued at 44.1 kHz
+constexpr int kMaxStreamWrapsPerBuffer = 4;  // loops shorter than 2048 frames fill buffers partly
 constexpr int kRenderBlockFrames = 512;
 constexpr std::size_t kDecoderArenaMin = 256 * 1024;  // enough for the game's streams
 constexpr std::size_t kDecoderArenaMax = 4 * 1024 * 1024;
@@ -100,6 +101,7 @@ struct AudioReader {
     // malloc or free itself, so a damaged stream can neither ask for a huge
     // block nor free a pointer it never allocated.
     std::vector<char> arena;
+    std::vector<float> decoded;  // samples on their way to 16 bits
 };
 
 struct Voice {
@@ -161,7 +163,8 @@ double WrapPosition(const EventData* ev, double frames);
 double ReadPosition(const InstanceData* inst);
 
 void ReaderClose(AudioReader* r);
-// False when the audio is unreadable or does not match its record.
+// False when the audio is unreadable or does not match its record. A Vorbis
+// stream must have passed CheckVorbisStream (done when its bank loads).
 bool ReaderOpen(AudioReader* r, const EventData* ev, std::uint32_t frame);
 // Up to `frames` frames into out; 0 at the end of the audio.
 int ReaderRead(AudioReader* r, std::int16_t* out, int frames);

@@ -73,7 +73,8 @@ bool ReaderOpen(AudioReader* r, const EventData* ev, std::uint32_t frame) {
     int error = VORBIS_outofmem;
     for (std::size_t size = kDecoderArenaMin; !r->vorbis && error == VORBIS_outofmem && size <= kDecoderArenaMax;
          size *= 4) {
-        r->arena.resize(size);
+        // Zeroed for every attempt, so nothing of a failed one is left behind.
+        r->arena.assign(size, 0);
         stb_vorbis_alloc alloc{r->arena.data(), static_cast<int>(size)};
         r->vorbis = stb_vorbis_open_memory(ev->audio, static_cast<int>(ev->info.dataSize), &error, &alloc);
     }
@@ -81,6 +82,14 @@ bool ReaderOpen(AudioReader* r, const EventData* ev, std::uint32_t frame) {
     stb_vorbis_info vi = stb_vorbis_get_info(r->vorbis);
     if (vi.channels != ev->info.channels || vi.sample_rate != ev->info.sampleRate) return false;
     return frame == 0 || stb_vorbis_seek(r->vorbis, frame);
+}
+
+// Converted here rather than by the decoder: a forged stream can decode to
+// values far outside [-1, 1], or to NaN, which no integer can hold.
+static std::int16_t ToSample(float value) {
+    if (std::isnan(value)) return 0;
+    float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
+    return static_cast<std::int16_t>(scaled + (scaled >= 0 ? 0.5f : -0.5f));
 }
 
 // Up to `frames` frames into out; 0 at the end of the audio.
@@ -94,7 +103,12 @@ int ReaderRead(AudioReader* r, std::int16_t* out, int frames) {
         r->cursor += n;
         return n;
     }
-    return stb_vorbis_get_samples_short_interleaved(r->vorbis, info.channels, out, frames * info.channels);
+    r->decoded.resize(static_cast<std::size_t>(frames) * info.channels);
+    int n = stb_vorbis_get_samples_float_interleaved(r->vorbis, info.channels, r->decoded.data(),
+                                                     frames * info.channels);
+    n = std::clamp(n, 0, frames);  // a decoder misled by a forged seek can miscount
+    for (int i = 0; i < n * info.channels; ++i) out[i] = ToSample(r->decoded[i]);
+    return n;
 }
 
 static bool ReaderRewind(AudioReader* r) {
@@ -120,7 +134,7 @@ static bool QueueStreamBuffer(SystemData* sys, InstanceData* inst, ALuint buf) {
     const BankEvent& info = inst->event->info;
     sys->scratch.resize(static_cast<std::size_t>(kStreamBufferFrames) * info.channels);
     std::uint32_t start = inst->decodedTo;
-    int got = 0;
+    int got = 0, wraps = 0;
     bool wrappedEmpty = false;
     while (got < kStreamBufferFrames && !inst->decoderEnded) {
         int want = std::min<int>(kStreamBufferFrames - got, static_cast<int>(info.frames - inst->decodedTo));
@@ -131,8 +145,12 @@ static bool QueueStreamBuffer(SystemData* sys, InstanceData* inst, ALuint buf) {
             wrappedEmpty = false;
             continue;
         }
-        // End of the stream (or of the frames the bank declares).
+        // End of the stream (or of the frames the bank declares). Each rewind
+        // costs a decoder restart, so a loop only a few frames long fills a
+        // buffer partly, and the next refill carries on from here.
+        if (info.loop && wraps == kMaxStreamWrapsPerBuffer) break;
         if (info.loop && !wrappedEmpty && ReaderRewind(&inst->reader)) {
+            ++wraps;
             inst->decodedTo = 0;
             wrappedEmpty = true;  // a stream that yields nothing after a rewind is broken
         } else {
