@@ -1,7 +1,9 @@
 // Frame work of a particle-heavy scene on a real GL context: 100 emitters of
 // 50 live particles each, all on screen, run through the full frame pass
-// (component passes, particle updates, one draw per particle, the scene
-// shown on the window). Reported per frame and per particle.
+// (component passes, particle updates, the particle draws, the scene shown
+// on the window). Reported per frame and per particle. Consecutive particles
+// of an emitter go out as one draw; the _OneDrawEach cases draw every
+// particle on its own for comparison.
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +90,8 @@ private:
     std::unique_ptr<RenderTestFolder> folder_;
 };
 
-void RunScene(benchmark::State& state, ParticleType type, float lifetime, bool drawParticles = true) {
+void RunScene(benchmark::State& state, ParticleType type, float lifetime, bool drawParticles = true,
+              bool mergeDraws = true) {
     ParticleScene scene;
     if (!scene.Open()) {
         state.SkipWithError("no GL context or no shaders/ in the working folder");
@@ -99,6 +102,7 @@ void RunScene(benchmark::State& state, ParticleType type, float lifetime, bool d
         ParticleGpu.selectDefaultProgram = [](Layer) {};
         ParticleGpu.drawParticleQuad = [](Particle&) {};
     }
+    ParticleBatching = mergeDraws;
     long long particlesDrawn = 0;
     for (auto _ : state) {
         UpdateAndDrawFrame();
@@ -109,13 +113,20 @@ void RunScene(benchmark::State& state, ParticleType type, float lifetime, bool d
     state.counters["time_per_particle"] = benchmark::Counter(static_cast<double>(particlesDrawn),
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ResetParticleGpuCalls();
+    ParticleBatching = true;
     scene.Close();
 }
 
-// Still quads: the cost of the emitter walk and one draw per particle.
+// Still quads: the cost of the emitter walk and the particle draws.
 void BM_ParticleFrame_StillQuads(benchmark::State& state) { RunScene(state, ParticleType::None, 1000.0f); }
 // Confetti: a force and a physics step per particle, respawning every second.
 void BM_ParticleFrame_Confetti(benchmark::State& state) { RunScene(state, ParticleType::Confetti1, 1.0f); }
+void BM_ParticleFrame_StillQuads_OneDrawEach(benchmark::State& state) {
+    RunScene(state, ParticleType::None, 1000.0f, true, false);
+}
+void BM_ParticleFrame_Confetti_OneDrawEach(benchmark::State& state) {
+    RunScene(state, ParticleType::Confetti1, 1.0f, true, false);
+}
 
 // The same confetti scene with the particles' GL calls left out: the game's
 // own share of the frame (emitter walk, templates, components, vertices).
@@ -123,8 +134,11 @@ void BM_ParticleFrame_Confetti_NoParticleGl(benchmark::State& state) {
     RunScene(state, ParticleType::Confetti1, 1.0f, false);
 }
 
-BENCHMARK(BM_ParticleFrame_StillQuads)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
-BENCHMARK(BM_ParticleFrame_Confetti)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
-BENCHMARK(BM_ParticleFrame_Confetti_NoParticleGl)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
+// Repetitions come from --benchmark_repetitions.
+BENCHMARK(BM_ParticleFrame_StillQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParticleFrame_Confetti)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParticleFrame_StillQuads_OneDrawEach)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParticleFrame_Confetti_OneDrawEach)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParticleFrame_Confetti_NoParticleGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -18,6 +18,19 @@ void SetAspectRatioUniform();
 void DrawQuadUnculled(Texture texture, const Color4f* color, const QuadVertex vertices[4], GLuint vertexBuffer,
                       GLuint indexBuffer);
 
+// Merged particle draws: consecutive particles of one emitter drawn with
+// the default program are queued; a flush uploads their quads once (fresh
+// storage) and draws each run of one texture as one indexed GL_TRIANGLES
+// draw, in queue order, each quad carrying its colour per vertex ("Color" is
+// (1, 1, 1, 1) for these draws). A quad queued under another program or for
+// another emitter first flushes what is queued; so must anything else that
+// draws or changes GL state (FlushParticleQuads).
+struct ParticleBatchBuffers;
+struct Particle;
+void QueueParticleQuad(ParticleBatchBuffers& buffers, const Particle& particle);
+void FlushParticleQuads();
+void DeleteParticleBatchBuffers(ParticleBatchBuffers& buffers);
+
 // Texture loading and frame grids through the object hooks, so the
 // display-free defaults apply in tests.
 void EnsureSlotLoaded(Texture texture);

@@ -32,6 +32,28 @@ void GpuDrawParticleQuad(Particle& particle) {
 
 constexpr ParticleGpuCalls DefaultGpuCalls = {GpuSelectDefaultProgram, GpuDrawParticleQuad};
 
+bool MergesDraws() { return ParticleBatching && ParticleGpu.drawParticleQuad == GpuDrawParticleQuad; }
+
+// Kinds whose particle update issues no GL call. Any other kind (shader
+// effects, backdrop shadows, nested emitters) may draw or change GL state,
+// so the particles queued before it are drawn first.
+bool LeavesGlAlone(ComponentType kind) {
+    switch (kind) {
+        case ComponentType::Force:
+        case ComponentType::CollisionTracker:
+        case ComponentType::Physics:
+        case ComponentType::ColorChanger:
+        case ComponentType::Sound: return true;
+        default: return false;
+    }
+}
+
+bool ComponentsLeaveGlAlone(const Particle& particle) {
+    for (const ComponentRecord& record : particle.Components)
+        if (!LeavesGlAlone(record.type)) return false;
+    return true;
+}
+
 void CreateSlots(ParticleEmitterData& emitter, std::uint32_t count) {
     if (count > MaxParticleSlots) {
         ReportError("Particle emitter capacity is too large; its slots are capped.", EmitterModule, 300);
@@ -48,6 +70,7 @@ void DestroySlots(ParticleEmitterData& emitter) {
         ObjectHookTable.deleteQuadBuffers(slot.VertexBuffer, slot.IndexBuffer);
     }
     emitter.Slots.clear();
+    DeleteParticleBatchBuffers(emitter.Batch);
 }
 
 // A copy takes every field of the particle but its buffers, which the
@@ -100,6 +123,7 @@ bool UpdateNestedEmitter(ComponentRecord& record, ParticlePassContext& context) 
 }  // namespace
 
 bool (*ParticleSoundUpdate)(ComponentRecord& record) = nullptr;
+bool ParticleBatching = true;
 ParticleGpuCalls ParticleGpu = DefaultGpuCalls;
 void ResetParticleGpuCalls() { ParticleGpu = DefaultGpuCalls; }
 
@@ -248,16 +272,25 @@ void UpdateAndDrawEmitter(ParticleEmitterData& emitter, const ParticleSource& so
     const float dt = FrameDelta;
     emitter.Timer += dt;
 
+    const bool merge = MergesDraws();
     for (Particle& particle : emitter.Slots) {
         if (!particle.Alive) continue;
-        RunParticleComponents(particle, layer);
-        DrawParticle(particle);
+        if (merge && !ComponentsLeaveGlAlone(particle)) FlushParticleQuads();
+        const bool defaultProgram = RunParticleComponents(particle, layer);
+        if (merge && defaultProgram) {
+            PlaceParticleQuad(particle);
+            QueueParticleQuad(emitter.Batch, particle);
+        } else {
+            if (merge) FlushParticleQuads();
+            DrawParticle(particle);
+        }
         particle.Age += dt;
         if (particle.Age > emitter.Lifetime) {  // drawn in the frame in which it expires
             particle.Alive = false;
             emitter.LiveCount -= 1;
         }
     }
+    if (merge) FlushParticleQuads();
 
     const long long live = emitter.LiveCount;
     const long long capacity = emitter.Capacity;
@@ -279,7 +312,7 @@ void DrawFrontEmitter(GameObject* object, int instance) {
     if (emitter != nullptr && emitter->InFront) UpdateAndDrawEmitter(*emitter, SourceOf(*object), object->Layer);
 }
 
-void RunParticleComponents(Particle& particle, Layer layer) {
+bool RunParticleComponents(Particle& particle, Layer layer) {
     ParticlePassContext context;
     context.particle = &particle;
     context.layer = layer;
@@ -288,6 +321,7 @@ void RunParticleComponents(Particle& particle, Layer layer) {
         if (!UpdateParticleComponent(particle.Components[i], context)) ++i;
     }
     if (context.useDefaultProgram) ParticleGpu.selectDefaultProgram(layer);
+    return context.useDefaultProgram;
 }
 
 bool UpdateParticleComponent(ComponentRecord& record, ParticlePassContext& context) {

@@ -31,6 +31,13 @@ struct Particle {
     std::vector<ComponentRecord> Components;  // sorted by type, like an object's
 };
 
+// An emitter's buffers for its merged particle draws (see QueueParticleQuad).
+struct ParticleBatchBuffers {
+    std::uint32_t vertexBuffer = 0;  // the run's quads, given fresh storage per run
+    std::uint32_t indexBuffer = 0;   // six indices per quad: two triangles in fan order
+    std::uint32_t indexedQuads = 0;
+};
+
 struct ParticleEmitterData {
     ParticleType Type = ParticleType::None;
     double OffsetX = 0.0;  // spawn offset from the source's position
@@ -48,6 +55,7 @@ struct ParticleEmitterData {
     bool RemoveWhenDone = false;  // remove once no particle lives and no capacity is left
     std::int32_t LiveCount = 0;
     std::vector<Particle> Slots;
+    ParticleBatchBuffers Batch;  // made on the first merged draw
 };
 
 // Where new particles are born: the owning object, or the particle that
@@ -92,8 +100,9 @@ void UpdateAndDrawEmitter(ParticleEmitterData& emitter, const ParticleSource& so
 // The frame pass's call for an emitter drawn in front of its object.
 void DrawFrontEmitter(GameObject* object, int instance);
 
-// Runs the particle's components and selects the program it is drawn with.
-void RunParticleComponents(Particle& particle, Layer layer);
+// Runs the particle's components and selects the program it is drawn with;
+// true when that is the default program (no shader effect chose one).
+bool RunParticleComponents(Particle& particle, Layer layer);
 // True when the record was removed from the particle (a finished sound, a
 // nested emitter that is done).
 bool UpdateParticleComponent(ComponentRecord& record, ParticlePassContext& context);
@@ -112,7 +121,13 @@ void* GetParticleComponent(Particle& particle, ComponentType kind, int instance 
 // the sound module; null leaves particle sounds alone.
 extern bool (*ParticleSoundUpdate)(ComponentRecord& record);
 
-// The GPU side of particles. Tests without a display replace these.
+// True: consecutive particles of an emitter drawn with the default program
+// and one texture go out as one draw. False: one draw per particle (the
+// same picture, for comparison).
+extern bool ParticleBatching;
+
+// The GPU side of particles. Tests without a display replace these; while
+// drawParticleQuad is replaced, every particle goes through it (no merging).
 struct ParticleGpuCalls {
     void (*selectDefaultProgram)(Layer layer);  // Normal with the layer's camera, or HUD
     void (*drawParticleQuad)(Particle& particle);

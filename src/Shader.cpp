@@ -133,6 +133,7 @@ GLuint BuildProgram(const char* vertexPath, const char* fragmentPath) {
         program = glCreateProgram();
         glAttachShader(program, vertexShader);
         glAttachShader(program, fragmentShader);
+        glBindAttribLocation(program, VertexColorAttribute, "color");
         glLinkProgram(program);
         GLint linked = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -152,6 +153,7 @@ void LoadShaderPrograms() {
     ForgetProgramCache();
     for (const ProgramFiles& row : ProgramTable)
         Programs[EnumValue(row.type)] = BuildProgram(row.vertex, row.fragment);
+    glVertexAttrib4f(VertexColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void DeleteShaderPrograms() {

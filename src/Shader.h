@@ -10,6 +10,11 @@
 
 #include "Enums.h"
 
+// Every program takes its per-vertex "color" at this location. Only batched
+// particle draws enable an array there; for every other draw the attribute
+// reads its generic value, which program loading sets to (1, 1, 1, 1).
+constexpr GLuint VertexColorAttribute = 3;
+
 // Builds every program; a failing program is reported and stays 0.
 void LoadShaderPrograms();
 void DeleteShaderPrograms();

@@ -6,15 +6,20 @@
 
 in vec2 position;
 in vec2 uvcoord;
+// Per-vertex tint: batched particle draws give each quad its colour here;
+// every other draw leaves the array off, so it reads (1, 1, 1, 1).
+in vec4 color;
 
 uniform mat3 camMatrix;
 uniform float AspectRatio;
 
 out vec2 TexCoord;
+flat out vec4 VertexColor;
 
 void main()
 {
     vec3 cameraSpace = vec3(position, 1.0) * camMatrix;
     gl_Position = vec4(cameraSpace.x / AspectRatio, cameraSpace.y, 0.0, 1.0);
     TexCoord = uvcoord;
+    VertexColor = color;
 }
