@@ -1,6 +1,7 @@
 // Frame work of the renderer on a real GL context at 960 x 720: N textured
 // quads tiling the view, all on screen, through the full frame pass (component pass and
-// default program per object, one draw per quad, the scene shown on the
+// default program per object, consecutive quads of one texture merged into
+// one draw, or one draw per quad with merged:0, the scene shown on the
 // window, the buffer swap). The pacing sleep of the main loop is not part of
 // it. Reported as the median frame and the median per quad.
 //
@@ -86,6 +87,7 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError(("no GL context or no shaders/ in the working folder: " + scene.Error()).c_str());
         return;
     }
+    ObjectQuadBatching = state.range(2) != 0;
     scene.Populate(quads, run);
     UpdateAndDrawFrame();  // first frame: transforms settle
     SDL_GL_SwapWindow(scene.Window());
@@ -104,13 +106,15 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["median_frame_ms"] = median;
     state.counters["median_us_per_quad"] = median * 1000.0 / quads;
     scene.Close();
+    ObjectQuadBatching = true;
 }
 
 // Quads: 500, 2000, 8000. Texture runs: 64 quads of one texture in a row
 // (tiles of a level), and a new texture for every quad (worst case).
+// Merged: object quads merged into one draw per texture run (1) or not (0).
 BENCHMARK(BM_RenderFrame)
-    ->ArgsProduct({{500, 2000, 8000}, {64, 1}})
-    ->ArgNames({"quads", "texture_run"})
+    ->ArgsProduct({{500, 2000, 8000}, {64, 1}, {1, 0}})
+    ->ArgNames({"quads", "texture_run", "merged"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -6,6 +6,7 @@
 
 #include "Camera.h"
 #include "Component.h"
+#include "EffectDraw.h"
 #include "GameFlags.h"
 #include "GameStateManager.h"
 #include "ObjectHooks.h"
@@ -34,6 +35,41 @@ constexpr int BackmostWindowLayer = EnumValue(Layer::OutsideOfFrameBufferObjectL
 constexpr int FrontmostWindowLayer = EnumValue(Layer::OutsideOfFrameBufferObject1);
 
 void NoFrontDraw(GameObject*, int) {}
+
+// Culling, texture loading, camera nodes and the alpha test of an object's
+// quad: true when it is to be drawn.
+bool ObjectQuadShows(GameObject* object, Texture texture, const Color4f& color) {
+    if (object->Moved) {
+        object->Moved = false;
+        RefreshTransform(object, false);
+    } else if (!IsTextureLoaded(texture)) {
+        LoadTexture(texture);
+    }
+    if (!IsOnScreen(object)) return false;
+    if (texture == Texture::DebugCamera) {
+        HandleCameraNode(object);  // camera nodes steer the camera and are never drawn
+        return false;
+    }
+    return color.a != 0.0f;
+}
+
+// Only the programs of shaders/Basic.frag multiply by the per-vertex colour.
+bool ProgramTakesVertexColor(GLuint program) {
+    return program != 0 &&
+           (program == ShaderProgram(GLSL_ShaderType::Normal) || program == ShaderProgram(GLSL_ShaderType::HUD));
+}
+
+// The layer pass's own object quads: queued to be merged with their
+// neighbours when drawn with the default program, otherwise drawn at once.
+void DrawLayerObjectQuad(GameObject* object) {
+    if (!ObjectQuadShows(object, object->TextureSlot, object->Color)) return;
+    if (ObjectQuadBatching && ProgramTakesVertexColor(CurrentProgram())) {
+        QueueObjectQuad(object->TextureSlot, object->Color, object->VertexData);
+        return;
+    }
+    DrawQuadGeometry(TextureName(object->TextureSlot), &object->Color, object->VertexData, object->VertexBuffer,
+                     object->IndexBuffer);
+}
 
 // The vertices each quad buffer holds, by buffer name, so that a quad whose
 // vertices did not change is not written again: on software GL every buffer
@@ -71,11 +107,11 @@ void DrawLayer(int layer) {
         if (object->PoolIndex == -1) continue;
         int overlays = 0;
         const int emitters = RunComponentPass(object, 1, &overlays);
-        DrawObjectQuad(object, object->TextureSlot, object->Color, object->VertexData, object->VertexBuffer,
-                       object->IndexBuffer);
+        DrawLayerObjectQuad(object);
         for (int e = 1; e <= emitters; ++e) DrawCalls.drawFrontEmitter(object, e);
         for (int o = 1; o <= overlays; ++o) DrawCalls.drawFrontOverlay(object, o);
     }
+    FlushQueuedQuads();  // under the layer's program, before program 0
     SelectProgramName(0);
 }
 
@@ -131,6 +167,7 @@ void SetUpScreenQuad() {
 }  // namespace
 
 DrawCallTable DrawCalls = {NoFrontDraw, NoFrontDraw};
+bool ObjectQuadBatching = true;
 
 void ResetDrawCalls() { DrawCalls = DrawCallTable{NoFrontDraw, NoFrontDraw}; }
 
@@ -143,6 +180,7 @@ void InstallRendererCalls() {
 }
 
 void CreateRenderer() {
+    ForgetObjectBatchBuffers();  // names of an earlier context, if any
     InstallObjectHooks();
     ForgetCachedGlState();
     SetUpScreenQuad();
@@ -161,6 +199,7 @@ void OnRendererViewResized(int viewWidth, int viewHeight, float aspectRatio) {
 }
 
 void ReleaseRenderer() {
+    DeleteObjectBatchBuffers();
     DeleteShaderPrograms();
     DeleteLoadedTextures();
     DeleteSceneFramebuffers();
@@ -171,6 +210,7 @@ void ReleaseRenderer() {
 }
 
 void UpdateAndDrawFrame() {
+    FlushQueuedQuads();
     if (Multisampling()) {
         glEnable(GL_MULTISAMPLE);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, MultisampleFramebuffer);
@@ -185,12 +225,14 @@ void UpdateAndDrawFrame() {
 
     for (int layer = BackmostSceneLayer; layer >= FrontmostSceneLayer; --layer) DrawLayer(layer);
 
+    FlushQueuedQuads();
     if (Multisampling()) glDisable(GL_MULTISAMPLE);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     PresentFrame();
 }
 
 void PresentFrame() {
+    FlushQueuedQuads();
     if (Multisampling()) {
         const GLint w = static_cast<GLint>(GameSettings.windowWidth);
         const GLint h = static_cast<GLint>(GameSettings.windowHeight);
@@ -206,6 +248,7 @@ void PresentFrame() {
     }
     int overlays = 0;
     RunComponentPass(&ScreenQuad, 1, &overlays);
+    FlushQueuedQuads();
     glClear(GL_COLOR_BUFFER_BIT);
     DrawQuadGeometry(SceneTexture, &ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
                      ScreenQuad.IndexBuffer);
@@ -217,18 +260,7 @@ void PresentFrame() {
 
 void DrawObjectQuad(GameObject* object, Texture texture, const Color4f& color, const QuadVertex vertices[4],
                     GLuint vertexBuffer, GLuint indexBuffer) {
-    if (object->Moved) {
-        object->Moved = false;
-        RefreshTransform(object, false);
-    } else if (!IsTextureLoaded(texture)) {
-        LoadTexture(texture);
-    }
-    if (!IsOnScreen(object)) return;
-    if (texture == Texture::DebugCamera) {
-        HandleCameraNode(object);  // camera nodes steer the camera and are never drawn
-        return;
-    }
-    if (color.a == 0.0f) return;
+    if (!ObjectQuadShows(object, texture, color)) return;
     DrawQuadGeometry(TextureName(texture), &color, vertices, vertexBuffer, indexBuffer);
 }
 
@@ -244,6 +276,7 @@ void BuildQuadVertices(const Mat3d& matrix, Texture texture, std::uint32_t frame
 
 void DrawQuadGeometry(GLuint textureName, const Color4f* color, const QuadVertex vertices[4], GLuint vertexBuffer,
                       GLuint indexBuffer) {
+    FlushQueuedQuads();
     BindTexture2D(textureName);
     if (color != nullptr) SetUniform4f("Color", color->r, color->g, color->b, color->a);
     UploadQuadVertices(vertexBuffer, vertices);
@@ -254,6 +287,7 @@ void DrawQuadGeometry(GLuint textureName, const Color4f* color, const QuadVertex
 }
 
 void UploadQuadVertices(GLuint vertexBuffer, const QuadVertex vertices[4]) {
+    FlushQueuedQuads();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     if (vertexBuffer < UploadedQuads.size()) {
         const BufferContents& entry = UploadedQuads[vertexBuffer];
@@ -266,6 +300,7 @@ void UploadQuadVertices(GLuint vertexBuffer, const QuadVertex vertices[4]) {
 }
 
 void CreateQuadBuffers(GLuint* vertexBuffer, GLuint* indexBuffer, QuadVertex vertexData[4]) {
+    FlushQueuedQuads();
     for (int i = 0; i < 4; ++i) vertexData[i] = UnitQuad[i];
     glGenBuffers(1, vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, *vertexBuffer);
@@ -277,12 +312,14 @@ void CreateQuadBuffers(GLuint* vertexBuffer, GLuint* indexBuffer, QuadVertex ver
 }
 
 void DeleteQuadBuffers(GLuint vertexBuffer, GLuint indexBuffer) {
+    FlushQueuedQuads();
     if (vertexBuffer < UploadedQuads.size()) UploadedQuads[vertexBuffer].known = false;
     if (vertexBuffer != 0) glDeleteBuffers(1, &vertexBuffer);
     if (indexBuffer != 0) glDeleteBuffers(1, &indexBuffer);
 }
 
 void CreateSceneFramebuffers(int width, int height) {
+    FlushQueuedQuads();
     if (Multisampling()) {
         glGenTextures(1, &MultisampleTexture);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, MultisampleTexture);
@@ -311,6 +348,7 @@ void CreateSceneFramebuffers(int width, int height) {
 }
 
 void DeleteSceneFramebuffers() {
+    FlushQueuedQuads();
     if (SceneFramebuffer != 0) glDeleteFramebuffers(1, &SceneFramebuffer);
     if (SceneTexture != 0) glDeleteTextures(1, &SceneTexture);
     if (MultisampleFramebuffer != 0) glDeleteFramebuffers(1, &MultisampleFramebuffer);
@@ -331,6 +369,7 @@ void SelectDefaultProgram(const GameObject& object) {
 }
 
 void ForgetCachedGlState() {
+    FlushQueuedQuads();
     UploadedQuads.clear();
     ForgetProgramCache();
     ForgetBoundTexture();

@@ -33,6 +33,11 @@ void OnRendererViewResized(int viewWidth, int viewHeight, float aspectRatio);
 // Shutdown: programs, loaded textures, framebuffers, the ScreenQuad's buffers.
 void ReleaseRenderer();
 
+// The layer pass merges consecutive object quads drawn with the default
+// program and one texture into one draw (see QueueObjectQuad); false draws
+// each object's quad on its own, through its own buffers.
+extern bool ObjectQuadBatching;
+
 void UpdateAndDrawFrame();
 void PresentFrame();
 

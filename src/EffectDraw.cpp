@@ -142,35 +142,61 @@ void DrawPending() {
 
 }  // namespace
 
-void QueueParticleQuad(ParticleBatchBuffers& buffers, const Particle& particle) {
+namespace {
+
+ParticleBatchBuffers ObjectBatch;
+bool DrawingQueuedQuads = false;  // the flush's own GL calls do not flush again
+
+void QueueQuad(ParticleBatchBuffers& buffers, Texture texture, const Color4f& color, const QuadVertex vertices[4]) {
     const GLuint program = CurrentProgram();
-    if (!Pending.vertices.empty() && (Pending.buffers != &buffers || Pending.program != program)) {
-        // The queued quads are drawn with the program they were queued under.
-        SelectProgramName(Pending.program);
-        FlushParticleQuads();
-        SelectProgramName(program);
-    }
+    // Program changes flush, so queued quads always share the current program.
+    if (!Pending.vertices.empty() && (Pending.buffers != &buffers || Pending.program != program)) FlushQueuedQuads();
     Pending.buffers = &buffers;
     Pending.program = program;
     const std::uint32_t quad = static_cast<std::uint32_t>(Pending.vertices.size() / 4);
-    if (Pending.runs.empty() || Pending.runs.back().texture != particle.TextureSlot)
-        Pending.runs.push_back({particle.TextureSlot, quad, 0});
+    if (Pending.runs.empty() || Pending.runs.back().texture != texture) Pending.runs.push_back({texture, quad, 0});
     Pending.runs.back().quads += 1;
-    for (const QuadVertex& c : particle.VertexData) {
-        Pending.vertices.push_back({static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.u),
-                                    static_cast<float>(c.v), particle.Color});
+    for (int i = 0; i < 4; ++i) {
+        const QuadVertex& c = vertices[i];
+        Pending.vertices.push_back(
+            {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.u), static_cast<float>(c.v), color});
     }
 }
 
-void FlushParticleQuads() {
-    if (Pending.vertices.empty()) return;
+}  // namespace
+
+void QueueParticleQuad(ParticleBatchBuffers& buffers, const Particle& particle) {
+    QueueQuad(buffers, particle.TextureSlot, particle.Color, particle.VertexData);
+}
+
+void QueueObjectQuad(Texture texture, const Color4f& color, const QuadVertex vertices[4]) {
+    QueueQuad(ObjectBatch, texture, color, vertices);
+}
+
+void FlushQueuedQuads() {
+    if (Pending.vertices.empty() || DrawingQueuedQuads) return;
+    DrawingQueuedQuads = true;
     DrawPending();
     ForgetPending();
+    DrawingQueuedQuads = false;
 }
 
 void DeleteParticleBatchBuffers(ParticleBatchBuffers& buffers) {
     if (Pending.buffers == &buffers) ForgetPending();  // never drawn: its emitter is gone
+    FlushQueuedQuads();
     if (buffers.vertexBuffer != 0) glDeleteBuffers(1, &buffers.vertexBuffer);
     if (buffers.indexBuffer != 0) glDeleteBuffers(1, &buffers.indexBuffer);
     buffers = ParticleBatchBuffers{};
+}
+
+void DeleteObjectBatchBuffers() {
+    FlushQueuedQuads();
+    DeleteParticleBatchBuffers(ObjectBatch);
+}
+
+GLuint ObjectBatchVertexBuffer() { return ObjectBatch.vertexBuffer; }
+
+void ForgetObjectBatchBuffers() {
+    if (Pending.buffers == &ObjectBatch) ForgetPending();
+    ObjectBatch = ParticleBatchBuffers{};
 }

@@ -18,18 +18,29 @@ void SetAspectRatioUniform();
 void DrawQuadUnculled(Texture texture, const Color4f* color, const QuadVertex vertices[4], GLuint vertexBuffer,
                       GLuint indexBuffer);
 
-// Merged particle draws: consecutive particles of one emitter drawn with
-// the default program are queued; a flush uploads their quads once (fresh
+// Merged quad draws: consecutive particles of one emitter drawn with the
+// default program, and consecutive objects of the layer pass drawn with the
+// Normal or HUD program, are queued; a flush uploads their quads once (fresh
 // storage) and draws each run of one texture as one indexed GL_TRIANGLES
 // draw, in queue order, each quad carrying its colour per vertex ("Color" is
-// (1, 1, 1, 1) for these draws). A quad queued under another program or for
-// another emitter first flushes what is queued; so must anything else that
-// draws or changes GL state (FlushParticleQuads).
+// (1, 1, 1, 1) for these draws). A quad queued for another emitter (or for
+// objects after particles) first flushes what is queued. Every wrapper that
+// draws or changes GL state (program, uniforms, textures, buffers,
+// framebuffers) flushes before it does, so the queued quads are drawn under
+// the state they were queued in; code calling GL directly flushes first.
 struct ParticleBatchBuffers;
 struct Particle;
 void QueueParticleQuad(ParticleBatchBuffers& buffers, const Particle& particle);
-void FlushParticleQuads();
+void QueueObjectQuad(Texture texture, const Color4f& color, const QuadVertex vertices[4]);
+void FlushQueuedQuads();
+inline void FlushParticleQuads() { FlushQueuedQuads(); }
 void DeleteParticleBatchBuffers(ParticleBatchBuffers& buffers);
+// The object queue's buffers: deleted at renderer release, forgotten (not
+// deleted) when a new renderer starts on a new context.
+void DeleteObjectBatchBuffers();
+void ForgetObjectBatchBuffers();
+// The object queue's vertex buffer: 0 until object quads were first merged.
+GLuint ObjectBatchVertexBuffer();
 
 // Texture loading and frame grids through the object hooks, so the
 // display-free defaults apply in tests.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "EffectDraw.h"
 #include "ErrorLog.h"
 
 namespace {
@@ -84,6 +85,7 @@ GLint CachedLookup(std::vector<CachedLocation>& cache, const char* name, GLint (
             return location;
         }
     }
+    FlushQueuedQuads();
     const GLint location = lookup(SelectedProgram, name);
     cache.push_back({name, location});
     return location;
@@ -119,6 +121,7 @@ std::string ReadShaderFile(const char* path) {
 }
 
 GLuint BuildProgram(const char* vertexPath, const char* fragmentPath) {
+    FlushQueuedQuads();
     const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
     const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
     const std::string vertexText = ReadShaderFile(vertexPath);
@@ -150,6 +153,7 @@ GLuint BuildProgram(const char* vertexPath, const char* fragmentPath) {
 }
 
 void LoadShaderPrograms() {
+    FlushQueuedQuads();
     ForgetProgramCache();
     for (const ProgramFiles& row : ProgramTable)
         Programs[EnumValue(row.type)] = BuildProgram(row.vertex, row.fragment);
@@ -157,6 +161,7 @@ void LoadShaderPrograms() {
 }
 
 void DeleteShaderPrograms() {
+    FlushQueuedQuads();
     for (GLuint& program : Programs) {
         if (program != 0) glDeleteProgram(program);
         program = 0;
@@ -174,6 +179,7 @@ void SelectProgram(GLSL_ShaderType type) { SelectProgramName(ShaderProgram(type)
 
 void SelectProgramName(GLuint program) {
     if (SelectionKnown && program == SelectedProgram) return;
+    FlushQueuedQuads();
     glUseProgram(program);
     SelectedProgram = program;
     SelectedLocations = &LocationCache[program];
@@ -192,42 +198,48 @@ GLint CurrentAttributeLocation(const char* name) {
     return CachedLookup(SelectedLocations->attributes, name, AttributeLookup);
 }
 
-// True when the uniform at `location` of the current program already holds
-// these bytes; otherwise remembers them as its value.
-static bool AlreadySet(GLint location, const void* bytes, std::size_t size) {
+// True when the uniform at `location` of the current program must be
+// written: it does not hold these bytes yet. Queued quads are drawn first,
+// before the value is remembered, so that they see the old value and the
+// flush's own uniform writes do not disturb what is remembered.
+static bool WriteNeeded(GLint location, const void* bytes, std::size_t size) {
+    if (location < 0) return false;  // a name the program lacks is skipped
+    {
+        const UniformValue& value = SelectedLocations->values[location];
+        if (value.size == size && std::memcmp(value.bytes, bytes, size) == 0) return false;
+    }
+    FlushQueuedQuads();
     UniformValue& value = SelectedLocations->values[location];
-    if (value.size == size && std::memcmp(value.bytes, bytes, size) == 0) return true;
     std::memcpy(value.bytes, bytes, size);
     value.size = size;
-    return false;
+    return true;
 }
 
-// A name the program lacks (location -1) is skipped.
 void SetUniform1f(const char* name, float value) {
     const GLint location = CurrentUniformLocation(name);
-    if (location >= 0 && !AlreadySet(location, &value, sizeof(value))) glUniform1f(location, value);
+    if (WriteNeeded(location, &value, sizeof(value))) glUniform1f(location, value);
 }
 void SetUniform1i(const char* name, int value) {
     const GLint location = CurrentUniformLocation(name);
-    if (location >= 0 && !AlreadySet(location, &value, sizeof(value))) glUniform1i(location, value);
+    if (WriteNeeded(location, &value, sizeof(value))) glUniform1i(location, value);
 }
 void SetUniform2f(const char* name, float x, float y) {
     const GLint location = CurrentUniformLocation(name);
     const float v[2] = {x, y};
-    if (location >= 0 && !AlreadySet(location, v, sizeof(v))) glUniform2f(location, x, y);
+    if (WriteNeeded(location, v, sizeof(v))) glUniform2f(location, x, y);
 }
 void SetUniform4f(const char* name, float x, float y, float z, float w) {
     const GLint location = CurrentUniformLocation(name);
     const float v[4] = {x, y, z, w};
-    if (location >= 0 && !AlreadySet(location, v, sizeof(v))) glUniform4f(location, x, y, z, w);
+    if (WriteNeeded(location, v, sizeof(v))) glUniform4f(location, x, y, z, w);
 }
 void SetUniformMatrix3(const char* name, const float rowMajor[9]) {
     const GLint location = CurrentUniformLocation(name);
-    if (location >= 0 && !AlreadySet(location, rowMajor, 9 * sizeof(float)))
-        glUniformMatrix3fv(location, 1, GL_FALSE, rowMajor);
+    if (WriteNeeded(location, rowMajor, 9 * sizeof(float))) glUniformMatrix3fv(location, 1, GL_FALSE, rowMajor);
 }
 
 void ForgetProgramCache() {
+    FlushQueuedQuads();
     LocationCache.clear();
     SelectedProgram = 0;
     SelectedLocations = nullptr;

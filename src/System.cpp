@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "EffectDraw.h"
 #include "ErrorLog.h"
 #include "GameStateManager.h"
 #include "GameSubsystems.h"
@@ -55,7 +56,10 @@ void OnWindowResized(double width, double height) {
     }
     const int viewWidth = static_cast<int>(layout.viewWidth);
     const int viewHeight = static_cast<int>(layout.height);
-    if (GameGLContext != nullptr) glViewport(0, 0, viewWidth, viewHeight);
+    if (GameGLContext != nullptr) {
+        FlushQueuedQuads();
+        glViewport(0, 0, viewWidth, viewHeight);
+    }
     GameSettings.aspectRatio = layout.aspectRatio;
     SystemHooks().viewResized(viewWidth, viewHeight, layout.aspectRatio);
 }
@@ -159,6 +163,7 @@ bool InitializeSystem() {
     SetFullscreen(true);
 
     SystemHooks().loadShadersAndTextures();
+    FlushQueuedQuads();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     SetVSync(GameSettings.vsync);
 
@@ -218,6 +223,7 @@ void ShutdownSystem() {
     SystemHooks().writeSaveSlot();
     SystemHooks().releaseRenderer();
     // The vertex array goes while its context still exists.
+    FlushQueuedQuads();
     if (GameGLContext != nullptr && VertexArray != 0) glDeleteVertexArrays(1, &VertexArray);
     VertexArray = 0;
     if (GameGLContext != nullptr) {

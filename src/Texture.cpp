@@ -1,5 +1,6 @@
 #include "Texture.h"
 
+#include "EffectDraw.h"
 #include "ErrorLog.h"
 #include "TextureTable.h"
 
@@ -46,6 +47,7 @@ void UploadImage(const char* path) {
 }  // namespace
 
 void InitTextureTable() {
+    FlushQueuedQuads();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -60,6 +62,7 @@ void InitTextureTable() {
 }
 
 void DeleteLoadedTextures() {
+    FlushQueuedQuads();
     for (TextureSlotState& state : Slots) {
         if (state.loaded) glDeleteTextures(1, &state.name);
         state = TextureSlotState{};
@@ -75,6 +78,7 @@ void LoadTexture(Texture slot) {
     }
     TextureSlotState& state = Slots[EnumValue(slot)];
     state.loaded = true;  // a failed load is not retried
+    FlushQueuedQuads();
     glActiveTexture(GL_TEXTURE0);
     BindTexture2D(state.name);
     if (row->path != nullptr) {
@@ -99,6 +103,7 @@ FrameGrid FrameGridOf(Texture slot) { return InTable(slot) ? Slots[EnumValue(slo
 
 void BindTexture2D(GLuint name) {
     if (BoundTextureKnown && name == BoundTexture) return;
+    FlushQueuedQuads();
     glBindTexture(GL_TEXTURE_2D, name);
     BoundTexture = name;
     BoundTextureKnown = true;
