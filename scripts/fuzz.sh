@@ -48,6 +48,13 @@ if ((${#regressions[@]})); then
 fi
 
 # Error lines of damaged inputs would flood the output: the target's standard
-# streams are closed (libFuzzer keeps its own reports).
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-  -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/" "$corpus"
+# streams are closed (libFuzzer keeps its own reports). Its progress lines go
+# to a log; the log's end is shown on failure, the final statistics always.
+log="$build/fuzz.log"
+if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/" "$corpus" > "$log" 2>&1; then
+  tail -n 60 "$log" >&2
+  echo "fuzz.sh: the level reader fuzzer found a problem (full log: $log)" >&2
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
