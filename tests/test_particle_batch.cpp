@@ -89,11 +89,7 @@ protected:
 
     static std::vector<std::uint8_t> DrawScene() {
         UpdateAndDrawFrame();
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, SceneFramebuffer);
-        glFinish();  // llvmpipe may otherwise hand back a picture from before the last frame
-        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadFramebuffer(SceneFramebuffer, 0, 0, Width, Height);
     }
 
     GlContext gl_;

@@ -73,11 +73,7 @@ protected:
         std::vector<std::uint8_t> scene, window;
     };
     static std::vector<std::uint8_t> Read(GLuint framebuffer) {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glFinish();  // llvmpipe may otherwise hand back a picture from before the last frame
-        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadFramebuffer(framebuffer, 0, 0, Width, Height);
     }
     static Frame DrawScene() {
         UpdateAndDrawFrame();

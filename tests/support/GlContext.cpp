@@ -96,15 +96,20 @@ void GlContext::Resize(int width, int height) {
     SDL_GL_MakeCurrent(window_, context_);
 }
 
-Rgba ReadPixel(GLuint framebuffer, int x, int y) {
+std::vector<std::uint8_t> ReadFramebuffer(GLuint framebuffer, int x, int y, int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glFinish();  // llvmpipe may otherwise hand back a picture from before the last frame
-    std::uint8_t p[4] = {0, 0, 0, 0};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return pixels;
+}
+
+Rgba ReadPixel(GLuint framebuffer, int x, int y) {
+    const std::vector<std::uint8_t> p = ReadFramebuffer(framebuffer, x, y, 1, 1);
     return Rgba{p[0], p[1], p[2], p[3]};
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class GlContext {
 public:
@@ -49,8 +50,10 @@ struct Rgba {
     int r, g, b, a;
 };
 
-// One pixel of the framebuffer bound for reading (x, y from the bottom left).
+// One pixel of a framebuffer (x, y from the bottom left), and a whole
+// rectangle of RGBA bytes, bottom row first; both wait for pending GL work.
 Rgba ReadPixel(GLuint framebuffer, int x, int y);
+std::vector<std::uint8_t> ReadFramebuffer(GLuint framebuffer, int x, int y, int width, int height);
 // Components within tolerance of each other.
 bool NearlyEqual(const Rgba& a, const Rgba& b, int tolerance = 3);
 std::string Describe(const Rgba& c);
