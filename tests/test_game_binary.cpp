@@ -30,8 +30,15 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-// Runs the game; when quitAfterMs > 0 it is sent SIGTERM after that long.
-RunResult RunGame(bool withDisplay, int quitAfterMs) {
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Runs the game. With a readyFolder it waits (up to a minute) until start-up
+// has made that folder, its last step, lets the game run frames for
+// runMs and then sends SIGTERM, which SDL turns into a quit event.
+RunResult RunGame(bool withDisplay, const std::string& readyFolder = "", int runMs = 0) {
     const char* binary = std::getenv("QUILLFEN_GAME_BINARY");
     RunResult result;
     if (binary == nullptr) return result;
@@ -54,8 +61,11 @@ RunResult RunGame(bool withDisplay, int quitAfterMs) {
     }
     close(out[1]);
     close(err[1]);
-    if (quitAfterMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(quitAfterMs));
+    if (!readyFolder.empty()) {
+        for (int waited = 0; waited < 60000 && !IsFolder(readyFolder); waited += 50) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(runMs));
         kill(pid, SIGTERM);
     }
     result.stdoutText = ReadAll(out[0]);
@@ -69,7 +79,7 @@ RunResult RunGame(bool withDisplay, int quitAfterMs) {
 }
 
 TEST(GameBinary, WithoutDisplayReportsAndExitsOne) {
-    const RunResult r = RunGame(false, 0);
+    const RunResult r = RunGame(false);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.stderrText.find("SDL Failed to initialize! - File: src\\System Line: 633 \n"), std::string::npos)
         << r.stderrText;
@@ -82,15 +92,13 @@ TEST(GameBinary, RunsFramesAndQuitsCleanly) {
     char dataFolder[] = "/tmp/quillfen-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(dataFolder), nullptr);
     setenv("XDG_DATA_HOME", dataFolder, 1);
-    const RunResult r = RunGame(true, 3000);
+    const RunResult r = RunGame(true, std::string(dataFolder) + "/Veskary/Quillfen/slots", 1500);
     EXPECT_EQ(r.exitCode, 0) << r.stdoutText << r.stderrText;
     EXPECT_EQ(r.stderrText.find("Failed to initialize"), std::string::npos) << r.stderrText;
     // Start-up made the save folders below the user's data folder.
     const char* data = dataFolder;
     for (const char* folder : {"/Veskary/Quillfen/saves", "/Veskary/Quillfen/slots"}) {
-        struct stat info {};
-        EXPECT_EQ(stat((std::string(data) + folder).c_str(), &info), 0) << folder;
-        EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder;
+        EXPECT_TRUE(IsFolder(std::string(data) + folder)) << folder;
     }
 }
 
