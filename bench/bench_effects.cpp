@@ -35,16 +35,7 @@ public:
         for (Texture slot : {Texture::DebugGround, Texture::Particle_Confetti1, Texture::Particle_Confetti2})
             folder_->WriteSolidPng(TextureTableRowOf(slot)->path, 8, 8, Rgba{255, 255, 255, 255});
         if (!gl_.Open(960, 720)) return false;
-        GameWindow = gl_.Window();
-        GameGLContext = gl_.Context();
-        GamePaused = false;
-        FrameDelta = 1.0f / 60.0f;
-        InstallRendererCalls();
-        CreateRenderer();
-        OnWindowResized(960, 720);
-        LoadRendererResources();
-        InstallFrontDrawCalls();
-        SetupCameras(CameraType::PlayerScreenStretch, OffscreenHandlingType::None, false);
+        StartGameRenderer(gl_, 960, 720);
         ResetWorldGravity();
         return true;
     }
@@ -75,12 +66,7 @@ public:
     }
 
     void Close() {
-        ReleaseAllObjects();
-        ReleaseRenderer();
-        ResetObjectHooks();
-        ResetDrawCalls();
-        GameWindow = nullptr;
-        GameGLContext = nullptr;
+        StopGameRenderer();
         gl_.Close();
         folder_.reset();
     }

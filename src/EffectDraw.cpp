@@ -19,10 +19,6 @@ void InstallFrontDrawCalls() {
     DrawCalls.drawFrontOverlay = DrawFrontOverlay;
 }
 
-namespace {
-[[maybe_unused]] const bool FrontDrawsInstalled = (InstallFrontDrawCalls(), true);
-}  // namespace
-
 void SelectProgramForLayer(GLSL_ShaderType worldProgram, GLSL_ShaderType screenProgram, Layer layer) {
     const Camera* camera = CameraOfLayer(layer);
     if (camera != nullptr) {

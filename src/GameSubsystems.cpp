@@ -2,6 +2,7 @@
 
 #include "Collision.h"
 #include "Draw.h"
+#include "EffectDraw.h"
 #include "GamePlayState.h"
 #include "GameStateManager.h"
 #include "KeyFrameComponent.h"
@@ -25,6 +26,7 @@ void PauseOnFocusLost() {
 void InstallGameSubsystems() {
     InstallSoundCalls();
     InstallRendererCalls();
+    InstallFrontDrawCalls();
     InstallCollisionHooks();
     InstallLevelCalls();
     InstallPlayerCalls();

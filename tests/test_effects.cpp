@@ -57,29 +57,13 @@ protected:
         ASSERT_TRUE(std::filesystem::exists("shaders/TextureWrap.frag")) << "run from the game folder";
         WriteArt();
         ASSERT_TRUE(gl_.Open(960, 720)) << gl_.Error();
-        GameWindow = gl_.Window();
-        GameGLContext = gl_.Context();
-        GamePaused = false;
-        FrameDelta = 1.0f / 60.0f;
         EffectClock = FixedClock;
-        InstallRendererCalls();
-        CreateRenderer();
-        OnWindowResized(960, 720);
-        LoadRendererResources();
-        InstallFrontDrawCalls();
-        glClearColor(0, 0, 0, 0);
-        SetupCameras(CameraType::PlayerScreenStretch, OffscreenHandlingType::None, false);
+        StartGameRenderer(gl_, 960, 720);
     }
 
     void TearDown() override {
-        ReleaseAllObjects();
-        ReleaseRenderer();
-        ResetObjectHooks();
-        ResetDrawCalls();
-        ResetCameraCalls();
+        StopGameRenderer();
         EffectClock = SDL_GetTicks;
-        GameWindow = nullptr;
-        GameGLContext = nullptr;
         gl_.Close();
         folder_.reset();
     }

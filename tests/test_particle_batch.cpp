@@ -51,7 +51,6 @@ protected:
 
         ASSERT_TRUE(gl_.Open(Width, Height)) << gl_.Error();
         StartGameRenderer(gl_, Width, Height);
-        InstallFrontDrawCalls();
         EffectClock = FixedClock;
     }
 

@@ -42,7 +42,6 @@ protected:
         folder_->WriteSolidPng(PathOf(Red), 4, 4, {255, 0, 0, 255});
         ASSERT_TRUE(gl_.Open(Width, Height)) << gl_.Error();
         StartGameRenderer(gl_, Width, Height);
-        InstallFrontDrawCalls();
         EffectClock = FixedClock;
     }
 

@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "Draw.h"
+#include "EffectDraw.h"
 #include "GameFlags.h"
 #include "Object.h"
 #include "ObjectHooks.h"
@@ -28,6 +29,7 @@ void StartGameRenderer(GlContext& gl, int width, int height) {
     GamePaused = false;
     FrameDelta = 1.0f / 60.0f;
     InstallRendererCalls();
+    InstallFrontDrawCalls();
     CreateRenderer();
     OnWindowResized(width, height);
     LoadRendererResources();
