@@ -15,6 +15,7 @@
 #include "EffectDraw.h"
 #include "GameFlags.h"
 #include "GlContext.h"
+#include "MergedDrawScene.h"
 #include "Object.h"
 #include "ObjectHooks.h"
 #include "ParticleEmitter.h"
@@ -24,22 +25,11 @@
 
 namespace {
 
-constexpr int Width = 480;
-constexpr int Height = 360;
-constexpr Texture Plain = Texture::DebugGround;      // white
-constexpr Texture Faint = Texture::DebugSmoke;       // translucent yellow-green
 constexpr Texture TwoCells = Texture::SamsonTackle;  // red | blue
 
-std::uint32_t FixedClock() { return 1234; }
-const char* PathOf(Texture slot) { return TextureTableRowOf(slot)->path; }
-
-class ParticleBatchTest : public ::testing::Test {
+class ParticleBatchTest : public MergedDrawScene {
 protected:
-    void SetUp() override {
-        folder_ = std::make_unique<RenderTestFolder>();
-        ASSERT_TRUE(std::filesystem::exists("shaders/Basic.vert")) << "run from the game folder";
-        folder_->WriteSolidPng(PathOf(Plain), 4, 4, {255, 255, 255, 255});
-        folder_->WriteSolidPng(PathOf(Faint), 4, 4, {200, 255, 120, 128});
+    void WriteArt(RenderTestFolder& folder) override {
         std::vector<std::uint8_t> cells(8 * 4 * 4);
         for (int i = 0; i < 8 * 4; ++i) {
             const bool left = i % 8 < 4;
@@ -47,19 +37,12 @@ protected:
             cells[i * 4 + 2] = left ? 0 : 255;
             cells[i * 4 + 3] = 255;
         }
-        folder_->WritePng(PathOf(TwoCells), 8, 4, cells.data());
-
-        ASSERT_TRUE(gl_.Open(Width, Height)) << gl_.Error();
-        StartGameRenderer(gl_, Width, Height);
-        EffectClock = FixedClock;
+        folder.WritePng(PathOf(TwoCells), 8, 4, cells.data());
     }
 
     void TearDown() override {
         ParticleBatching = true;
-        EffectClock = SDL_GetTicks;
-        StopGameRenderer();
-        gl_.Close();
-        folder_.reset();
+        MergedDrawScene::TearDown();
     }
 
     // An emitter of `count` particles, born in the first frame and then
@@ -90,9 +73,6 @@ protected:
         UpdateAndDrawFrame();
         return ReadFramebuffer(SceneFramebuffer, 0, 0, Width, Height);
     }
-
-    GlContext gl_;
-    std::unique_ptr<RenderTestFolder> folder_;
 };
 
 TEST_F(ParticleBatchTest, MergedDrawsPaintWhatOneDrawPerParticlePaints) {

@@ -15,6 +15,7 @@
 #include "Draw.h"
 #include "EffectDraw.h"
 #include "GlContext.h"
+#include "MergedDrawScene.h"
 #include "Object.h"
 #include "OverlayTextureComponent.h"
 #include "ParticleEmitter.h"
@@ -23,34 +24,15 @@
 
 namespace {
 
-constexpr int Width = 480;
-constexpr int Height = 360;
-constexpr Texture Plain = Texture::DebugGround;  // white
-constexpr Texture Faint = Texture::DebugSmoke;   // translucent yellow-green
 constexpr Texture Red = Texture::DebugBalloon;
 
-std::uint32_t FixedClock() { return 1234; }
-const char* PathOf(Texture slot) { return TextureTableRowOf(slot)->path; }
-
-class RenderBatchTest : public ::testing::Test {
+class RenderBatchTest : public MergedDrawScene {
 protected:
-    void SetUp() override {
-        folder_ = std::make_unique<RenderTestFolder>();
-        ASSERT_TRUE(std::filesystem::exists("shaders/Basic.vert")) << "run from the game folder";
-        folder_->WriteSolidPng(PathOf(Plain), 4, 4, {255, 255, 255, 255});
-        folder_->WriteSolidPng(PathOf(Faint), 4, 4, {200, 255, 120, 128});
-        folder_->WriteSolidPng(PathOf(Red), 4, 4, {255, 0, 0, 255});
-        ASSERT_TRUE(gl_.Open(Width, Height)) << gl_.Error();
-        StartGameRenderer(gl_, Width, Height);
-        EffectClock = FixedClock;
-    }
+    void WriteArt(RenderTestFolder& folder) override { folder.WriteSolidPng(PathOf(Red), 4, 4, {255, 0, 0, 255}); }
 
     void TearDown() override {
         ObjectQuadBatching = true;
-        EffectClock = SDL_GetTicks;
-        StopGameRenderer();
-        gl_.Close();
-        folder_.reset();
+        MergedDrawScene::TearDown();
     }
 
     // `count` overlapping translucent objects of varied colours along a row,
@@ -78,9 +60,6 @@ protected:
         UpdateAndDrawFrame();
         return Frame{Read(SceneFramebuffer), Read(0)};
     }
-
-    GlContext gl_;
-    std::unique_ptr<RenderTestFolder> folder_;
 };
 
 int CountDifferences(const std::vector<std::uint8_t>& merged, const std::vector<std::uint8_t>& single,
@@ -88,7 +67,7 @@ int CountDifferences(const std::vector<std::uint8_t>& merged, const std::vector<
     int differing = 0;
     for (std::size_t i = 0; i < merged.size(); ++i) {
         if (std::abs(merged[i] - single[i]) > 1 && differing++ < 5)
-            ADD_FAILURE() << which << " pixel " << i / 4 % Width << ", " << i / 4 / Width << " channel " << i % 4
+            ADD_FAILURE() << which << " pixel " << i / 4 % MergedDrawScene::Width << ", " << i / 4 / MergedDrawScene::Width << " channel " << i % 4
                           << ": " << int(merged[i]) << " merged, " << int(single[i]) << " one by one";
     }
     return differing;
