@@ -13,6 +13,7 @@
 #include "Shader.h"
 #include "System.h"
 #include "Texture.h"
+#include "TextureLayers.h"
 
 void InstallFrontDrawCalls() {
     DrawCalls.drawFrontEmitter = DrawFrontEmitter;
@@ -51,22 +52,27 @@ void FrameGridOfSlot(Texture texture, std::uint32_t* columns, std::uint32_t* row
 
 namespace {
 
-// A queued quad vertex: position and uv as floats, then the particle's
-// colour. The GL reads the quad buffers' doubles as floats; converting here
-// gives the same floats (both round to nearest) at half the upload.
+// A queued quad vertex: position and uv as floats, then the quad's colour
+// and its layer in a texture array. The GL reads the quad buffers' doubles
+// as floats; converting here gives the same floats (both round to nearest)
+// at half the upload.
 struct BatchVertex {
     float x, y, u, v;
     Color4f color;
+    float layer;
 };
-static_assert(sizeof(BatchVertex) == 32, "eight floats, no padding");
+static_assert(sizeof(BatchVertex) == 36, "nine floats, no padding");
 
 // Quads queued since the last flush, all under one program and for one
 // emitter, as runs of one texture each. A flush uploads them once and draws
-// each run with its texture.
+// consecutive runs whose textures are layers of one array as one draw with
+// the program's layered twin; the other runs are drawn each with its own
+// texture and the program itself.
 struct TextureRun {
     Texture texture;
     std::uint32_t firstQuad;
     std::uint32_t quads;
+    TextureLayer layer;
 };
 struct PendingQuads {
     ParticleBatchBuffers* buffers = nullptr;
@@ -82,11 +88,9 @@ void ForgetPending() {
     Pending.buffers = nullptr;
 }
 
-void PointBatchAttribute(const char* name, GLint size, GLenum type, std::size_t offset) {
-    const GLint location = CurrentAttributeLocation(name);
-    if (location < 0) return;
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), size, type, GL_FALSE, sizeof(BatchVertex),
+void PointBatchAttribute(GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           reinterpret_cast<const void*>(offset));
 }
 
@@ -108,32 +112,65 @@ void EnsureIndexedQuads(ParticleBatchBuffers& buffers, std::uint32_t quads) {
     buffers.indexedQuads = count;
 }
 
+// Finds each run's array layer (none without a layered twin) and writes
+// it into the run's vertices.
+void AssignLayers(bool layered) {
+    for (TextureRun& run : Pending.runs) {
+        run.layer = layered ? TextureLayerOf(run.texture) : TextureLayer{};
+        const std::size_t first = static_cast<std::size_t>(run.firstQuad) * 4u;
+        const std::size_t end = first + static_cast<std::size_t>(run.quads) * 4u;
+        for (std::size_t v = first; v < end; ++v) Pending.vertices[v].layer = run.layer.layer;
+    }
+}
+
+// The twin takes the uniforms of the program the quads were queued under.
+void SelectLayeredTwin(GLuint twin, GLuint program) {
+    SelectProgramName(twin);
+    SetUniform4f("Color", 1.0f, 1.0f, 1.0f, 1.0f);
+    CopyUniformFrom(program, "AspectRatio", 1);
+    CopyUniformFrom(program, "camMatrix", 9);
+}
+
 void DrawPending() {
     ParticleBatchBuffers& buffers = *Pending.buffers;
+    const GLuint program = Pending.program;
+    const GLuint twin = LayeredTwinProgram(program);
     const std::uint32_t quads = static_cast<std::uint32_t>(Pending.vertices.size() / 4);
     SetUniform4f("Color", 1.0f, 1.0f, 1.0f, 1.0f);
+    AssignLayers(twin != 0);
     if (buffers.vertexBuffer == 0) glGenBuffers(1, &buffers.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Pending.vertices.size() * sizeof(BatchVertex)),
                  Pending.vertices.data(), GL_STREAM_DRAW);
-    PointBatchAttribute("position", 2, GL_FLOAT, offsetof(BatchVertex, x));
-    PointBatchAttribute("uvcoord", 2, GL_FLOAT, offsetof(BatchVertex, u));
-    PointBatchAttribute("color", 4, GL_FLOAT, offsetof(BatchVertex, color));
+    PointBatchAttribute(PositionAttribute, 2, offsetof(BatchVertex, x));
+    PointBatchAttribute(UvAttribute, 2, offsetof(BatchVertex, u));
+    PointBatchAttribute(VertexColorAttribute, 4, offsetof(BatchVertex, color));
+    PointBatchAttribute(TextureLayerAttribute, 1, offsetof(BatchVertex, layer));
     EnsureIndexedQuads(buffers, quads);
-    for (const TextureRun& run : Pending.runs) {
-        BindTexture2D(TextureName(run.texture));
-        const std::size_t firstIndex = static_cast<std::size_t>(run.firstQuad) * 6u;
-        const GLuint firstVertex = run.firstQuad * 4u;
-        glDrawRangeElements(GL_TRIANGLES, firstVertex, firstVertex + run.quads * 4u - 1u,
-                            static_cast<GLsizei>(run.quads * 6u), GL_UNSIGNED_INT,
+    const std::vector<TextureRun>& runs = Pending.runs;
+    for (std::size_t i = 0; i < runs.size();) {
+        std::size_t end = i + 1;
+        if (runs[i].layer.array != 0) {
+            while (end < runs.size() && runs[end].layer.array == runs[i].layer.array) ++end;
+            SelectLayeredTwin(twin, program);
+            BindTextureArray(runs[i].layer.array);
+        } else {
+            SelectProgramName(program);
+            BindTexture2D(TextureName(runs[i].texture));
+        }
+        const std::uint32_t firstQuad = runs[i].firstQuad;
+        const std::uint32_t drawnQuads = runs[end - 1].firstQuad + runs[end - 1].quads - firstQuad;
+        const std::size_t firstIndex = static_cast<std::size_t>(firstQuad) * 6u;
+        glDrawRangeElements(GL_TRIANGLES, firstQuad * 4u, (firstQuad + drawnQuads) * 4u - 1u,
+                            static_cast<GLsizei>(drawnQuads * 6u), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(firstIndex * sizeof(GLuint)));
+        i = end;
     }
+    SelectProgramName(program);  // the caller goes on under the program it queued with
     // Every other draw reads the colour's generic value again.
-    const GLint color = CurrentAttributeLocation("color");
-    if (color >= 0) {
-        glDisableVertexAttribArray(static_cast<GLuint>(color));
-        glVertexAttrib4f(static_cast<GLuint>(color), 1.0f, 1.0f, 1.0f, 1.0f);
-    }
+    glDisableVertexAttribArray(TextureLayerAttribute);
+    glDisableVertexAttribArray(VertexColorAttribute);
+    glVertexAttrib4f(VertexColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace
@@ -150,12 +187,13 @@ void QueueQuad(ParticleBatchBuffers& buffers, Texture texture, const Color4f& co
     Pending.buffers = &buffers;
     Pending.program = program;
     const std::uint32_t quad = static_cast<std::uint32_t>(Pending.vertices.size() / 4);
-    if (Pending.runs.empty() || Pending.runs.back().texture != texture) Pending.runs.push_back({texture, quad, 0});
+    if (Pending.runs.empty() || Pending.runs.back().texture != texture)
+        Pending.runs.push_back({texture, quad, 0, TextureLayer{}});
     Pending.runs.back().quads += 1;
     for (int i = 0; i < 4; ++i) {
         const QuadVertex& c = vertices[i];
-        Pending.vertices.push_back(
-            {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.u), static_cast<float>(c.v), color});
+        Pending.vertices.push_back({static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.u),
+                                    static_cast<float>(c.v), color, 0.0f});
     }
 }
 

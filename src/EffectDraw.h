@@ -21,9 +21,11 @@ void DrawQuadUnculled(Texture texture, const Color4f* color, const QuadVertex ve
 // Merged quad draws: consecutive particles of one emitter drawn with the
 // default program, and consecutive objects of the layer pass drawn with the
 // Normal or HUD program, are queued; a flush uploads their quads once (fresh
-// storage) and draws each run of one texture as one indexed GL_TRIANGLES
-// draw, in queue order, each quad carrying its colour per vertex ("Color" is
-// (1, 1, 1, 1) for these draws). A quad queued for another emitter (or for
+// storage) and draws them as indexed GL_TRIANGLES in queue order, each quad
+// carrying its colour per vertex ("Color" is (1, 1, 1, 1) for these draws).
+// Consecutive quads whose textures are layers of one texture array
+// (TextureLayers.h) go out as one draw with the program's layered twin; any
+// other run of one texture is one draw with the program itself. A quad queued for another emitter (or for
 // objects after particles) first flushes what is queued. Every wrapper that
 // draws or changes GL state (program, uniforms, textures, buffers,
 // framebuffers) flushes before it does, so the queued quads are drawn under

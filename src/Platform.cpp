@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include <malloc.h>
+
 static std::uint32_t SdlTicks() { return SDL_GetTicks(); }
 static void SdlDelay(std::uint32_t ms) { SDL_Delay(ms); }
 static int SdlPollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
@@ -10,3 +12,9 @@ PlatformCalls& Platform() {
 }
 
 void UseSdlPlatform() { Platform() = PlatformCalls{SdlTicks, SdlDelay, SdlPollEvent}; }
+
+void KeepFreedHeapMemory() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+}

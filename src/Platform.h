@@ -15,3 +15,9 @@ struct PlatformCalls {
 
 PlatformCalls& Platform();
 void UseSdlPlatform();
+
+// Keeps freed heap memory in the process instead of returning it to the
+// kernel. The software GL driver allocates and frees megabytes of command
+// memory every frame; returning it each time made every frame fault the
+// same pages in again.
+void KeepFreedHeapMemory();

@@ -51,6 +51,10 @@ static_assert(sizeof(ProgramTable) / sizeof(ProgramTable[0]) == ProgramCount, "o
 
 GLuint Programs[ProgramCount] = {};
 
+constexpr const char* LayeredFragment = "shaders/BasicLayers.frag";
+GLuint LayeredNormal = 0;
+GLuint LayeredHud = 0;
+
 // Looked-up locations of one program. Names are mostly string literals, so
 // a pointer match is tried before comparing text.
 struct CachedLocation {
@@ -136,7 +140,10 @@ GLuint BuildProgram(const char* vertexPath, const char* fragmentPath) {
         program = glCreateProgram();
         glAttachShader(program, vertexShader);
         glAttachShader(program, fragmentShader);
+        glBindAttribLocation(program, PositionAttribute, "position");
+        glBindAttribLocation(program, UvAttribute, "uvcoord");
         glBindAttribLocation(program, VertexColorAttribute, "color");
+        glBindAttribLocation(program, TextureLayerAttribute, "layer");
         glLinkProgram(program);
         GLint linked = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -157,6 +164,9 @@ void LoadShaderPrograms() {
     ForgetProgramCache();
     for (const ProgramFiles& row : ProgramTable)
         Programs[EnumValue(row.type)] = BuildProgram(row.vertex, row.fragment);
+    // A twin is only tried for a program that built: its vertex stage is the same file.
+    if (Programs[EnumValue(GLSL_ShaderType::Normal)] != 0) LayeredNormal = BuildProgram(WorldVertex, LayeredFragment);
+    if (Programs[EnumValue(GLSL_ShaderType::HUD)] != 0) LayeredHud = BuildProgram(ScreenVertex, LayeredFragment);
     glVertexAttrib4f(VertexColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -166,6 +176,10 @@ void DeleteShaderPrograms() {
         if (program != 0) glDeleteProgram(program);
         program = 0;
     }
+    for (GLuint* twin : {&LayeredNormal, &LayeredHud}) {
+        if (*twin != 0) glDeleteProgram(*twin);
+        *twin = 0;
+    }
     ForgetProgramCache();
 }
 
@@ -173,6 +187,13 @@ GLuint ShaderProgram(GLSL_ShaderType type) {
     const int index = EnumValue(type);
     if (index < 0 || index >= ProgramCount) return 0;
     return Programs[index];
+}
+
+GLuint LayeredTwinProgram(GLuint program) {
+    if (program == 0) return 0;
+    if (program == Programs[EnumValue(GLSL_ShaderType::Normal)]) return LayeredNormal;
+    if (program == Programs[EnumValue(GLSL_ShaderType::HUD)]) return LayeredHud;
+    return 0;
 }
 
 void SelectProgram(GLSL_ShaderType type) { SelectProgramName(ShaderProgram(type)); }
@@ -236,6 +257,32 @@ void SetUniform4f(const char* name, float x, float y, float z, float w) {
 void SetUniformMatrix3(const char* name, const float rowMajor[9]) {
     const GLint location = CurrentUniformLocation(name);
     if (WriteNeeded(location, rowMajor, 9 * sizeof(float))) glUniformMatrix3fv(location, 1, GL_FALSE, rowMajor);
+}
+
+void CopyUniformFrom(GLuint source, const char* name, int floats) {
+    const GLint location = CurrentUniformLocation(name);
+    if (location < 0 || source == 0) return;
+    GLint sourceLocation = -1;
+    {
+        ProgramLocations& from = LocationCache[source];
+        for (const CachedLocation& entry : from.uniforms)
+            if (entry.name == name) sourceLocation = entry.location;
+        if (sourceLocation < 0) {
+            sourceLocation = glGetUniformLocation(source, name);
+            from.uniforms.push_back({name, sourceLocation});
+        }
+    }
+    if (sourceLocation < 0) return;
+    float value[9] = {};
+    glGetUniformfv(source, sourceLocation, value);
+    if (!WriteNeeded(location, value, static_cast<std::size_t>(floats) * sizeof(float))) return;
+    switch (floats) {
+        case 1: glUniform1fv(location, 1, value); break;
+        case 2: glUniform2fv(location, 1, value); break;
+        case 4: glUniform4fv(location, 1, value); break;
+        case 9: glUniformMatrix3fv(location, 1, GL_FALSE, value); break;
+        default: ReportError("Unsupported uniform size.", "src\\Shader", __LINE__); break;
+    }
 }
 
 void ForgetProgramCache() {

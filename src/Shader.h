@@ -3,6 +3,7 @@
 // once with the world vertex stage (shaders/Basic.vert, camera matrix) and
 // once with the screen vertex stage (shaders/HUD.vert). Drawing code selects
 // a program and then sets uniforms and attributes on the current program.
+// Two more programs, the layered twins of Normal and HUD, serve merged draws.
 
 #include <GL/glew.h>
 
@@ -10,10 +11,14 @@
 
 #include "Enums.h"
 
-// Every program takes its per-vertex "color" at this location. Only batched
-// particle draws enable an array there; for every other draw the attribute
-// reads its generic value, which program loading sets to (1, 1, 1, 1).
+// Attribute locations every program is linked with, so one vertex layout
+// serves a program and its layered twin alike. Only merged draws enable
+// arrays for "color" and "layer"; for every other draw "color" reads its
+// generic value, which program loading sets to (1, 1, 1, 1).
+constexpr GLuint PositionAttribute = 0;
+constexpr GLuint UvAttribute = 1;
 constexpr GLuint VertexColorAttribute = 3;
+constexpr GLuint TextureLayerAttribute = 4;
 
 // Builds every program; a failing program is reported and stays 0.
 void LoadShaderPrograms();
@@ -25,6 +30,12 @@ GLuint BuildProgram(const char* vertexPath, const char* fragmentPath);
 std::string ReadShaderFile(const char* path);
 
 GLuint ShaderProgram(GLSL_ShaderType type);
+
+// The twin of the Normal or HUD program that merged draws use: the same
+// vertex stage, with the texture read from the layer "layer" of the texture
+// array bound on unit 0 (shaders/BasicLayers.frag). 0 for any other program
+// and when the twin did not build.
+GLuint LayeredTwinProgram(GLuint program);
 
 // The program drawing uses from now on (0 selects none).
 void SelectProgram(GLSL_ShaderType type);
@@ -41,6 +52,9 @@ void SetUniform1i(const char* name, int value);
 void SetUniform2f(const char* name, float x, float y);
 void SetUniform4f(const char* name, float x, float y, float z, float w);
 void SetUniformMatrix3(const char* name, const float rowMajor[9]);
+// Gives the current program's uniform `name` (1, 2, 4 or 9 floats) the value
+// the same uniform holds in `source`.
+void CopyUniformFrom(GLuint source, const char* name, int floats);
 
 // Forgets the cached program binding, locations and uniform values (after
 // code outside the renderer called glUseProgram or glUniform, and when

@@ -121,6 +121,7 @@ void PaceFrame() {
 }
 
 bool InitializeSystem() {
+    KeepFreedHeapMemory();
     InstallGameSubsystems();
     glewExperimental = GL_TRUE;
     SystemHooks().startSound();

@@ -2,6 +2,7 @@
 
 #include "EffectDraw.h"
 #include "ErrorLog.h"
+#include "TextureLayers.h"
 #include "TextureTable.h"
 
 // The decoder's functions stay private to this file.
@@ -54,6 +55,7 @@ void InitTextureTable() {
     GLuint names[TextureTableSize];
     glGenTextures(TextureTableSize, names);
     for (int i = 0; i < TextureTableSize; ++i) Slots[i] = TextureSlotState{names[i], false, FrameGrid{}};
+    ForgetTextureLayers();
     ForgetBoundTexture();
 
     for (Texture slot : PreloadedDebugSlots) EnsureTextureLoaded(slot);
@@ -63,6 +65,7 @@ void InitTextureTable() {
 
 void DeleteLoadedTextures() {
     FlushQueuedQuads();
+    DeleteTextureLayers();
     for (TextureSlotState& state : Slots) {
         if (state.loaded) glDeleteTextures(1, &state.name);
         state = TextureSlotState{};
@@ -109,4 +112,7 @@ void BindTexture2D(GLuint name) {
     BoundTextureKnown = true;
 }
 
-void ForgetBoundTexture() { BoundTextureKnown = false; }
+void ForgetBoundTexture() {
+    BoundTextureKnown = false;
+    ForgetBoundTextureArray();
+}

@@ -20,15 +20,44 @@
 #include "OverlayTextureComponent.h"
 #include "ParticleEmitter.h"
 #include "ShaderEffects.h"
+#include "TextureLayers.h"
 #include "TextureTable.h"
 
 namespace {
 
 constexpr Texture Red = Texture::DebugBalloon;
 
+// Six patterned 8 x 8 slots (more than an array first holds), one image too
+// large for a layer and one slot whose file is missing.
+constexpr Texture Patterned[] = {Texture::LevelElement_Block_ob,      Texture::LevelElement_Block_la,
+                                 Texture::LevelElement_Block_di,      Texture::LevelElement_Block_da,
+                                 Texture::LevelElement_MetalBlock_ob, Texture::LevelElement_MetalBlock_la};
+constexpr Texture Large = Texture::LevelElement_MetalBlock_di;
+constexpr Texture Missing = Texture::LevelElement_MetalBlock_da;
+
+// A two-colour checker with one odd corner pixel, so a flipped, shifted or
+// wrongly chosen image shows.
+std::vector<std::uint8_t> Checker(int size, int seed) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* p = &rgba[static_cast<std::size_t>(y * size + x) * 4];
+            const bool dark = ((x / 2) + (y / 2)) % 2 == 0;
+            p[0] = static_cast<std::uint8_t>(dark ? 40 * seed : 255 - 30 * seed);
+            p[1] = static_cast<std::uint8_t>(dark ? 200 - 20 * seed : 60 + 25 * seed);
+            p[2] = static_cast<std::uint8_t>(x == size - 1 && y == 0 ? 255 : 90);
+            p[3] = static_cast<std::uint8_t>(dark ? 255 : 160);
+        }
+    return rgba;
+}
+
 class RenderBatchTest : public MergedDrawScene {
 protected:
-    void WriteArt(RenderTestFolder& folder) override { folder.WriteSolidPng(PathOf(Red), 4, 4, {255, 0, 0, 255}); }
+    void WriteArt(RenderTestFolder& folder) override {
+        folder.WriteSolidPng(PathOf(Red), 4, 4, {255, 0, 0, 255});
+        for (int i = 0; i < 6; ++i) folder.WritePng(PathOf(Patterned[i]), 8, 8, Checker(8, i).data());
+        folder.WritePng(PathOf(Large), 600, 600, Checker(600, 3).data());
+    }
 
     void TearDown() override {
         ObjectQuadBatching = true;
@@ -108,6 +137,34 @@ TEST_F(RenderBatchTest, MergedObjectQuadsPaintWhatOneDrawPerObjectPaints) {
     EXPECT_EQ(CountDifferences(merged.scene, single.scene, "scene"), 0);
     EXPECT_EQ(CountDifferences(merged.window, single.window, "window"), 0);
     EXPECT_GT(CountPainted(single.scene), Width * Height / 10) << "the scene covers a good part of the view";
+}
+
+// Quads whose textures are layers of one array are drawn together; an image
+// too large for a layer and a slot without image go through their own
+// textures. Either way the picture is the one the slots' own textures paint.
+TEST_F(RenderBatchTest, LayeredTexturesPaintWhatTheSlotsOwnTexturesPaint) {
+    const Texture cycle[] = {Patterned[0], Patterned[1], Patterned[2], Large,        Patterned[3],
+                             Patterned[4], Missing,      Patterned[5], Patterned[5], Patterned[0]};
+    for (int i = 0; i < 40; ++i)
+        CreateObject(cycle[i % 10], Layer::NormalLayerFront, 0, CollisionType::Rectangle, false, 0,
+                     CollisionLayer::Not_Specified, -9.0 + 2.1 * (i % 9), -6.0 + 2.9 * (i / 9), 2.6, 2.6 + 0.3 * (i % 3),
+                     1.0f, 1.0f - 0.02f * i, 1.0f, 0.9f, 0.3 * i);
+
+    ObjectQuadBatching = true;
+    const Frame merged = DrawScene();
+    ObjectQuadBatching = false;
+    const Frame single = DrawScene();
+
+    EXPECT_EQ(CountDifferences(merged.scene, single.scene, "scene"), 0);
+    EXPECT_EQ(CountDifferences(merged.window, single.window, "window"), 0);
+    const GLuint array = TextureLayerOf(Patterned[0]).array;
+    EXPECT_NE(array, 0u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(TextureLayerOf(Patterned[i]).array, array) << "one array holds every 8 x 8 slot";
+        EXPECT_EQ(TextureLayerOf(Patterned[i]).layer, static_cast<float>(i)) << "layers in first-use order";
+    }
+    EXPECT_EQ(TextureLayerOf(Large).array, 0u);
+    EXPECT_EQ(TextureLayerOf(Missing).array, 0u);
 }
 
 }  // namespace

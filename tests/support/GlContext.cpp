@@ -6,6 +6,7 @@
 #include "GameFlags.h"
 #include "Object.h"
 #include "ObjectHooks.h"
+#include "Platform.h"
 #include "System.h"
 
 #include <cstdio>
@@ -48,6 +49,7 @@ void StopGameRenderer() {
 }
 
 bool GlContext::Open(int width, int height) {
+    KeepFreedHeapMemory();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
