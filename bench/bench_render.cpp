@@ -1,7 +1,8 @@
 // Frame work of the renderer on a real GL context at 960 x 720: N textured
 // quads tiling the view, all on screen, through the full frame pass (component pass and
-// default program per object, consecutive quads of one texture merged into
-// one draw, or one draw per quad with merged:0, the scene shown on the
+// default program per object, consecutive object quads merged into one draw
+// (the eight tile textures share one texture array, so texture changes do
+// not split it), or one draw per quad with merged:0, the scene shown on the
 // window, the buffer swap). The pacing sleep of the main loop is not part of
 // it. Reported as the median frame and the median per quad.
 //
@@ -111,7 +112,7 @@ void BM_RenderFrame(benchmark::State& state) {
 
 // Quads: 500, 2000, 8000. Texture runs: 64 quads of one texture in a row
 // (tiles of a level), and a new texture for every quad (worst case).
-// Merged: object quads merged into one draw per texture run (1) or not (0).
+// Merged: consecutive object quads merged into shared draws (1) or not (0).
 BENCHMARK(BM_RenderFrame)
     ->ArgsProduct({{500, 2000, 8000}, {64, 1}, {1, 0}})
     ->ArgNames({"quads", "texture_run", "merged"})
