@@ -283,6 +283,7 @@ void DrawQuadGeometry(GLuint textureName, const Color4f* color, const QuadVertex
     PointAttribute("position", 0);
     PointAttribute("uvcoord", 2 * sizeof(double));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    BindSelectedProgram();
     glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr);
 }
 

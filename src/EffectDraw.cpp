@@ -136,7 +136,6 @@ void DrawPending() {
     const GLuint program = Pending.program;
     const GLuint twin = LayeredTwinProgram(program);
     const std::uint32_t quads = static_cast<std::uint32_t>(Pending.vertices.size() / 4);
-    SetUniform4f("Color", 1.0f, 1.0f, 1.0f, 1.0f);
     AssignLayers(twin != 0);
     if (buffers.vertexBuffer == 0) glGenBuffers(1, &buffers.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
@@ -156,17 +155,19 @@ void DrawPending() {
             BindTextureArray(runs[i].layer.array);
         } else {
             SelectProgramName(program);
+            SetUniform4f("Color", 1.0f, 1.0f, 1.0f, 1.0f);
             BindTexture2D(TextureName(runs[i].texture));
         }
         const std::uint32_t firstQuad = runs[i].firstQuad;
         const std::uint32_t drawnQuads = runs[end - 1].firstQuad + runs[end - 1].quads - firstQuad;
         const std::size_t firstIndex = static_cast<std::size_t>(firstQuad) * 6u;
+        BindSelectedProgram();
         glDrawRangeElements(GL_TRIANGLES, firstQuad * 4u, (firstQuad + drawnQuads) * 4u - 1u,
                             static_cast<GLsizei>(drawnQuads * 6u), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(firstIndex * sizeof(GLuint)));
         i = end;
     }
-    SelectProgramName(program);  // the caller goes on under the program it queued with
+    SelectProgramName(program);  // the caller goes on under the program it queued with (GL keeps the last one bound)
     // Every other draw reads the colour's generic value again.
     glDisableVertexAttribArray(TextureLayerAttribute);
     glDisableVertexAttribArray(VertexColorAttribute);

@@ -77,7 +77,13 @@ struct ProgramLocations {
 std::unordered_map<GLuint, ProgramLocations> LocationCache;
 GLuint SelectedProgram = 0;
 ProgramLocations* SelectedLocations = nullptr;
-bool SelectionKnown = false;  // false: the next selection calls glUseProgram
+bool SelectionKnown = false;  // false: the next selection is taken as a change
+// The program GL last made current. Selecting only records the choice; GL
+// hears of it when something draws or writes a uniform, so selecting program
+// 0 at a layer's end and the layered twin's turns inside merged draws cost no
+// GL program changes of their own.
+GLuint BoundProgram = 0;
+bool BoundKnown = false;
 
 GLint CachedLookup(std::vector<CachedLocation>& cache, const char* name, GLint (*lookup)(GLuint, const GLchar*)) {
     for (const CachedLocation& entry : cache)
@@ -201,13 +207,19 @@ void SelectProgram(GLSL_ShaderType type) { SelectProgramName(ShaderProgram(type)
 void SelectProgramName(GLuint program) {
     if (SelectionKnown && program == SelectedProgram) return;
     FlushQueuedQuads();
-    glUseProgram(program);
     SelectedProgram = program;
     SelectedLocations = &LocationCache[program];
     SelectionKnown = true;
 }
 
 GLuint CurrentProgram() { return SelectedProgram; }
+
+void BindSelectedProgram() {
+    if (BoundKnown && BoundProgram == SelectedProgram) return;
+    glUseProgram(SelectedProgram);
+    BoundProgram = SelectedProgram;
+    BoundKnown = true;
+}
 
 GLint CurrentUniformLocation(const char* name) {
     if (SelectedProgram == 0 || SelectedLocations == nullptr) return -1;
@@ -233,6 +245,7 @@ static bool WriteNeeded(GLint location, const void* bytes, std::size_t size) {
     UniformValue& value = SelectedLocations->values[location];
     std::memcpy(value.bytes, bytes, size);
     value.size = size;
+    BindSelectedProgram();  // glUniform writes to GL's current program
     return true;
 }
 
@@ -291,4 +304,5 @@ void ForgetProgramCache() {
     SelectedProgram = 0;
     SelectedLocations = nullptr;
     SelectionKnown = false;
+    BoundKnown = false;
 }

@@ -41,6 +41,8 @@ GLuint LayeredTwinProgram(GLuint program);
 void SelectProgram(GLSL_ShaderType type);
 void SelectProgramName(GLuint program);
 GLuint CurrentProgram();
+// Makes the selected program GL's current one; every draw calls it first.
+void BindSelectedProgram();
 
 // Uniforms and attributes of the current program, by name. Locations are
 // looked up once per program and name and then reused; a uniform given the
