@@ -85,7 +85,8 @@ bool SelectionKnown = false;  // false: the next selection is taken as a change
 GLuint BoundProgram = 0;
 bool BoundKnown = false;
 
-GLint CachedLookup(std::vector<CachedLocation>& cache, const char* name, GLint (*lookup)(GLuint, const GLchar*)) {
+GLint CachedLookup(std::vector<CachedLocation>& cache, GLuint program, const char* name,
+                   GLint (*lookup)(GLuint, const GLchar*)) {
     for (const CachedLocation& entry : cache)
         if (entry.name == name) return entry.location;
     for (const CachedLocation& entry : cache) {
@@ -96,7 +97,7 @@ GLint CachedLookup(std::vector<CachedLocation>& cache, const char* name, GLint (
         }
     }
     FlushQueuedQuads();
-    const GLint location = lookup(SelectedProgram, name);
+    const GLint location = lookup(program, name);
     cache.push_back({name, location});
     return location;
 }
@@ -223,12 +224,12 @@ void BindSelectedProgram() {
 
 GLint CurrentUniformLocation(const char* name) {
     if (SelectedProgram == 0 || SelectedLocations == nullptr) return -1;
-    return CachedLookup(SelectedLocations->uniforms, name, UniformLookup);
+    return CachedLookup(SelectedLocations->uniforms, SelectedProgram, name, UniformLookup);
 }
 
 GLint CurrentAttributeLocation(const char* name) {
     if (SelectedProgram == 0 || SelectedLocations == nullptr) return -1;
-    return CachedLookup(SelectedLocations->attributes, name, AttributeLookup);
+    return CachedLookup(SelectedLocations->attributes, SelectedProgram, name, AttributeLookup);
 }
 
 // True when the uniform at `location` of the current program must be
@@ -275,20 +276,18 @@ void SetUniformMatrix3(const char* name, const float rowMajor[9]) {
 void CopyUniformFrom(GLuint source, const char* name, int floats) {
     const GLint location = CurrentUniformLocation(name);
     if (location < 0 || source == 0) return;
-    GLint sourceLocation = -1;
-    {
-        ProgramLocations& from = LocationCache[source];
-        for (const CachedLocation& entry : from.uniforms)
-            if (entry.name == name) sourceLocation = entry.location;
-        if (sourceLocation < 0) {
-            sourceLocation = glGetUniformLocation(source, name);
-            from.uniforms.push_back({name, sourceLocation});
-        }
-    }
+    ProgramLocations& from = LocationCache[source];
+    const GLint sourceLocation = CachedLookup(from.uniforms, source, name, UniformLookup);
     if (sourceLocation < 0) return;
+    const std::size_t size = static_cast<std::size_t>(floats) * sizeof(float);
     float value[9] = {};
-    glGetUniformfv(source, sourceLocation, value);
-    if (!WriteNeeded(location, value, static_cast<std::size_t>(floats) * sizeof(float))) return;
+    // The value written through here is remembered; GL is asked only when it is not.
+    const UniformValue& known = from.values[sourceLocation];
+    if (known.size == size)
+        std::memcpy(value, known.bytes, size);
+    else
+        glGetUniformfv(source, sourceLocation, value);
+    if (!WriteNeeded(location, value, size)) return;
     switch (floats) {
         case 1: glUniform1fv(location, 1, value); break;
         case 2: glUniform2fv(location, 1, value); break;

@@ -113,8 +113,8 @@ SlotLayer MakeLayer(Texture slot) {
             return none;
         }
     }
+    // The slot's texture is still bound to GL_TEXTURE_2D: growing binds arrays only.
     std::vector<std::uint8_t> pixels(LayerBytes(group));
-    BindTexture2D(TextureName(slot));
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     BindTextureArray(group.array);
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, group.count, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -28,11 +28,7 @@
 
 namespace {
 
-constexpr Rgba Red{255, 0, 0, 255};
-constexpr Rgba Green{0, 255, 0, 255};
-constexpr Rgba Blue{0, 0, 255, 255};
-constexpr Rgba White{255, 255, 255, 255};
-constexpr Rgba Clear{0, 0, 0, 0};
+using namespace TestColors;
 
 // Slots the tests draw with, and the art written for them.
 constexpr Texture Plain = Texture::DebugGround;        // white, 1 x 1 grid

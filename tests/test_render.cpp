@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "Camera.h"
@@ -20,11 +21,17 @@
 
 namespace {
 
-constexpr Rgba Clear{0, 0, 0, 0};
-constexpr Rgba Red{255, 0, 0, 255};
-constexpr Rgba Green{0, 255, 0, 255};
-constexpr Rgba Blue{0, 0, 255, 255};
-constexpr Rgba White{255, 255, 255, 255};
+using namespace TestColors;
+
+// The scene texture's size as GL has it.
+std::pair<GLint, GLint> SceneTextureSize() {
+    GLint width = 0, height = 0;
+    glBindTexture(GL_TEXTURE_2D, SceneTexture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    ForgetCachedGlState();
+    return {width, height};
+}
 constexpr Rgba WindowBlack{0, 0, 0, 255};  // the window's surface has no alpha channel
 
 // A white image for a plain tinted quad.
@@ -281,11 +288,7 @@ TEST_F(RenderTest, CameraNodesAreNeverVisible) {
 }
 
 TEST_F(RenderTest, SceneFramebufferHasTheViewSize) {
-    GLint width = 0, height = 0;
-    glBindTexture(GL_TEXTURE_2D, SceneTexture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    ForgetCachedGlState();
+    const auto [width, height] = SceneTextureSize();
     EXPECT_EQ(width, 960);
     EXPECT_EQ(height, 720);
     EXPECT_EQ(MultisampleFramebuffer, 0u);
@@ -338,11 +341,7 @@ protected:
 
 TEST_F(WideWindowRenderTest, DrawsSixteenByNineAtTheLeftEdge) {
     EXPECT_FLOAT_EQ(GameSettings.aspectRatio, 16.0f / 9.0f);
-    GLint width = 0, height = 0;
-    glBindTexture(GL_TEXTURE_2D, SceneTexture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    ForgetCachedGlState();
+    const auto [width, height] = SceneTextureSize();
     EXPECT_EQ(width, 1920);
     EXPECT_EQ(height, 1080);
 

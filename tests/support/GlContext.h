@@ -50,6 +50,15 @@ struct Rgba {
     int r, g, b, a;
 };
 
+// The colours the render tests paint and look for.
+namespace TestColors {
+constexpr Rgba Clear{0, 0, 0, 0};
+constexpr Rgba Red{255, 0, 0, 255};
+constexpr Rgba Green{0, 255, 0, 255};
+constexpr Rgba Blue{0, 0, 255, 255};
+constexpr Rgba White{255, 255, 255, 255};
+}  // namespace TestColors
+
 // One pixel of a framebuffer (x, y from the bottom left), and a whole
 // rectangle of RGBA bytes, bottom row first; both wait for pending GL work.
 Rgba ReadPixel(GLuint framebuffer, int x, int y);
