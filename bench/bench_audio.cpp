@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "EventAudio.h"
-#include "FModStudioPaths.h"
+#include "audio/EventAudio.h"
+#include "audio/FModStudioPaths.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "GameStateManager.h"
-#include "LevelInfoIO.h"
-#include "LevelLoad.h"
-#include "LevelWrite.h"
-#include "Object.h"
-#include "SaveFolders.h"
+#include "core/GameStateManager.h"
+#include "persistence/LevelInfoIO.h"
+#include "levels/LevelLoad.h"
+#include "levels/LevelWrite.h"
+#include "objects/Object.h"
+#include "base/SaveFolders.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "Component.h"
-#include "Object.h"
+#include "objects/Component.h"
+#include "objects/Object.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <random>
 #include <vector>
 
-#include "Collision.h"
-#include "Component.h"
-#include "Physics.h"
-#include "PhysicsComponent.h"
-#include "Quadtree.h"
-#include "SimpleCollision.h"
-#include "System.h"
+#include "physics/Collision.h"
+#include "objects/Component.h"
+#include "physics/Physics.h"
+#include "physics/PhysicsComponent.h"
+#include "physics/Quadtree.h"
+#include "physics/SimpleCollision.h"
+#include "core/System.h"
 #include "WorldFixture.h"
 
 namespace {

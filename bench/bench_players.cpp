@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/test_player_frame.h"
-#include "HealthComponent.h"
+#include "ai/HealthComponent.h"
 
 namespace {
 

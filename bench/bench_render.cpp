@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "Camera.h"
-#include "Draw.h"
-#include "GameFlags.h"
+#include "render/Camera.h"
+#include "render/Draw.h"
+#include "base/GameFlags.h"
 #include "GlContext.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "System.h"
-#include "TextureTable.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "core/System.h"
+#include "render/TextureTable.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Enums.h"
-#include "TextureTable.h"
+#include "render/TextureTable.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

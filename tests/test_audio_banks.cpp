@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FModStudio.h"
+#include "audio/FModStudio.h"
 #include "test_audio_support.h"
 
 namespace {

@@ -6,16 +6,16 @@
 
 #include <sstream>
 
-#include "Component.h"
-#include "Draw.h"
+#include "objects/Component.h"
+#include "render/Draw.h"
 #include "ErrorCapture.h"
-#include "FModStudio.h"
-#include "GameFlags.h"
-#include "LevelLoad.h"
-#include "LevelWrite.h"
-#include "Object.h"
-#include "SoundComponent.h"
-#include "System.h"
+#include "audio/FModStudio.h"
+#include "base/GameFlags.h"
+#include "levels/LevelLoad.h"
+#include "levels/LevelWrite.h"
+#include "objects/Object.h"
+#include "audio/SoundComponent.h"
+#include "core/System.h"
 #include "test_audio_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "EventAudioOgg.h"
+#include "audio/EventAudioOgg.h"
 #include "test_audio_support.h"
 
 namespace {

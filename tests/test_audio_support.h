@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "EventAudio.h"
-#include "EventAudioBank.h"
-#include "FModStudioPaths.h"
+#include "audio/EventAudio.h"
+#include "audio/EventAudioBank.h"
+#include "audio/FModStudioPaths.h"
 
 constexpr int kTestRate = 44100;
 

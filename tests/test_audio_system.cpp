@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ErrorCapture.h"
-#include "FModStudio.h"
+#include "audio/FModStudio.h"
 #include "test_audio_support.h"
 
 namespace {

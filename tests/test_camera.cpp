@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "Camera.h"
+#include "render/Camera.h"
 #include "ErrorCapture.h"
-#include "KeyFrameComponent.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "SimpleCollision.h"
-#include "System.h"
+#include "physics/KeyFrameComponent.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "physics/SimpleCollision.h"
+#include "core/System.h"
 
 namespace {
 

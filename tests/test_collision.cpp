@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <sstream>
 
-#include "Collision.h"
-#include "CollisionBoxComponent.h"
-#include "Component.h"
+#include "physics/Collision.h"
+#include "physics/CollisionBoxComponent.h"
+#include "objects/Component.h"
 #include "ErrorCapture.h"
-#include "LevelWrite.h"
-#include "Quadtree.h"
+#include "levels/LevelWrite.h"
+#include "physics/Quadtree.h"
 #include "WorldFixture.h"
 
 namespace {

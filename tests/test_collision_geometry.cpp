@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "SimpleCollision.h"
+#include "physics/SimpleCollision.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <sstream>
 #include <vector>
 
-#include "ArchTypeComponent.h"
+#include "objects/ArchTypeComponent.h"
 #include "ErrorCapture.h"
-#include "GameFlags.h"
-#include "ObjectHooks.h"
+#include "base/GameFlags.h"
+#include "objects/ObjectHooks.h"
 #include "WorldFixture.h"
 
 namespace {

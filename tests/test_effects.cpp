@@ -9,22 +9,22 @@
 #include <memory>
 #include <vector>
 
-#include "Camera.h"
-#include "Component.h"
-#include "Draw.h"
-#include "EffectDraw.h"
+#include "render/Camera.h"
+#include "objects/Component.h"
+#include "render/Draw.h"
+#include "render/EffectDraw.h"
 #include "ErrorCapture.h"
-#include "GameFlags.h"
+#include "base/GameFlags.h"
 #include "GlContext.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "OverlayTextureComponent.h"
-#include "ParticleEmitter.h"
-#include "Shader.h"
-#include "ShaderEffects.h"
-#include "System.h"
-#include "Texture.h"
-#include "TextureTable.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "render/OverlayTextureComponent.h"
+#include "render/ParticleEmitter.h"
+#include "render/Shader.h"
+#include "render/ShaderEffects.h"
+#include "core/System.h"
+#include "render/Texture.h"
+#include "render/TextureTable.h"
 
 namespace {
 

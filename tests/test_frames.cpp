@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "ColorChangerComponent.h"
-#include "FramesChangerComponent.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "OverlayTextureComponent.h"
-#include "ShaderEffects.h"
-#include "System.h"
+#include "render/ColorChangerComponent.h"
+#include "render/FramesChangerComponent.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "render/OverlayTextureComponent.h"
+#include "render/ShaderEffects.h"
+#include "core/System.h"
 #include "WorldFixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "Camera.h"
-#include "Component.h"
-#include "Draw.h"
-#include "GamePlayState.h"
-#include "GameStateManager.h"
-#include "KeyFrameComponent.h"
-#include "LevelInfoIO.h"
-#include "SoundComponent.h"
+#include "render/Camera.h"
+#include "objects/Component.h"
+#include "render/Draw.h"
+#include "core/GamePlayState.h"
+#include "core/GameStateManager.h"
+#include "physics/KeyFrameComponent.h"
+#include "persistence/LevelInfoIO.h"
+#include "audio/SoundComponent.h"
 #include "WorldFixture.h"
 
 namespace {

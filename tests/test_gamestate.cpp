@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ErrorCapture.h"
-#include "GameStateManager.h"
-#include "Object.h"
-#include "System.h"
+#include "core/GameStateManager.h"
+#include "objects/Object.h"
+#include "core/System.h"
 
 namespace {
 

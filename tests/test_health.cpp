@@ -3,18 +3,18 @@
 
 #include <sstream>
 
-#include "AIComponent.h"
-#include "CollisionBoxComponent.h"
-#include "Component.h"
-#include "Enemy.h"
+#include "ai/AIComponent.h"
+#include "physics/CollisionBoxComponent.h"
+#include "objects/Component.h"
+#include "ai/Enemy.h"
 #include "ErrorCapture.h"
-#include "HealthComponent.h"
-#include "LevelWrite.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "PhysicsComponent.h"
-#include "PlayerComponent.h"
-#include "System.h"
+#include "ai/HealthComponent.h"
+#include "levels/LevelWrite.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "physics/PhysicsComponent.h"
+#include "players/PlayerComponent.h"
+#include "core/System.h"
 #include "WorldFixture.h"
 
 namespace {

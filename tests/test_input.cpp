@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "Input.h"
+#include "base/Input.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <sstream>
 
-#include "Component.h"
+#include "objects/Component.h"
 #include "ErrorCapture.h"
-#include "GameStateManager.h"
-#include "KeyFrameComponent.h"
-#include "Keyframe.h"
-#include "LevelWrite.h"
-#include "ParticleEmitter.h"
-#include "PhysicsComponent.h"
-#include "System.h"
+#include "core/GameStateManager.h"
+#include "physics/KeyFrameComponent.h"
+#include "physics/Keyframe.h"
+#include "levels/LevelWrite.h"
+#include "render/ParticleEmitter.h"
+#include "physics/PhysicsComponent.h"
+#include "core/System.h"
 #include "WorldFixture.h"
 
 namespace {

@@ -9,18 +9,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "Camera.h"
-#include "CollisionBoxComponent.h"
+#include "render/Camera.h"
+#include "physics/CollisionBoxComponent.h"
 #include "ErrorCapture.h"
-#include "GameStateManager.h"
-#include "LevelInfoIO.h"
-#include "LevelLoad.h"
-#include "LevelWrite.h"
-#include "PhysicsComponent.h"
-#include "Platform.h"
-#include "SystemHooks.h"
-#include "SaveFolders.h"
-#include "System.h"
+#include "core/GameStateManager.h"
+#include "persistence/LevelInfoIO.h"
+#include "levels/LevelLoad.h"
+#include "levels/LevelWrite.h"
+#include "physics/PhysicsComponent.h"
+#include "base/Platform.h"
+#include "core/SystemHooks.h"
+#include "base/SaveFolders.h"
+#include "core/System.h"
 #include "WorldFixture.h"
 
 namespace fs = std::filesystem;

@@ -10,19 +10,19 @@
 #include <sstream>
 
 #include "ErrorCapture.h"
-#include "GameStateManager.h"
-#include "LevelInfoIO.h"
-#include "LevelLoad.h"
-#include "LevelWrite.h"
-#include "PhysicsComponent.h"
-#include "SaveFolders.h"
+#include "core/GameStateManager.h"
+#include "persistence/LevelInfoIO.h"
+#include "levels/LevelLoad.h"
+#include "levels/LevelWrite.h"
+#include "physics/PhysicsComponent.h"
+#include "base/SaveFolders.h"
 #include "WorldFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path();
+const fs::path kSourceRoot = QUILLFEN_SOURCE_DIR;
 
 fs::path Compiler() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools/levelc/levelc"; }
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "ArchTypeComponent.h"
-#include "Draw.h"
+#include "objects/ArchTypeComponent.h"
+#include "render/Draw.h"
 #include "ErrorCapture.h"
 #include "GlContext.h"
-#include "GameFlags.h"
-#include "ObjectHooks.h"
+#include "base/GameFlags.h"
+#include "objects/ObjectHooks.h"
 #include "WorldFixture.h"
 
 namespace {

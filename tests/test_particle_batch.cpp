@@ -10,18 +10,18 @@
 #include <memory>
 #include <vector>
 
-#include "Camera.h"
-#include "Draw.h"
-#include "EffectDraw.h"
-#include "GameFlags.h"
+#include "render/Camera.h"
+#include "render/Draw.h"
+#include "render/EffectDraw.h"
+#include "base/GameFlags.h"
 #include "GlContext.h"
 #include "MergedDrawScene.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "ParticleEmitter.h"
-#include "ShaderEffects.h"
-#include "System.h"
-#include "TextureTable.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "render/ParticleEmitter.h"
+#include "render/ShaderEffects.h"
+#include "core/System.h"
+#include "render/TextureTable.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <set>
 #include <sstream>
 
-#include "ColorChangerComponent.h"
+#include "render/ColorChangerComponent.h"
 #include "ErrorCapture.h"
-#include "FramesChangerComponent.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "ParticleEmitter.h"
-#include "ParticleEmitterTemplates.h"
-#include "Physics.h"
-#include "PhysicsComponent.h"
-#include "System.h"
+#include "render/FramesChangerComponent.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "render/ParticleEmitter.h"
+#include "render/ParticleEmitterTemplates.h"
+#include "physics/Physics.h"
+#include "physics/PhysicsComponent.h"
+#include "core/System.h"
 #include "WorldFixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
-#include "Collision.h"
-#include "Component.h"
-#include "LevelLoad.h"
-#include "PhysicsComponent.h"
-#include "Quadtree.h"
-#include "SimpleCollision.h"
-#include "System.h"
+#include "physics/Collision.h"
+#include "objects/Component.h"
+#include "levels/LevelLoad.h"
+#include "physics/PhysicsComponent.h"
+#include "physics/Quadtree.h"
+#include "physics/SimpleCollision.h"
+#include "core/System.h"
 #include "WorldFixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "ErrorCapture.h"
-#include "FramesChangerComponent.h"
-#include "HealthComponent.h"
-#include "KeyFrameComponent.h"
-#include "LevelWrite.h"
-#include "Offscreen.h"
+#include "render/FramesChangerComponent.h"
+#include "ai/HealthComponent.h"
+#include "physics/KeyFrameComponent.h"
+#include "levels/LevelWrite.h"
+#include "players/Offscreen.h"
 #include "test_player_frame.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "ErrorCapture.h"
-#include "HealthComponent.h"
-#include "LevelLoad.h"
+#include "ai/HealthComponent.h"
+#include "levels/LevelLoad.h"
 #include "test_player_frame.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "Collision.h"
+#include "physics/Collision.h"
 #include "ErrorCapture.h"
-#include "Quadtree.h"
+#include "physics/Quadtree.h"
 #include "WorldFixture.h"
 
 namespace {

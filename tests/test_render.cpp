@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "Camera.h"
-#include "Component.h"
-#include "Draw.h"
+#include "render/Camera.h"
+#include "objects/Component.h"
+#include "render/Draw.h"
 #include "ErrorCapture.h"
-#include "GameFlags.h"
+#include "base/GameFlags.h"
 #include "GlContext.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "Shader.h"
-#include "System.h"
-#include "Texture.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "render/Shader.h"
+#include "core/System.h"
+#include "render/Texture.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <memory>
 #include <vector>
 
-#include "Component.h"
-#include "Draw.h"
-#include "EffectDraw.h"
+#include "objects/Component.h"
+#include "render/Draw.h"
+#include "render/EffectDraw.h"
 #include "GlContext.h"
 #include "MergedDrawScene.h"
-#include "Object.h"
-#include "OverlayTextureComponent.h"
-#include "ParticleEmitter.h"
-#include "ShaderEffects.h"
-#include "TextureLayers.h"
-#include "TextureTable.h"
+#include "objects/Object.h"
+#include "render/OverlayTextureComponent.h"
+#include "render/ParticleEmitter.h"
+#include "render/ShaderEffects.h"
+#include "render/TextureLayers.h"
+#include "render/TextureTable.h"
 
 namespace {
 

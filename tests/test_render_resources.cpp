@@ -10,10 +10,10 @@
 
 #include "ErrorCapture.h"
 #include "GlContext.h"
-#include "Matrix.h"
-#include "Shader.h"
-#include "Texture.h"
-#include "TextureTable.h"
+#include "render/Matrix.h"
+#include "render/Shader.h"
+#include "render/Texture.h"
+#include "render/TextureTable.h"
 
 namespace {
 

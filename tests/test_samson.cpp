@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ErrorCapture.h"
-#include "HealthComponent.h"
+#include "ai/HealthComponent.h"
 #include "test_player_frame.h"
 
 namespace {

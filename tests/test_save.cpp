@@ -12,12 +12,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "ErrorCapture.h"
-#include "GameStateManager.h"
-#include "LevelInfoIO.h"
-#include "LevelSave.h"
-#include "SaveFolders.h"
+#include "core/GameStateManager.h"
+#include "persistence/LevelInfoIO.h"
+#include "persistence/LevelSave.h"
+#include "base/SaveFolders.h"
 
 namespace fs = std::filesystem;
 

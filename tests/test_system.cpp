@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "Platform.h"
-#include "System.h"
-#include "SystemHooks.h"
+#include "base/Platform.h"
+#include "core/System.h"
+#include "core/SystemHooks.h"
 
 namespace {
 

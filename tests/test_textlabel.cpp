@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "TextLabel.h"
+#include "objects/TextLabel.h"
 #include "WorldFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "LevelLoad.h"
-#include "Object.h"
+#include "levels/LevelLoad.h"
+#include "objects/Object.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -1,6 +1,6 @@
 #include "ErrorCapture.h"
 
-#include "ErrorLog.h"
+#include "base/ErrorLog.h"
 
 ErrorCapture::ErrorCapture() {
     SetErrorObserver([this](const std::string& m, const std::string& mod, int line) {

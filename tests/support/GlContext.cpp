@@ -1,13 +1,13 @@
 #include "GlContext.h"
 
-#include "Camera.h"
-#include "Draw.h"
-#include "EffectDraw.h"
-#include "GameFlags.h"
-#include "Object.h"
-#include "ObjectHooks.h"
-#include "Platform.h"
-#include "System.h"
+#include "render/Camera.h"
+#include "render/Draw.h"
+#include "render/EffectDraw.h"
+#include "base/GameFlags.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "base/Platform.h"
+#include "core/System.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "ShaderEffects.h"
-#include "TextureTable.h"
+#include "render/ShaderEffects.h"
+#include "render/TextureTable.h"
 
 namespace {
 std::uint32_t FixedClock() { return 1234; }

@@ -1,8 +1,8 @@
 #include "WorldFixture.h"
 
-#include "Component.h"
-#include "GameFlags.h"
-#include "System.h"
+#include "objects/Component.h"
+#include "base/GameFlags.h"
+#include "core/System.h"
 
 void ResetWorld() {
     ReleaseAllObjects();

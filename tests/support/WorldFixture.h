@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Object.h"
+#include "objects/Object.h"
 
 // Releases every object and resets the table, the queues and the game flags.
 void ResetWorld();

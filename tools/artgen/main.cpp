@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "Art.h"
-#include "TextureTable.h"
+#include "render/TextureTable.h"
 #include "stb_image_write.h"
 
 #ifndef ARTGEN_FONT_BOLD

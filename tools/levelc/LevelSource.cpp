@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "ENUM_MACRO.h"
-#include "LevelWrite.h"
-#include "Object.h"
+#include "levels/LevelWrite.h"
+#include "objects/Object.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelLoad.h"
+#include "levels/LevelLoad.h"
 
 struct SourceError {
     int line;

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "GameStateManager.h"
-#include "Player.h"
-#include "System.h"
+#include "core/GameStateManager.h"
+#include "players/Player.h"
+#include "core/System.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

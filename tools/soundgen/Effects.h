@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "EventAudioBank.h"
+#include "audio/EventAudioBank.h"
 #include "Synth.h"
 
 struct SynthSound {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Effects.h"
-#include "EventAudioBank.h"
-#include "FModStudioPaths.h"
+#include "audio/EventAudioBank.h"
+#include "audio/FModStudioPaths.h"
 #include "Music.h"
 #include "Voice.h"
 #include "VorbisEncode.h"

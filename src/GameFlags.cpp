@@ -1,4 +1,0 @@
-#include "GameFlags.h"
-
-bool GamePaused = false;
-bool StageCleared = false;

@@ -1,0 +1,116 @@
+#include "ai/Enemy.h"
+
+#include <string>
+
+#include "physics/CollisionBoxComponent.h"
+#include "objects/Component.h"
+#include "ENUM_MACRO.h"
+#include "base/ErrorLog.h"
+#include "ai/HealthComponent.h"
+#include "levels/LevelLoad.h"
+#include "levels/LevelWrite.h"
+#include "objects/Object.h"
+#include "physics/PhysicsComponent.h"
+#include "players/PlayerComponent.h"
+#include "core/System.h"
+
+void DoNothingHandler(void*, GameObject*) {}
+
+bool InstallStateHandlers(StateMachine& machine, int state, const StateHandlerTable& table) {
+    if (state >= 0 && state < table.count) {
+        const StateHandlerRow& row = table.rows[state];
+        if (row.onEnter != nullptr || row.onUpdate != nullptr || row.onExit != nullptr) {
+            machine.handlers = row;
+            return true;
+        }
+    }
+    ReportError("Didn't account for this state!", table.module, table.line);
+    return false;
+}
+
+namespace {
+void Run(StateHandler handler, void* component, GameObject* object) {
+    if (handler != nullptr) handler(component, object);
+}
+}  // namespace
+
+void StepStateMachine(StateMachine& machine, void* component, GameObject* object, const StateHandlerTable& table) {
+    if (machine.state == machine.nextState) {
+        Run(machine.handlers.onUpdate, component, object);
+        return;
+    }
+    Run(machine.handlers.onExit, component, object);
+    machine.previousState = machine.state;
+    machine.state = machine.nextState;
+    InstallStateHandlers(machine, machine.state, table);
+    Run(machine.handlers.onEnter, component, object);
+}
+
+void ReadStateSpellings(std::istream& in, const char* enumName, StateMachine& machine, const StateHandlerTable& table) {
+    machine.state = ReadSpelling(in, enumName);
+    machine.nextState = ReadSpelling(in, enumName);
+    machine.previousState = ReadSpelling(in, enumName);
+    InstallStateHandlers(machine, machine.state, table);
+}
+
+void WriteStateSpellings(std::ostream& out, const char* enumName, const StateMachine& machine) {
+    const int states[3] = {machine.state, machine.nextState, machine.previousState};
+    for (int s : states) {
+        const char* spelling = EnumSpellingOf(enumName, s);
+        WriteWord(out, spelling != nullptr ? spelling : "Last");
+    }
+}
+
+void FadeOutUpdate(void* component, GameObject* object) {
+    auto* header = static_cast<EnemyStateHeader*>(component);
+    object->Color.a -= FrameDelta;
+    if (object->Color.a < 0.0f) {
+        object->Color.a = 0.0f;
+        header->machine.nextState = 0;
+    }
+}
+
+void DestroyOnExit(void*, GameObject* object) { QueueDestroy(object); }
+
+void ReleaseExit(void*, GameObject* object) {
+    if (auto* physics = GetComponentData<PhysicsData>(object, ComponentType::Physics)) physics->ImpulseImmune = false;
+    object->Ghost = false;
+}
+
+void DropAttackBoxExit(void*, GameObject* object) {
+    if (FindComponent(object, ComponentType::CollisionBox) != nullptr) {
+        RemoveComponent(object, ComponentType::CollisionBox, 1);
+    }
+}
+
+void ScanInstantKillContacts(GameObject* object) {
+    auto* tracker = GetComponentData<CollisionTrackerData>(object, ComponentType::CollisionTracker);
+    auto* health = GetComponentData<HealthData>(object, ComponentType::Health);
+    if (tracker == nullptr || health == nullptr) return;
+    for (const ContactRecord& contact : tracker->Contacts) {
+        if (contact.object != nullptr && FindComponent(contact.object, ComponentType::InstantKill) != nullptr) {
+            ChangeHealthWithoutLatch(*health, kInstantKillAmount);
+        }
+    }
+}
+
+void HitPlayersInAttackBox(GameObject* object) {
+    auto* box = GetComponentData<CollisionBoxData>(object, ComponentType::CollisionBox);
+    if (box == nullptr) return;
+    for (const ContactRecord& contact : box->Contacts) {
+        GameObject* other = contact.object;
+        if (other == nullptr) continue;
+        auto* player = GetComponentData<PlayerData>(other, ComponentType::Player);
+        if (player == nullptr || player->Dodging) continue;
+        if (auto* health = GetComponentData<HealthData>(other, ComponentType::Health)) {
+            ApplyHealthChange(*health, -1, other);
+        }
+    }
+}
+
+void ReportEnemyKindOnParticle(const char* module, int line) {
+    ReportError("Particles shouldn't have enemy components!", module, line);
+}
+void ReportAIKindOnParticle(const char* module, int line) {
+    ReportError("Particles shouldn't have ai components!", module, line);
+}

@@ -1,0 +1,63 @@
+#include "ai/HealthComponent.h"
+
+#include "levels/LevelLoad.h"
+#include "levels/LevelWrite.h"
+#include "objects/Object.h"
+#include "physics/PhysicsComponent.h"
+#include "players/PlayerComponent.h"
+
+void ChangeHealthWithoutLatch(HealthData& h, int amount) {
+    if (amount <= 0) {
+        if (h.invulnerable) return;
+        h.health += amount;
+        h.lastChange = amount;
+        if (h.health < h.minHealth) h.health = h.minHealth;
+        return;
+    }
+    h.lastChange = amount;
+    if (h.health < h.maxHealth) {
+        h.health += amount;
+        if (h.health > h.maxHealth) h.health = h.maxHealth;
+    }
+}
+
+void ApplyHealthChange(HealthData& h, int amount, GameObject* target) {
+    if (target != nullptr) {
+        if (PlayerData* player = GetComponentData<PlayerData>(target, ComponentType::Player)) {
+            if (player->HitLatch) return;
+            player->HitLatch = true;
+        }
+    }
+    ChangeHealthWithoutLatch(h, amount);
+}
+
+void DamageObject(GameObject* target, int amount) {
+    if (target == nullptr) return;
+    if (HealthData* h = GetComponentData<HealthData>(target, ComponentType::Health)) ApplyHealthChange(*h, amount, target);
+}
+
+bool ConstructHealth(ComponentRecord& record) { return ConstructRecordData<HealthData>(record); }
+void DestroyHealth(ComponentRecord& record) { DestroyRecordData<HealthData>(record); }
+void CopyHealth(ComponentRecord& target, const ComponentRecord& source, int, int) {
+    CopyRecordData<HealthData>(target, source);
+}
+
+void ReadHealth(ComponentRecord& record, std::istream& in) {
+    HealthData& h = RecordData<HealthData>(record);
+    ReadValue(in, h.maxHealth);
+    ReadValue(in, h.health);
+    ReadValue(in, h.invulnerable);
+    ReadValue(in, h.lastChange);
+}
+
+void WriteHealth(std::ostream& out, const HealthData& h) {
+    WriteInt(out, h.maxHealth);
+    WriteInt(out, h.health);
+    WriteBool(out, h.invulnerable);
+    WriteInt(out, h.lastChange);
+}
+
+bool ConstructInstantKill(ComponentRecord& record) {
+    record.data = nullptr;
+    return true;
+}

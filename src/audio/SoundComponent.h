@@ -1,0 +1,98 @@
+#pragma once
+// Sound: the component every sound plays through. It owns one event instance
+// at a time, starts, pauses and resumes it, fades its volume in and out,
+// cross-fades to another event of the same enumeration, restarts it when it
+// repeats, forwards named parameters and asks to be removed once a one-shot
+// has ended. One-shot effects are Sound components added to the object that
+// makes the noise; music is the ScreenQuad's first Sound component.
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "objects/Component.h"
+#include "Enums.h"
+#include "audio/EventAudio.h"
+
+struct SoundParameter {
+    std::string name;
+    float value = 0;
+};
+
+struct SoundComponent {
+    soundType type = soundType::None;  // which enumeration the indices name
+    int current = -1;                  // event being played
+    float volume = 0;                  // applied to the instance every update
+    float baseVolume;                  // reached by a fade-in or set by a plain start
+    float pitch = 1.0f;
+    float spare = 1.0f;      // read, copied and written; no effect
+    float fadeSpeed = 1.0f;  // volume units per second
+    bool started = false;
+    bool paused = false;
+    bool fadingIn = false;
+    bool fadingOut = false;  // then the requested event starts
+    int previous = -1;       // event played before the last switch
+    int requested = -1;      // differs from current while a switch is pending
+    bool repeat = false;     // restart the event whenever it has stopped
+    bool finished = false;   // the component asks to be removed
+    bool removeWhenStopped = true;
+    bool fadeInOnStart = false;
+    bool crossFade = true;
+    std::vector<SoundParameter> parameters;  // sent at every start
+    // A clone plays through the same instance; once one of them releases it
+    // the other's handle is refused by the audio layer and reads as stopped.
+    AudioEventInstance instance;
+
+    SoundComponent();  // baseVolume = soundVolume / 100
+};
+
+void PlaySound(SoundComponent& sound);
+void PauseSound(SoundComponent& sound);
+void RequestSoundEvent(SoundComponent& sound, int index);
+// Drops the current event and starts another of the same type at once,
+// from its beginning, at baseVolume.
+void SwitchSoundNow(SoundComponent& sound, int index, float baseVolume);
+void PlaySoundEffect(SoundComponent& sound, float volume, soundFX effect);
+void PlaySoundAt(SoundComponent& sound, int milliseconds);
+void SetSoundParameter(SoundComponent& sound, const std::string& name, float value);
+void ApplySoundParameters(SoundComponent& sound);
+// One frame (FrameDelta); true when the component is to be removed.
+bool UpdateSound(SoundComponent& sound);
+
+// Adds a Sound component to the object and plays the effect on it at the
+// sound volume: how game code makes a one-shot noise. Null if none was added.
+SoundComponent* PlayObjectSoundEffect(GameObject* object, soundFX effect);
+
+// The music channel: the ScreenQuad's first Sound component, or null.
+SoundComponent* MusicChannel();
+// A loaded level's music: fades in the first time, later cross-fades.
+void StartLevelMusic(music track);
+// Window focus: losing it pauses the music channel; regaining it resumes a
+// paused channel unless the game itself is paused.
+void PauseMusicChannel();
+void ResumeMusicChannel();
+
+// The narration of keyframed scenes: one Sound record outside every object.
+SoundComponent& DialogueSound();
+// Plays dialogue `index` from its beginning at the sound volume, ending any
+// dialogue before it; StopDialogue ends it.
+void StartDialogue(int index);
+void StopDialogue();
+// True while dialogue `index` has been started and has not ended.
+bool IsDialoguePlaying(int index);
+
+// Component kind functions for the dispatch switches.
+bool ConstructSound(ComponentRecord& record);
+void DestroySound(ComponentRecord& record);
+void CopySound(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
+bool UpdateSoundRecord(ComponentRecord& record, ComponentPassContext& context);
+void ReadSound(ComponentRecord& record, std::istream& in);
+void WriteSound(const ComponentRecord& record, std::ostream& out);
+// The same update for a Sound component carried by a particle.
+bool UpdateParticleSound(ComponentRecord& record);
+
+// Registers the sound system with the main loop (start-up, per-frame update,
+// shutdown), level music with the loader and particle sounds with the
+// particle pass.
+void InstallSoundCalls();

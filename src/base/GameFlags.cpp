@@ -1,0 +1,4 @@
+#include "base/GameFlags.h"
+
+bool GamePaused = false;
+bool StageCleared = false;

@@ -1,0 +1,55 @@
+#include "base/SaveFolders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* entry = getpwuid(getuid());
+    if (entry && entry->pw_dir) return entry->pw_dir;
+    return ".";
+}
+
+std::string GameFolder() { return SharedDocumentsFolder() + "/Veskary/Quillfen"; }
+
+void MakeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
+
+}  // namespace
+
+std::string SharedDocumentsFolder() {
+    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string folder = (data && data[0] == '/') ? data : HomeFolder() + "/.local/share";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string LevelProgressFolder() { return GameFolder() + "/saves"; }
+
+std::string SaveSlotFolder() { return GameFolder() + "/slots"; }
+
+void EnsureSaveFolders() {
+    const std::string base = SharedDocumentsFolder();
+    for (size_t slash = base.find('/', 1); slash != std::string::npos; slash = base.find('/', slash + 1)) {
+        MakeFolder(base.substr(0, slash));
+    }
+    MakeFolder(base);
+    MakeFolder(base + "/Veskary");
+    MakeFolder(GameFolder());
+    MakeFolder(LevelProgressFolder());
+    MakeFolder(SaveSlotFolder());
+}
+
+std::string SaveSlotPath(int slotNumber) {
+    return SaveSlotFolder() + "/SaveSlot_" + std::to_string(slotNumber) + ".sav";
+}
+
+std::string LevelProgressPath(const std::string& levelName, int slotNumber) {
+    return LevelProgressFolder() + "/" + levelName + "-" + std::to_string(slotNumber) + ".sav";
+}

@@ -1,0 +1,56 @@
+#include "core/GamePlayState.h"
+
+#include "render/Camera.h"
+#include "objects/Component.h"
+#include "render/Draw.h"
+#include "core/GameStateManager.h"
+#include "physics/KeyFrameComponent.h"
+#include "persistence/LevelInfoIO.h"
+#include "objects/Object.h"
+#include "players/Offscreen.h"
+#include "players/Player.h"
+#include "audio/SoundComponent.h"
+#include "core/System.h"
+
+namespace {
+
+constexpr double ChaseSpeedUpSeconds = 140.0;
+
+// The keyframed host whose path the main camera's node follows, if any.
+KeyframedHostData* MainCameraPathHost() {
+    GameObject* node = GetObject(MainCamera().NodeId);
+    if (node == nullptr) return nullptr;
+    auto* movement = GetComponentData<KeyframedMovementData>(node, ComponentType::KeyframedMovement);
+    if (movement == nullptr) return nullptr;
+    GameObject* host = GetObject(movement->Host);
+    if (host == nullptr) return nullptr;
+    return GetComponentData<KeyframedHostData>(host, ComponentType::KeyframedHost);
+}
+
+}  // namespace
+
+void GamePlayInit() { ClearPlayerStatistics(); }
+
+void GamePlayUpdate() {
+    // During play a newly opened controller or a first key press joins a slot.
+    JoinPlayers();
+    UpdateOffscreenWarning();
+    SpeedUpChaseMusic();
+}
+
+// Leaving a level forgets its active checkpoint.
+void GamePlayShutdown() { CurrentLevelProgress.activeCheckpointId = -1; }
+
+void SpeedUpChaseMusic() {
+    if (CurrentLevelName != "Beat The Heat") return;
+    const KeyframedHostData* host = MainCameraPathHost();
+    if (host == nullptr || !(host->CurrentTime > ChaseSpeedUpSeconds)) return;
+    const float volume = static_cast<float>(GameSettings.musicVolume / 100.0);
+    for (ComponentRecord& record : ScreenQuad.Components) {
+        if (record.type != ComponentType::Sound || record.data == nullptr) continue;
+        auto& sound = *static_cast<SoundComponent*>(record.data);
+        if (sound.type == soundType::music && sound.current == EnumValue(music::Shiftin_Sands)) {
+            SwitchSoundNow(sound, EnumValue(music::FShiftin_Sands), volume);
+        }
+    }
+}

@@ -1,0 +1,184 @@
+#include "core/GameStateManager.h"
+
+#include <SDL.h>
+
+#include "base/ErrorLog.h"
+#include "objects/Object.h"
+#include "core/System.h"
+
+GameStateManagerData GameStates;
+std::string LevelToLoad;
+std::string CurrentLevelName;
+std::string PreviousLevelName;
+float StateTimer = 0.0f;
+
+static constexpr float FadeBackRate = 0.8f;  // alpha per second: 1.25 s back from black
+
+static void Nothing() {}
+static bool NotYet() { return false; }
+static void NoLevel(const std::string&) {}
+static void SwapGameWindow() {
+    if (GameWindow != nullptr) SDL_GL_SwapWindow(GameWindow);
+}
+
+static GameStateCallTable DefaultCalls() {
+    return GameStateCallTable{Nothing, NoLevel, NotYet, Nothing, Nothing,  Nothing,
+                              SwapGameWindow, NotYet, Nothing, Nothing, Nothing, Nothing};
+}
+
+GameStateCallTable& GameStateCalls() {
+    static GameStateCallTable calls = DefaultCalls();
+    return calls;
+}
+
+void ResetGameStateCalls() { GameStateCalls() = DefaultCalls(); }
+
+StateHandlers NoStateHandlers() { return StateHandlers{Nothing, Nothing, Nothing, Nothing}; }
+
+// The Game state: plays the level named by LevelToLoad.
+static void GameInit() {
+    GameStateCalls().gameInit();
+    if (!GameStateCalls().levelCompleted() && LevelToLoad == "A Nice Start" && CurrentLevelName != LevelToLoad &&
+        CurrentLevelName != "Welcome!") {
+        CurrentLevelName = "Welcome!";
+        RequestGameState(GameState::Cutscene, 0.0f);
+        return;
+    }
+    GameStateCalls().loadLevel(LevelToLoad);
+    if (LevelToLoad == "Credits") GameStateCalls().creditsInit();
+}
+
+static void GameUpdate() { GameStateCalls().gameUpdate(); }
+static void GameShutdown() { GameStateCalls().gameShutdown(); }
+
+static StateHandlers& HandlerTable(GameState state) {
+    static StateHandlers tables[EnumValue(GameState::Last)] = {};
+    static bool filled = false;
+    if (!filled) {
+        for (StateHandlers& table : tables) table = NoStateHandlers();
+        tables[EnumValue(GameState::Game)] = StateHandlers{Nothing, GameInit, GameUpdate, GameShutdown};
+        filled = true;
+    }
+    return tables[EnumValue(state)];
+}
+
+void SetStateHandlers(GameState state, StateHandlers handlers) { HandlerTable(state) = handlers; }
+
+static void InstallGameState() {
+    GameStateManagerData& gsm = GameStates;
+    GameStateCalls().resetGravity();
+    switch (gsm.current) {
+        case GameState::SplashScreen:
+        case GameState::MainMenu:
+        case GameState::LevelSelect:
+        case GameState::Game:
+        case GameState::Cutscene:
+        case GameState::Credits:
+        case GameState::LevelEnd:
+            gsm.handlers = HandlerTable(gsm.current);
+            gsm.handlers.load();
+            break;
+        case GameState::Quit:
+            break;
+        case GameState::Restart:
+            gsm.current = gsm.next = gsm.previous;
+            break;
+        default:
+            ReportError("Didn't account for this state!", "src\\GameStateManager", 120);
+            break;
+    }
+}
+
+static void CommitGameState() {
+    GameStateManagerData& gsm = GameStates;
+    gsm.previous = gsm.current;
+    gsm.current = gsm.next == GameState::Restart ? GameState::Restart : gsm.next;
+}
+
+void StartGameStateManager() {
+    GameStateManagerData& gsm = GameStates;
+    gsm = GameStateManagerData{};
+    gsm.current = gsm.next = gsm.previous = GameState::SplashScreen;
+    InstallGameState();
+    StateTimer = 0.0f;
+    gsm.fadeDuration = 1.25f;
+    gsm.handlers.init();
+}
+
+void RequestGameState(GameState state, float fadeSeconds) {
+    GameStateManagerData& gsm = GameStates;
+    if (state == gsm.next) return;
+    gsm.next = state;
+    gsm.fadingOut = gsm.fadingIn = true;
+    gsm.fadeDuration = fadeSeconds;
+    PreviousLevelName = CurrentLevelName;
+}
+
+void RequestLevelLoad(const std::string& name, float fadeSeconds) {
+    GameStateManagerData& gsm = GameStates;
+    LevelToLoad = name;
+    gsm.loadPending = true;
+    gsm.fadingOut = gsm.fadingIn = true;
+    gsm.fadeDuration = fadeSeconds;
+}
+
+static GameObject* CreateFadeOverlay(float alpha) {
+    GameObject* overlay = CreateObject(Texture::NeonTrees_DiagonalFilling, Layer::Hud1, 0, CollisionType::Rectangle,
+                                       false, -1, CollisionLayer::Not_Specified, 0.0, 0.0, 50.0, 50.0, 0.0f, 0.0f,
+                                       0.0f, alpha, 0.0);
+    overlay->Collidable = false;
+    overlay->Ghost = true;
+    return overlay;
+}
+
+// Fade to black; true in the frame the screen became fully black.
+static bool StepFadeOut() {
+    GameStateManagerData& gsm = GameStates;
+    if (!gsm.fadingOut) return false;
+    if (gsm.fadeOverlay == nullptr) gsm.fadeOverlay = CreateFadeOverlay(0.0f);
+    // A zero-length fade divides to infinity and blackens at once.
+    gsm.fadeOverlay->Color.a += FrameDelta / gsm.fadeDuration;
+    if (!(gsm.fadeOverlay->Color.a >= 1.0f)) return false;
+    gsm.fadeOverlay->Color.a = 1.0f;
+    gsm.fadingOut = false;
+    gsm.fadeOverlay = nullptr;
+    if (gsm.loadPending) GameStateCalls().loadLevel(LevelToLoad);
+    return true;
+}
+
+static void StepFadeIn(bool justBlack) {
+    GameStateManagerData& gsm = GameStates;
+    if (!gsm.fadingIn || gsm.fadingOut) return;
+    if (justBlack && !gsm.loadPending) return;  // a state change is committed next frame
+    if (gsm.fadeOverlay == nullptr) gsm.fadeOverlay = CreateFadeOverlay(1.0f);
+    gsm.fadeOverlay->Color.a -= FrameDelta * FadeBackRate;
+    if (gsm.fadeOverlay->Color.a <= 0.0f) {
+        // The finished, transparent overlay is removed at once rather than
+        // left in the world until the next level load.
+        QueueDestroy(gsm.fadeOverlay);
+        gsm.loadPending = false;
+        gsm.fadingIn = false;
+        gsm.fadeOverlay = nullptr;
+    }
+}
+
+bool StepGameState() {
+    GameStateManagerData& gsm = GameStates;
+    if (gsm.current == GameState::Quit) return false;
+    if (gsm.current != gsm.next && !gsm.fadingOut && !gsm.loadPending) {
+        gsm.handlers.shutdown();
+        CommitGameState();
+        if (gsm.next == GameState::Quit) return true;
+        InstallGameState();
+        gsm.handlers.init();
+        GameStateCalls().resetRespawnCounter();
+        return true;
+    }
+    const bool justBlack = StepFadeOut();
+    StepFadeIn(justBlack);
+    gsm.handlers.update();
+    if (GameStateCalls().allPlayersDown()) GameStateCalls().respawnPlayers();
+    GameStateCalls().drawFrame();
+    GameStateCalls().swapWindow();
+    return true;
+}

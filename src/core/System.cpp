@@ -1,0 +1,241 @@
+#include "core/System.h"
+
+#include <GL/glew.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "render/EffectDraw.h"
+#include "base/ErrorLog.h"
+#include "core/GameStateManager.h"
+#include "main/GameSubsystems.h"
+#include "base/Input.h"
+#include "base/Platform.h"
+#include "base/SaveFolders.h"
+#include "core/SystemHooks.h"
+
+Settings GameSettings;
+FrameClock GameFrameClock;
+float FrameDelta = 1.0f / 60.0f;
+SDL_Window* GameWindow = nullptr;
+SDL_GLContext GameGLContext = nullptr;
+
+static GLuint VertexArray = 0;
+
+static constexpr std::uint32_t MinimumFrameMs = 16;
+static constexpr float MinimumFrameDelta = 0.008f;
+static constexpr double MinimumWindowSide = 300.0;
+static constexpr float AspectFourThirds = 4.0f / 3.0f;
+static constexpr float AspectSixteenTenths = 1.6f;
+static constexpr float AspectSixteenNinths = 16.0f / 9.0f;
+
+float SnapAspectRatio(double width, double height) {
+    const float ratio = static_cast<float>(width) / static_cast<float>(height);
+    if (ratio < AspectSixteenTenths) return AspectFourThirds;
+    if (ratio < AspectSixteenNinths) return AspectSixteenTenths;
+    return AspectSixteenNinths;
+}
+
+WindowLayout ComputeWindowLayout(double width, double height) {
+    WindowLayout layout{};
+    layout.width = width < MinimumWindowSide ? MinimumWindowSide : width;
+    layout.height = height < MinimumWindowSide ? MinimumWindowSide : height;
+    layout.aspectRatio = SnapAspectRatio(layout.width, layout.height);
+    layout.viewWidth = static_cast<double>(layout.aspectRatio) * layout.height;
+    layout.widen = layout.viewWidth > layout.width;
+    if (layout.widen) layout.width = layout.viewWidth;
+    return layout;
+}
+
+void OnWindowResized(double width, double height) {
+    const WindowLayout layout = ComputeWindowLayout(width, height);
+    GameSettings.windowWidth = layout.width;
+    GameSettings.windowHeight = layout.height;
+    if (layout.widen && GameWindow != nullptr) {
+        SDL_SetWindowSize(GameWindow, static_cast<int>(layout.viewWidth), static_cast<int>(layout.height));
+    }
+    const int viewWidth = static_cast<int>(layout.viewWidth);
+    const int viewHeight = static_cast<int>(layout.height);
+    if (GameGLContext != nullptr) {
+        FlushQueuedQuads();
+        glViewport(0, 0, viewWidth, viewHeight);
+    }
+    GameSettings.aspectRatio = layout.aspectRatio;
+    SystemHooks().viewResized(viewWidth, viewHeight, layout.aspectRatio);
+}
+
+void SetFullscreen(bool on) {
+    GameSettings.fullscreen = on;
+    if (GameWindow != nullptr) SDL_SetWindowFullscreen(GameWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SetVSync(bool on) {
+    if (on) {
+        if (SDL_GL_SetSwapInterval(1) != 0) {
+            ReportError("VSync is not supported!", "src\\System", 208);
+            return;
+        }
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    GameSettings.vsync = on;
+}
+
+void SuspendFrameClock() {
+    FrameClock& clock = GameFrameClock;
+    if (clock.frozen || !clock.pacing) return;
+    clock.frozen = true;
+    clock.frozenElapsed = Platform().ticks() - clock.start;
+}
+
+void ResumeFrameClock() {
+    FrameClock& clock = GameFrameClock;
+    if (!clock.frozen) return;
+    clock.frozen = false;
+    clock.start = Platform().ticks() - clock.frozenElapsed;
+    clock.frozenElapsed = 0;
+}
+
+void StartFrameClock() {
+    GameFrameClock.pacing = true;
+    GameFrameClock.frozen = false;
+    GameFrameClock.start = Platform().ticks();
+}
+
+static std::uint32_t FrameElapsedMs() {
+    const FrameClock& clock = GameFrameClock;
+    if (!clock.pacing) return 0;
+    if (clock.frozen) return clock.frozenElapsed;
+    return Platform().ticks() - clock.start;
+}
+
+void PaceFrame() {
+    std::uint32_t elapsed = FrameElapsedMs();
+    if (elapsed < MinimumFrameMs) {
+        Platform().delay(MinimumFrameMs - elapsed);
+        elapsed = MinimumFrameMs;
+    }
+    SystemHooks().addPlayTime(static_cast<float>(elapsed) / 1000.0f);
+    const float measured = static_cast<float>(FrameElapsedMs()) / 1000.0f;
+    FrameDelta = measured < MinimumFrameDelta ? MinimumFrameDelta : measured;
+}
+
+bool InitializeSystem() {
+    KeepFreedHeapMemory();
+    InstallGameSubsystems();
+    glewExperimental = GL_TRUE;
+    SystemHooks().startSound();
+
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC |
+                 SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) < 0) {
+        ReportError("SDL Failed to initialize!", "src\\System", 633);
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+
+    GameWindow = SDL_CreateWindow("Quillfen!", 50, 50, 405, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (GameWindow == nullptr) {
+        ReportError("Window Failed to create.", "src\\System", 651);
+        return false;
+    }
+    GameGLContext = SDL_GL_CreateContext(GameWindow);
+    if (GameGLContext == nullptr) {
+        ReportError("glcontext Failed to initialize!", "src\\System", 658);
+        return false;
+    }
+    if (glewInit() != GLEW_OK) {
+        ReportError("glew Failed to initialize!", "src\\System", 666);
+        return false;
+    }
+    glGenVertexArrays(1, &VertexArray);
+    glBindVertexArray(VertexArray);
+
+    SystemHooks().createRenderer();
+
+    GameSettings.multisampleCount = 0;
+    GameSettings.brightness = 1.0f;
+    OnWindowResized(405, 720);
+    GameSettings.soundVolume = 60;
+    GameSettings.musicVolume = 40;
+    GameSettings.vsync = true;
+    GameSettings.cheats = false;
+    SetFullscreen(true);
+
+    SystemHooks().loadShadersAndTextures();
+    FlushQueuedQuads();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    SetVSync(GameSettings.vsync);
+
+    SDL_SetWindowMinimumSize(GameWindow, 300, 300);
+    glDisable(GL_DEPTH_TEST);
+    SDL_ShowCursor(SDL_DISABLE);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    StartGameStateManager();
+    SystemHooks().resetPlayers();
+    ResetKeyboardInput();
+    ResetControllers();
+    EnsureSaveFolders();
+    return true;
+}
+
+static void HandleWindowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_RESIZED:
+            OnWindowResized(window.data1, window.data2);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SystemHooks().focusLost();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SystemHooks().focusGained();
+            break;
+        default:
+            break;
+    }
+}
+
+bool UpdateSystem() {
+    SDL_Event event;
+    while (Platform().pollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) return false;
+        if (event.type == SDL_WINDOWEVENT) {
+            HandleWindowEvent(event.window);
+        } else {
+            HandleInputEvent(event);
+        }
+    }
+    StartFrameClock();
+    SystemHooks().rebuildQuadtree();
+    if (!StepGameState()) return false;
+    if (KeyboardInput.pressed[EnumValue(InputActions::FullScreen_Toggle)]) SetFullscreen(!GameSettings.fullscreen);
+    SystemHooks().updateSound();
+    EndFrameInput();
+    SystemHooks().deferredObjectWork();
+    PaceFrame();
+    return true;
+}
+
+void ShutdownSystem() {
+    SystemHooks().writeSaveSlot();
+    SystemHooks().releaseRenderer();
+    // The vertex array goes while its context still exists.
+    FlushQueuedQuads();
+    if (GameGLContext != nullptr && VertexArray != 0) glDeleteVertexArrays(1, &VertexArray);
+    VertexArray = 0;
+    if (GameGLContext != nullptr) {
+        SDL_GL_DeleteContext(GameGLContext);
+        GameGLContext = nullptr;
+    }
+    if (GameWindow != nullptr) {
+        SDL_DestroyWindow(GameWindow);
+        GameWindow = nullptr;
+    }
+    SDL_Quit();
+    SystemHooks().releaseSound();
+    SystemHooks().releaseObjects();
+}

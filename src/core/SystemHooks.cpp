@@ -1,0 +1,23 @@
+#include "core/SystemHooks.h"
+
+#include "objects/Object.h"
+
+static void Nothing() {}
+static void NothingResized(int, int, float) {}
+static void NothingPlayTime(float) {}
+
+// The subsystems the main loop drives, in the order of the table's fields.
+static SystemCallTable DefaultCalls() {
+    SystemCallTable calls{Nothing, Nothing, Nothing, Nothing, Nothing, NothingResized, Nothing, Nothing,
+                          Nothing, Nothing, Nothing, Nothing, Nothing, NothingPlayTime, Nothing};
+    calls.deferredObjectWork = ProcessDeferredObjects;
+    calls.releaseObjects = ReleaseAllObjects;
+    return calls;
+}
+
+SystemCallTable& SystemHooks() {
+    static SystemCallTable calls = DefaultCalls();
+    return calls;
+}
+
+void ResetSystemHooks() { SystemHooks() = DefaultCalls(); }

@@ -1,0 +1,13 @@
+#include "base/ErrorLog.h"
+#include "core/System.h"
+
+int main(int, char**) {
+    if (!InitializeSystem()) {
+        ReportError("Failed to initialize system.", "src\\main", 43);
+        return 1;
+    }
+    while (UpdateSystem()) {
+    }
+    ShutdownSystem();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "objects/ObjectHooks.h"
+
+namespace {
+
+void NoBuffers(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]) {
+    for (int i = 0; i < 4; ++i) vertexData[i] = UnitQuad[i];
+    *vertexBuffer = 0;
+    *indexBuffer = 0;
+}
+void NoBufferDelete(std::uint32_t, std::uint32_t) {}
+bool AlwaysLoaded(Texture) { return true; }
+void NoLoad(Texture) {}
+void SingleFrameGrid(Texture, std::uint32_t* columns, std::uint32_t* rows) {
+    *columns = 1;
+    *rows = 1;
+}
+bool NoCamera(Layer, Vec2d*) { return false; }
+bool NoOverlap(const Vec2d*, const Vec2d*) { return false; }
+void NoProgram(const ComponentPassContext&) {}
+std::vector<std::int32_t>* NoSpawnedIds(GameObject*) { return nullptr; }
+void Nothing() {}
+
+constexpr ObjectHooks DefaultHooks = {
+    NoBuffers, NoBufferDelete, AlwaysLoaded, NoLoad, SingleFrameGrid, NoCamera, NoCamera, NoOverlap,
+    NoProgram, NoSpawnedIds, Nothing, Nothing, Nothing, Nothing};
+
+}  // namespace
+
+ObjectHooks ObjectHookTable = DefaultHooks;
+
+void ResetObjectHooks() { ObjectHookTable = DefaultHooks; }

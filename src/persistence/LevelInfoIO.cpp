@@ -1,0 +1,189 @@
+#include "persistence/LevelInfoIO.h"
+
+#include <fstream>
+
+#include "base/ErrorLog.h"
+#include "levels/LevelLoad.h"
+#include "objects/Object.h"
+#include "base/SaveFolders.h"
+
+SaveSlot* CurrentSaveSlot = nullptr;
+LevelProgress CurrentLevelProgress;
+
+namespace {
+
+int NoCheckpointOrder(const void*) { return 0; }
+void NoCheckpointState(void*, CheckPointState) {}
+
+constexpr const char* kModule = "src\\LevelInfoIO";
+
+// A damaged file counts as missing; the line says which one was ignored.
+void ReportDamagedFile(const char* what, const std::string& path, int line) {
+    const std::string message = std::string(what) + " is damaged and was ignored: " + path;
+    ReportError(message.c_str(), kModule, line);
+}
+
+bool ReadBool(std::istream& in, bool& value) { return ReadValue(in, value); }
+
+bool ParseSaveSlot(std::istream& in, SaveSlot& slot) {
+    bool ok = ReadValue(in, slot.slotNumber) && ReadValue(in, slot.playTime);
+    for (bool& open : slot.worldOpen) ok = ok && ReadBool(in, open);
+    for (bool& flag : slot.flags) ok = ok && ReadBool(in, flag);
+    for (SlotStatistics& record : slot.records) {
+        for (int32_t& value : record.values) ok = ok && ReadValue(in, value);
+        ok = ok && ReadValue(in, record.total);
+    }
+    return ok;
+}
+
+// Counts come from the file: a negative one is damage, a huge one simply
+// runs into the end of the file, as no room is reserved ahead.
+bool ReadCount(std::istream& in, int32_t& count) { return ReadValue(in, count) && count >= 0; }
+
+bool ParseLevelProgress(std::istream& in, LevelProgress& record) {
+    int32_t savedActive = -1;
+    int32_t count = 0;
+    if (!ReadValue(in, savedActive) || !ReadBool(in, record.completed) || !ReadCount(in, count)) return false;
+    record.activeCheckpointId = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t id = 0;
+        if (!ReadValue(in, id)) return false;
+        record.checkpointIds.push_back(id);
+    }
+    if (!ReadCount(in, count)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t id = 0;
+        CollectableTypes type{};
+        Texture texture{};
+        if (!ReadValue(in, id) || !ReadEnum(in, "CollectableTypes", type) || !ReadEnum(in, "Texture", texture)) {
+            return false;
+        }
+        record.collectedIds.push_back(id);
+        record.collectedTypes.push_back(type);
+        record.collectedTextures.push_back(texture);
+    }
+    return true;
+}
+
+void ListLiveCheckpoints(std::vector<int32_t>& ids) {
+    for (int layer = LayerCount - 1; layer >= 0; --layer) {
+        for (GameObject* object : LayerPools[layer]) {
+            if (object->PoolIndex != -1 && GetComponent(object, ComponentType::CheckPoint, 1)) {
+                ids.push_back(object->Id);
+            }
+        }
+    }
+}
+
+void* CheckpointOf(int id) {
+    GameObject* object = GetObject(id);
+    return object ? GetComponent(object, ComponentType::CheckPoint, 1) : nullptr;
+}
+
+void RestoreCheckpointStates(const LevelProgress& progress) {
+    void* active = CheckpointOf(progress.activeCheckpointId);
+    if (!active) {
+        ReportError("SAVE FILE IS CORRUPT!", kModule, 126);
+        return;
+    }
+    const int activeOrder = LevelProgressCalls.checkpointOrder(active);
+    for (int32_t id : progress.checkpointIds) {
+        void* checkpoint = CheckpointOf(id);
+        if (!checkpoint) {
+            ReportError("SAVE FILE IS CORRUPT!", kModule, 126);
+            continue;
+        }
+        CheckPointState state = CheckPointState::NonActive;
+        if (activeOrder < LevelProgressCalls.checkpointOrder(checkpoint)) {
+            state = CheckPointState::Unavailable;
+        } else if (id == progress.activeCheckpointId) {
+            state = CheckPointState::Active;
+        }
+        LevelProgressCalls.setCheckpointState(checkpoint, state);
+    }
+}
+
+}  // namespace
+
+LevelProgressCallTable LevelProgressCalls = {NoCheckpointOrder, NoCheckpointState};
+
+void ResetLevelProgressCalls() { LevelProgressCalls = {NoCheckpointOrder, NoCheckpointState}; }
+
+int SlotNumberInUse() { return CurrentSaveSlot ? CurrentSaveSlot->slotNumber : 0; }
+
+void AddPlayTime(float seconds) {
+    if (CurrentSaveSlot) CurrentSaveSlot->playTime += seconds;
+}
+
+void NewSaveSlot(SaveSlot& record, int slotNumber) {
+    record = SaveSlot{};
+    record.slotNumber = slotNumber;
+    record.worldOpen[0] = true;
+    for (SlotStatistics& statistics : record.records) statistics.values[0] = 5;
+}
+
+bool LoadSaveSlot(int slotNumber, SaveSlot& record) {
+    const std::string path = SaveSlotPath(slotNumber);
+    std::ifstream file(path);
+    if (!file) return false;
+    SaveSlot read = record;
+    if (!ParseSaveSlot(file, read)) {
+        ReportDamagedFile("Save slot file", path, __LINE__);
+        return false;
+    }
+    record = read;
+    return true;
+}
+
+bool AnySlotHasFlag(int index) {
+    if (index < 0 || index >= kWorldCount + kSlotFlagCount) return false;
+    for (int slotNumber = 1; slotNumber <= kSaveSlotCount; ++slotNumber) {
+        SaveSlot slot;
+        NewSaveSlot(slot, slotNumber);
+        if (!LoadSaveSlot(slotNumber, slot)) continue;
+        const bool value = index < kWorldCount ? slot.worldOpen[index] : slot.flags[index - kWorldCount];
+        if (value) return true;
+    }
+    return false;
+}
+
+int HighestOpenWorld(const SaveSlot& slot) {
+    for (int world = kWorldCount; world >= 1; --world) {
+        if (slot.worldOpen[world - 1]) return world;
+    }
+    return 0;
+}
+
+bool IsWorldOpen(const SaveSlot& slot, int world) {
+    return world >= 0 && world < kWorldCount && slot.worldOpen[world];
+}
+
+bool LoadLevelProgress(LevelProgress& record, const std::string& levelName) {
+    record.levelName = levelName;
+    const std::string path = LevelProgressPath(levelName, SlotNumberInUse());
+    std::ifstream file(path);
+    if (file) {
+        LevelProgress read;
+        read.levelName = levelName;
+        if (ParseLevelProgress(file, read)) {
+            record = std::move(read);
+            return true;
+        }
+        ReportDamagedFile("Level progress file", path, __LINE__);
+    }
+    record.checkpointIds.clear();
+    record.collectedIds.clear();
+    record.collectedTypes.clear();
+    record.collectedTextures.clear();
+    record.completed = false;
+    ListLiveCheckpoints(record.checkpointIds);
+    return false;
+}
+
+void ApplyLevelProgress() {
+    const LevelProgress& progress = CurrentLevelProgress;
+    if (progress.activeCheckpointId != -1) RestoreCheckpointStates(progress);
+    for (int32_t id : progress.collectedIds) {
+        if (GameObject* item = GetObject(id)) DestroyObject(item);
+    }
+}

@@ -1,0 +1,568 @@
+#include "players/Player.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "render/Camera.h"
+#include "physics/Collision.h"
+#include "objects/Component.h"
+#include "base/ErrorLog.h"
+#include "render/FramesChangerComponent.h"
+#include "base/GameRandom.h"
+#include "core/GameStateManager.h"
+#include "ai/HealthComponent.h"
+#include "base/Input.h"
+#include "physics/KeyFrameComponent.h"
+#include "persistence/LevelInfoIO.h"
+#include "levels/LevelLoad.h"
+#include "objects/Object.h"
+#include "objects/ObjectHooks.h"
+#include "players/Offscreen.h"
+#include "render/OverlayTextureComponent.h"
+#include "render/ParticleEmitter.h"
+#include "physics/Physics.h"
+#include "physics/PhysicsComponent.h"
+#include "players/PlayerComponent.h"
+#include "physics/Quadtree.h"
+#include "players/Samson.h"
+#include "physics/SimpleCollision.h"
+#include "audio/SoundComponent.h"
+#include "core/System.h"
+#include "core/SystemHooks.h"
+
+PlayerSlot PlayerSlots[kPlayerSlotCount];
+bool KeyboardJoined = false;
+int RespawnCount = 0;
+
+namespace {
+
+constexpr const char* kModule = "src\\Player";
+constexpr double kPlayerScale = 5.0;
+constexpr int kDefaultHealth = 2;
+constexpr float kBlinkSeconds = 2.0f;
+constexpr int kMashesToEscape = 6;
+
+
+struct CharacterSetup {
+    Texture texture;
+    bool setsCollision;
+    Vec2d collisionSize;
+    double collisionOffsetY;
+    float frameTime;  // 0: no FramesChanger
+    ComponentType kind;
+};
+
+// Indexed by CharacterID.
+const CharacterSetup kCharacterSetups[] = {
+    {Texture::ProfilePic, true, {2.5, 3.75}, -0.5, 0.0f, ComponentType::None},
+    {Texture::SamsonWalk, true, {2.434380054473877, 3.889849901199341}, -0.5273439884185791, 0.25f,
+     ComponentType::Samson},
+    {Texture::StyxWalk, true, {2.1995298862457275, 4.48052978515625}, -0.26118800044059753, 0.1f,
+     ComponentType::Styx},
+    {Texture::ChromeoWalk, true, {2.347899913787842, 4.602729797363281}, -0.17678500711917877, 0.25f,
+     ComponentType::Chromeo},
+    {Texture::ReznorWalk, true, {2.347899913787842, 4.602729797363281}, -0.17678500711917877, 0.2f,
+     ComponentType::Reznor},
+    {Texture::SamsonWalk, false, {0, 0}, 0.0, 0.25f, ComponentType::WorldmapPlayer},
+};
+
+void PlayOnObject(GameObject* object, soundFX effect) { PlayObjectSoundEffect(object, effect); }
+void NoCollect(GameObject*, int) {}
+int NoCheckpointState(GameObject*) { return 0; }
+void NoObjectCall(GameObject*) {}
+void NoEffect(GameObject*, GameObject*) {}
+bool NotJetStream(const GameObject*) { return false; }
+
+// The keyframed host that drives an object's path, if it is live.
+KeyframedHostData* PathHostOf(GameObject* object) {
+    auto* movement = GetComponentData<KeyframedMovementData>(object, ComponentType::KeyframedMovement);
+    if (movement == nullptr) return nullptr;
+    GameObject* host = GetObject(movement->Host);
+    return host != nullptr ? GetComponentData<KeyframedHostData>(host, ComponentType::KeyframedHost) : nullptr;
+}
+bool NodeOnLiveRail(GameObject* node) { return PathHostOf(node) != nullptr; }
+void ResumeHostOf(GameObject* object) {
+    KeyframedHostData* host = GetComponentData<KeyframedHostData>(object, ComponentType::KeyframedHost);
+    if (host == nullptr) host = PathHostOf(object);
+    if (host != nullptr) host->Paused = false;
+}
+
+PlayerCallTable DefaultPlayerCalls() {
+    PlayerCallTable t{};
+    t.playSound = PlayOnObject;
+    t.collect = NoCollect;
+    t.checkpointState = NoCheckpointState;
+    t.touchCheckpoint = NoObjectCall;
+    t.applyEnvironmentEffect = NoEffect;
+    t.isJetStream = NotJetStream;
+    t.nodeOnLiveRail = NodeOnLiveRail;
+    t.resumeKeyframedHost = ResumeHostOf;
+    for (auto& f : t.setupCharacter) f = NoObjectCall;
+    for (auto& f : t.updateCharacter) f = nullptr;
+    return t;
+}
+
+PlayerCallTable& Calls() {
+    static PlayerCallTable table = DefaultPlayerCalls();
+    return table;
+}
+
+bool SlotUsesDevice(int device) {
+    for (const PlayerSlot& s : PlayerSlots) {
+        if (s.joined && s.device == device) return true;
+    }
+    return false;
+}
+
+void JoinSlot(int device) {
+    const int slot = FirstFreeSlot();
+    if (slot < 0) return;
+    PlayerSlots[slot].device = device;
+    PlayerSlots[slot].joined = true;
+    SpawnPlayers();
+}
+
+bool AnyKeyboardActionPressed() {
+    for (int a = 0; a < InputActionCount; ++a) {
+        if (KeyboardInput.pressed[a]) return true;
+    }
+    return false;
+}
+
+// The two variants of each action, or one.
+struct ActionPair {
+    InputActions first;
+    InputActions second;
+};
+ActionPair ActionsOf(PlayerAction action) {
+    switch (action) {
+        case PlayerAction::Left: return {InputActions::Left1, InputActions::Left2};
+        case PlayerAction::Right: return {InputActions::Right1, InputActions::Right2};
+        case PlayerAction::Up: return {InputActions::Up1, InputActions::Up2};
+        case PlayerAction::Down: return {InputActions::Down1, InputActions::Down2};
+        case PlayerAction::Jump: return {InputActions::Jump1, InputActions::Jump2};
+        case PlayerAction::Run: return {InputActions::Run1, InputActions::Run2};
+        case PlayerAction::Action: return {InputActions::Action, InputActions::Action};
+        case PlayerAction::Dodge: return {InputActions::Dodge, InputActions::Dodge};
+    }
+    return {InputActions::Action, InputActions::Action};
+}
+
+bool ValidDevice(int device) { return device == kKeyboardDevice || (device >= 0 && device < ControllerSlotCount); }
+
+bool* PressedTable(int device) {
+    return device == kKeyboardDevice ? KeyboardInput.pressed : Controllers[device].pressed;
+}
+bool* HeldTable(int device) { return device == kKeyboardDevice ? KeyboardInput.held : Controllers[device].held; }
+
+int CameraPlayerId(int slot) { return slot >= 0 && slot < kPlayerSlotCount ? PlayerSlots[slot].object : -1; }
+bool CameraPlayerActive(const GameObject* object) {
+    const auto* p = static_cast<const PlayerData*>(GetComponent(const_cast<GameObject*>(object), ComponentType::Player));
+    return p != nullptr && !p->KnockedOut && !p->Dead;
+}
+
+void ForgetPlayerObjects() {
+    for (PlayerSlot& s : PlayerSlots) s.object = -1;
+}
+void ResetRespawnCounter() { RespawnCount = 0; }
+void PhysicsSetOnGround(GameObject* object) {
+    if (PlayerData* p = PlayerOf(object)) p->OnGround = true;
+}
+void PhysicsBlockMove(GameObject* object, bool right) {
+    if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;
+}
+
+}  // namespace
+
+PlayerCallTable& PlayerCalls() { return Calls(); }
+void ResetPlayerCalls() { Calls() = DefaultPlayerCalls(); }
+
+void ResetPlayerSlots() {
+    for (int i = 0; i < kPlayerSlotCount; ++i) {
+        PlayerSlot& s = PlayerSlots[i];
+        s.device = kUnassignedDevice;
+        s.character = static_cast<CharacterID>(i + 1);
+        s.joined = false;
+        s.paused = false;
+        s.spare = 0;
+        s.object = -1;
+    }
+    KeyboardJoined = false;
+}
+
+void ClearPlayerStatistics() {
+    for (PlayerSlot& s : PlayerSlots) {
+        for (int& n : s.notes) n = 0;
+        for (int& e : s.eggs) e = 0;
+        s.token = 0;
+    }
+}
+
+void JoinPlayers() {
+    for (int c = 0; c < ControllerSlotCount; ++c) {
+        if (Controllers[c].joystick != nullptr && !SlotUsesDevice(c)) JoinSlot(c);
+    }
+    if (!KeyboardJoined && AnyKeyboardActionPressed() && FirstFreeSlot() >= 0) {
+        KeyboardJoined = true;
+        JoinSlot(kKeyboardDevice);
+    }
+}
+
+int JoinedCount() {
+    int n = 0;
+    for (const PlayerSlot& s : PlayerSlots) n += s.joined ? 1 : 0;
+    return n;
+}
+
+int FirstFreeSlot() {
+    for (int i = 0; i < kPlayerSlotCount; ++i) {
+        if (!PlayerSlots[i].joined) return i;
+    }
+    return -1;
+}
+
+GameObject* CreatePlayer(int slot, double x, double y) {
+    if (slot < 0 || slot >= kPlayerSlotCount) return nullptr;
+    const int character = EnumValue(PlayerSlots[slot].character);
+    if (character < 0 || character >= EnumValue(CharacterID::Last)) {
+        ReportError("Had not accounted for this type of Player.", kModule, 396);
+        return nullptr;
+    }
+    const CharacterSetup& setup = kCharacterSetups[character];
+    const bool worldMap = PlayerSlots[slot].character == CharacterID::WorldmapPlayer;
+
+    GameObject* o = CreateObject(setup.texture, Layer::Players, 0, CollisionType::Rectangle, false, 0,
+                                 CollisionLayer::Only_Collide_With_Not_Specified, x, y, kPlayerScale, kPlayerScale,
+                                 1.0f, 1.0f, 1.0f, 1.0f, 0.0);
+    o->Ghost = false;
+    o->Collidable = true;
+
+    if (auto* p = static_cast<PlayerData*>(AddComponent(o, ComponentType::Player)->data)) p->Slot = slot;
+    if (auto* ph = static_cast<PhysicsData*>(AddComponent(o, ComponentType::Physics)->data)) {
+        ph->Mass = worldMap ? 10.0 : 1.0;
+    }
+    if (auto* f = static_cast<ForceData*>(AddComponent(o, ComponentType::Force)->data)) {
+        f->Type = worldMap ? ForceType::None : ForceType::Gravity;
+        f->Value = WorldGravity;
+    }
+    if (!worldMap) {
+        if (auto* h = static_cast<HealthData*>(AddComponent(o, ComponentType::Health)->data)) {
+            h->maxHealth = kDefaultHealth;
+            h->health = kDefaultHealth;
+        }
+    }
+    if (setup.frameTime > 0.0f) {
+        ComponentRecord* r = AddComponent(o, ComponentType::FramesChanger);
+        if (r != nullptr && r->data != nullptr) static_cast<FramesChangerData*>(r->data)->FrameTime = setup.frameTime;
+    }
+    AddComponent(o, ComponentType::CollisionTracker);
+    o->HasCollisionBox = true;
+    if (setup.setsCollision) {
+        o->CollisionSize = setup.collisionSize;
+        o->CollisionOffset = {0.0, setup.collisionOffsetY};
+    } else {
+        o->CollisionOffset.x = 0.0;
+    }
+
+    switch (PlayerSlots[slot].character) {
+        case CharacterID::Chromeo: {
+            AddComponent(o, ComponentType::Spawner);
+            ComponentRecord* r = AddComponent(o, ComponentType::OverlayTexture);
+            if (r != nullptr && r->data != nullptr) {
+                static_cast<OverlayTextureData*>(r->data)->OverlayTextureSlot = Texture::ChromeoWindUp;
+            }
+            break;
+        }
+        case CharacterID::Reznor: AddComponent(o, ComponentType::ReznorShaderEffect); break;
+        default: break;
+    }
+    if (setup.kind != ComponentType::None) AddComponent(o, setup.kind);
+    PlayerSlots[slot].object = o->Id;
+    PlayerSlots[slot].joined = true;
+    if (setup.kind == ComponentType::Samson) {
+        SetUpSamson(o);
+    } else {
+        Calls().setupCharacter[character](o);
+    }
+    RefreshTransform(o, false);
+    return o;
+}
+
+void SpawnPlayers() {
+    if (GameStates.current != GameState::Game || JoinedCount() == 0) return;
+    if (RespawnCount > 0 && MainCamera().Locked) {
+        GameObject* node = GetObject(MainCamera().NodeId);
+        if (node != nullptr && Calls().nodeOnLiveRail(node)) {
+            // A level on a camera rail restarts at its active checkpoint.
+            const std::string name = CurrentLevelProgress.levelName;
+            const int checkpoint = CurrentLevelProgress.activeCheckpointId;
+            LoadLevel(name, false, checkpoint);
+        }
+    }
+    RespawnCount += 1;
+    Vec2d spawn{0.0, 0.0};
+    if (CurrentLevelProgress.activeCheckpointId != -1) {
+        if (GameObject* checkpoint = GetObject(CurrentLevelProgress.activeCheckpointId)) spawn = checkpoint->Position;
+    }
+    const double r1 = static_cast<double>(GameRand()) / 16383.5 - 1.0;
+    const double r2 = static_cast<double>(GameRand()) / 16383.5 + 0.5;
+    RespawnAt(spawn.x + r1, spawn.y + r2);
+}
+
+void RespawnAt(double x, double y) {
+    for (int i = 0; i < kPlayerSlotCount; ++i) {
+        PlayerSlot& slot = PlayerSlots[i];
+        if (!slot.joined) continue;
+        GameObject* old = GetObject(slot.object);
+        if (old != nullptr) {
+            const PlayerData* p = PlayerOf(old);
+            if (p != nullptr && !p->KnockedOut && !p->Dead) continue;
+            QueueDestroy(old);
+        }
+        slot.respawned = true;
+        GameObject* fresh = CreatePlayer(i, x, y + 0.5);
+        // A respawned player blinks, invulnerable, for its first moments.
+        if (PlayerData* p = PlayerOf(fresh)) {
+            p->Hurt = true;
+            p->HurtTimer = 0.0f;
+        }
+    }
+}
+
+bool AllPlayersDown() {
+    for (const PlayerSlot& s : PlayerSlots) {
+        if (!s.joined) continue;
+        GameObject* o = GetObject(s.object);
+        if (o == nullptr) continue;
+        const PlayerData* p = PlayerOf(o);
+        if (p != nullptr && !p->KnockedOut && !p->Dead) return false;
+    }
+    return true;
+}
+
+GameObject* SlotObject(int slot) {
+    if (slot < 0 || slot >= kPlayerSlotCount) return nullptr;
+    return GetObject(PlayerSlots[slot].object);
+}
+
+PlayerData* PlayerOf(GameObject* object) {
+    if (object == nullptr) return nullptr;
+    return GetComponentData<PlayerData>(object, ComponentType::Player);
+}
+
+bool PlayerHeld(int device, PlayerAction action) {
+    if (!ValidDevice(device)) return false;
+    const ActionPair a = ActionsOf(action);
+    return IsHeld(a.first, device) || IsHeld(a.second, device);
+}
+
+bool PlayerPressed(int device, PlayerAction action) {
+    if (!ValidDevice(device)) return false;
+    const ActionPair a = ActionsOf(action);
+    return WasPressed(a.first, device) || WasPressed(a.second, device);
+}
+
+int DeviceOfPlayer(const PlayerData& player) {
+    if (player.Slot < 0 || player.Slot >= kPlayerSlotCount) return kUnassignedDevice;
+    return PlayerSlots[player.Slot].device;
+}
+
+void ConsumeJumpPress(int device) {
+    if (!ValidDevice(device)) return;
+    bool* pressed = PressedTable(device);
+    pressed[EnumValue(InputActions::Jump1)] = false;
+    pressed[EnumValue(InputActions::Jump2)] = false;
+}
+
+void ConsumeDownHold(int device) {
+    if (!ValidDevice(device)) return;
+    bool* held = HeldTable(device);
+    held[EnumValue(InputActions::Down1)] = false;
+    held[EnumValue(InputActions::Down2)] = false;
+}
+
+bool FacesLeft(const GameObject* object) { return object->Scale.x > 0.0; }
+void FaceLeft(GameObject* object) { object->Scale.x = std::fabs(object->Scale.x); }
+void FaceRight(GameObject* object) { object->Scale.x = -std::fabs(object->Scale.x); }
+
+CharacterID CharacterOfObject(const GameObject* object) {
+    const auto* p = static_cast<const PlayerData*>(GetComponent(const_cast<GameObject*>(object), ComponentType::Player));
+    if (p == nullptr || p->Slot < 0 || p->Slot >= kPlayerSlotCount) return CharacterID::None;
+    return PlayerSlots[p->Slot].character;
+}
+
+void RequestCharacterState(GameObject* object, int state) {
+    // Every character's data begins with its state machine.
+    static constexpr ComponentType kinds[] = {ComponentType::Samson, ComponentType::Styx, ComponentType::Chromeo,
+                                              ComponentType::Reznor};
+    for (ComponentType kind : kinds) {
+        if (void* data = GetComponent(object, kind)) {
+            static_cast<StateMachine*>(data)->nextState = state;
+            return;
+        }
+    }
+}
+
+namespace {
+
+Texture RideSprite(CharacterID c) {
+    switch (c) {
+        case CharacterID::Styx: return Texture::StyxRide;
+        case CharacterID::Chromeo: return Texture::ChromeoRide;
+        case CharacterID::Reznor: return Texture::ReznorRide;
+        default: return Texture::SamsonRide;
+    }
+}
+
+}  // namespace
+
+GameObject* RequestRide(GameObject* rider) {
+    PlayerData* self = PlayerOf(rider);
+    if (self == nullptr) return nullptr;
+    for (int i = 0; i < kPlayerSlotCount; ++i) {
+        if (!PlayerSlots[i].joined) continue;
+        GameObject* candidate = SlotObject(i);
+        if (candidate == nullptr || candidate == rider) continue;
+        if (!RectOverlap(candidate->CollisionCorners, rider->CollisionCorners)) continue;
+        // Climb the stack of riders to its top.
+        GameObject* top = candidate;
+        bool reachesSelf = false;
+        for (int guard = 0; guard < kPlayerSlotCount + 1; ++guard) {
+            PlayerData* tp = PlayerOf(top);
+            if (tp == nullptr || !tp->Ridden) break;
+            GameObject* next = GetObject(tp->Rider);
+            if (next == nullptr) break;
+            if (next == rider) {
+                reachesSelf = true;
+                break;
+            }
+            top = next;
+        }
+        if (reachesSelf) return nullptr;
+        // A rider is reached through the player at the bottom of its stack.
+        const PlayerData* base = PlayerOf(candidate);
+        if (base == nullptr || base->Riding) continue;
+        PlayerData* mount = PlayerOf(top);
+        if (mount == nullptr || IsDown(*mount)) continue;
+        ConsumeJumpPress(DeviceOfPlayer(*self));
+        self->Riding = true;
+        self->Mount = top->Id;
+        mount->Ridden = true;
+        mount->Rider = rider->Id;
+        rider->TextureSlot = RideSprite(CharacterOfObject(rider));
+        rider->Moved = true;
+        self->ExitedRide = false;
+        // Riders are drawn one layer behind their mount.
+        const int layer = EnumValue(top->Layer) + 1;
+        if (layer < LayerCount) {
+            rider->Layer = static_cast<Layer>(layer);
+            QueueRecreate(rider);
+        }
+        return top;
+    }
+    return nullptr;
+}
+
+Vec2d GravityOf(GameObject* object) {
+    if (auto* g = static_cast<ForceData*>(FindForce(object, ForceType::Gravity))) return g->Value;
+    return {0.0, 0.0};
+}
+
+void SetGravity(GameObject* object, Vec2d value) {
+    if (auto* g = static_cast<ForceData*>(FindForce(object, ForceType::Gravity))) g->Value = value;
+}
+
+HurtOutcome ReadHurt(GameObject* object, PlayerData& player, soundFX getHitSound) {
+    HealthData* h = GetComponentData<HealthData>(object, ComponentType::Health);
+    if (h == nullptr) return HurtOutcome::None;
+    const int change = h->lastChange;
+    h->lastChange = 0;
+    if (change != 0) {
+        if (player.Hurt) {
+            h->health -= change;
+            if (h->health < h->minHealth) h->health = h->minHealth;
+            if (h->health > h->maxHealth) h->health = h->maxHealth;
+        } else {
+            Calls().playSound(object, getHitSound);
+        }
+    }
+    if (change <= kInstantKillAmount) return HurtOutcome::InstantDeath;
+    if (h->health <= h->minHealth) return HurtOutcome::KnockOut;
+    if (change < 0 && !player.Hurt) {
+        player.Hurt = true;
+        player.HurtTimer = 0.0f;
+    }
+    return HurtOutcome::None;
+}
+
+void EnterDeathPath(GameObject* object, PlayerData& player) {
+    SetGravity(object, {0.0, -100.0});
+    player.ExitedRide = false;
+    player.Captured = false;
+}
+
+void UpdateHurtBlink(GameObject* object, PlayerData& player) {
+    if (!player.Hurt) return;
+    player.HurtTimer += FrameDelta;
+    object->Color.a = std::fmod(player.HurtTimer, 0.4f) > 0.2f ? 1.0f : 0.5f;
+    if (player.HurtTimer > kBlinkSeconds) {
+        object->Color.a = 1.0f;
+        player.Hurt = false;
+    }
+}
+
+void UpdateHealthTint(GameObject* object) {
+    const HealthData* h = GetComponentData<HealthData>(object, ComponentType::Health);
+    if (h == nullptr) return;
+    const float step = FrameDelta / 2.0f;
+    float& g = object->Color.g;
+    float& b = object->Color.b;
+    if (h->health < h->maxHealth) {
+        g = std::max(0.5f, g - step);
+        b = std::max(0.5f, b - step);
+    } else {
+        g = std::min(1.0f, g + step);
+        b = std::min(1.0f, b + step);
+    }
+}
+
+bool UpdateCapture(GameObject* object, PlayerData& player, Texture damageSprite, bool keepOverlay) {
+    if (!player.Captured) return false;
+    object->TextureSlot = damageSprite;
+    SetGravity(object, {0.0, 0.0});
+    if (!keepOverlay && FindComponent(object, ComponentType::OverlayTexture) != nullptr) {
+        RemoveComponent(object, ComponentType::OverlayTexture, 1);
+    }
+    StopParticleEmitters(object);
+    const int device = DeviceOfPlayer(player);
+    const PlayerAction expected = player.MashRight ? PlayerAction::Right : PlayerAction::Left;
+    if (PlayerPressed(device, expected)) {
+        if (player.MashRight) {
+            FaceRight(object);
+        } else {
+            FaceLeft(object);
+        }
+        player.MashRight = !player.MashRight;
+        player.MashCount += 1;
+    }
+    if (player.MashCount < kMashesToEscape) return true;
+    player.Captured = false;
+    player.MashCount = 0;
+    SetGravity(object, {0.0, -100.0});
+    RequestCharacterState(object, 0);
+    return false;
+}
+
+void InstallPlayerCalls() {
+    GameStateCalls().allPlayersDown = AllPlayersDown;
+    GameStateCalls().respawnPlayers = SpawnPlayers;
+    GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
+    SystemHooks().resetPlayers = ResetPlayerSlots;
+    ObjectHookTable.forgetPlayerObjects = ForgetPlayerObjects;
+    PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
+    PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
+    PhysicsCalls().samsonLanded = SamsonLanded;
+    CameraCalls.playerObjectId = CameraPlayerId;
+    CameraCalls.playerIsActive = CameraPlayerActive;
+    LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
+}

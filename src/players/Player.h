@@ -1,0 +1,115 @@
+#pragma once
+// The player table: four slots binding an input device and a character to a
+// player object, joining, creating and respawning player objects, reading a
+// slot's input, riding on another player, and the hurt, knock-out, blink,
+// health-tint and capture rules every character follows.
+
+#include "Enums.h"
+#include "base/MathTypes.h"
+
+struct GameObject;
+struct PlayerData;
+
+constexpr int kPlayerSlotCount = 4;
+constexpr int kUnassignedDevice = -5;
+constexpr int kKeyboardDevice = -1;
+
+struct PlayerSlot {
+    int device = kUnassignedDevice;  // -1 keyboard, 0..3 a controller
+    CharacterID character = CharacterID::Samson;
+    bool joined = false;
+    bool paused = false;  // the character update is suspended
+    int spare = 0;
+    int object = -1;      // identifier of the slot's player object
+    int notes[7] = {};    // per-level note counts, red to purple
+    int eggs[3] = {};
+    int token = 0;
+    bool respawned = false;
+};
+
+extern PlayerSlot PlayerSlots[kPlayerSlotCount];
+extern bool KeyboardJoined;
+// Respawns since the last state change; the game-state manager zeroes it.
+extern int RespawnCount;
+
+// Devices and characters back to their defaults; statistics are kept.
+void ResetPlayerSlots();
+void ClearPlayerStatistics();
+
+void JoinPlayers();
+int JoinedCount();
+int FirstFreeSlot();
+GameObject* CreatePlayer(int slot, double x, double y);
+void SpawnPlayers();
+void RespawnAt(double x, double y);
+bool AllPlayersDown();
+
+// The slot's live player object, or null.
+GameObject* SlotObject(int slot);
+PlayerData* PlayerOf(GameObject* object);
+
+// Input of one slot's device; every action but Action and Dodge has two variants.
+enum class PlayerAction { Left, Right, Up, Down, Jump, Run, Action, Dodge };
+bool PlayerHeld(int device, PlayerAction action);
+bool PlayerPressed(int device, PlayerAction action);
+int DeviceOfPlayer(const PlayerData& player);
+void ConsumeJumpPress(int device);
+void ConsumeDownHold(int device);
+
+// Facing: a positive x scale faces left.
+bool FacesLeft(const GameObject* object);
+void FaceLeft(GameObject* object);
+void FaceRight(GameObject* object);
+
+// The ride request: mounts the top of the stack of a player overlapping
+// rider. Returns the mount, or null.
+GameObject* RequestRide(GameObject* rider);
+// Asks a player object's character to go to state (its machine's next state).
+void RequestCharacterState(GameObject* object, int state);
+// A player object's character (None when it has no slot).
+CharacterID CharacterOfObject(const GameObject* object);
+
+// The first Gravity force's value, or (0, 0) without one.
+Vec2d GravityOf(GameObject* object);
+void SetGravity(GameObject* object, Vec2d value);
+
+// Shared hurt handling. Reads and resets the health's last change; returns
+// what the character must start.
+enum class HurtOutcome { None, InstantDeath, KnockOut };
+HurtOutcome ReadHurt(GameObject* object, PlayerData& player, soundFX getHitSound);
+// Both death paths restore gravity and clear ExitedRide and Captured.
+void EnterDeathPath(GameObject* object, PlayerData& player);
+void UpdateHurtBlink(GameObject* object, PlayerData& player);
+void UpdateHealthTint(GameObject* object);
+// While captured: damage sprite, no gravity, mash to escape. True while still
+// captured (the state machine must not run); on escape the character is sent
+// to its default state (0).
+bool UpdateCapture(GameObject* object, PlayerData& player, Texture damageSprite, bool keepOverlay);
+
+// Calls into modules that build on the players, each a no-op (or false)
+// until its owner installs it.
+struct PlayerCallTable {
+    void (*playSound)(GameObject* object, soundFX effect);
+    void (*collect)(GameObject* collectable, int slot);
+    int (*checkpointState)(GameObject* checkpoint);  // CheckPointState value
+    void (*touchCheckpoint)(GameObject* checkpoint);
+    void (*applyEnvironmentEffect)(GameObject* effectObject, GameObject* player);
+    bool (*isJetStream)(const GameObject* object);
+    // The camera node rides a keyframed path whose host is live (default:
+    // its KeyframedMovement's host exists and has a KeyframedHost).
+    bool (*nodeOnLiveRail)(GameObject* node);
+    // The keyframed host that drives this object resumes (default: its own
+    // KeyframedHost, else its path's host).
+    void (*resumeKeyframedHost)(GameObject* object);
+    // The characters built elsewhere: component set-up at creation and
+    // the per-frame update, indexed by CharacterID.
+    void (*setupCharacter[EnumValue(CharacterID::Last)])(GameObject* object);
+    void (*updateCharacter[EnumValue(CharacterID::Last)])(GameObject* object);
+};
+PlayerCallTable& PlayerCalls();
+void ResetPlayerCalls();
+
+// Installs the players' entries in the game-state, physics, camera, object
+// and system call tables. Run once at start-up.
+void InstallPlayerCalls();
+

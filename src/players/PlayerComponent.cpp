@@ -1,0 +1,249 @@
+#include "players/PlayerComponent.h"
+
+#include <cmath>
+#include <vector>
+
+#include "render/Camera.h"
+#include "physics/Collision.h"
+#include "players/DefaultPlayer.h"
+#include "base/ErrorLog.h"
+#include "ai/HealthComponent.h"
+#include "levels/LevelLoad.h"
+#include "levels/LevelWrite.h"
+#include "objects/Object.h"
+#include "players/Offscreen.h"
+#include "physics/PhysicsComponent.h"
+#include "players/Player.h"
+#include "physics/Quadtree.h"
+#include "players/Samson.h"
+#include "core/System.h"
+
+namespace {
+
+constexpr double kTravelArrival = 4.0;    // units from the lead (its y raised by 2)
+constexpr double kTravelLift = 2.0;
+constexpr double kTravelRate = 2.5;       // fraction of the distance flown per second
+constexpr double kTravelSpin = 5.0;       // radians per second
+constexpr float kCoyoteSeconds = 0.1f;
+
+// Offsets of a rider above its mount, by the mount's character.
+Vec2d RideSeat(CharacterID mount) {
+    switch (mount) {
+        case CharacterID::Samson: return {1.1, 2.3};
+        case CharacterID::Styx: return {1.5, 2.8};
+        case CharacterID::Chromeo: return {0.8, 1.8};
+        case CharacterID::Reznor: return {0.9, 2.5};
+        default: return {0.0, 0.0};
+    }
+}
+
+void ZeroVelocities(GameObject* object) {
+    if (auto* ph = GetComponentData<PhysicsData>(object, ComponentType::Physics)) {
+        ph->Velocity = {0.0, 0.0};
+        ph->ScaleVelocity = {0.0, 0.0};
+        ph->AngularVelocity = 0.0;
+    }
+}
+
+// Whether the object's own rectangle overlaps anything it would block
+// against (and, when asked, a jet stream).
+bool SpotBlocked(GameObject* object, bool jetStreamsBlock) {
+    static std::vector<GameObject*> found;
+    found.clear();
+    QuadtreeQuery(QueryStartNode(object), object->CollisionCorners, object->CollisionType, object, nullptr, found,
+                  true);
+    for (GameObject* other : found) {
+        if (BlocksWith(object->CollisionLayer, other->CollisionLayer)) return true;
+        if (jetStreamsBlock && PlayerCalls().isJetStream(other)) return true;
+    }
+    return false;
+}
+
+// True while the player is still in flight (its physics is skipped).
+bool Travel(GameObject* o, PlayerData& p) {
+    GameObject* target = GetObject(p.TravelTarget);
+    if (target == nullptr) {
+        // The lead vanished: the flight ends where it is.
+        p.Travelling = false;
+        o->Rotation = 0.0;
+        return false;
+    }
+    const double dx = target->Position.x - o->Position.x;
+    const double dy = target->Position.y + kTravelLift - o->Position.y;
+    if (std::fabs(dx) <= kTravelArrival && std::fabs(dy) <= kTravelArrival && !SpotBlocked(o, true)) {
+        p.Travelling = false;
+        o->Rotation = 0.0;
+        return false;
+    }
+    ZeroVelocities(o);
+    o->Position.x += dx * kTravelRate * FrameDelta;
+    o->Position.y += dy * kTravelRate * FrameDelta;
+    o->Rotation += kTravelSpin * FrameDelta;
+    o->Moved = true;
+    RefreshTransform(o, false);
+    return true;
+}
+
+// True while the player still sits on its mount.
+bool Ride(GameObject* o, PlayerData& p) {
+    GameObject* mount = GetObject(p.Mount);
+    PlayerData* m = mount != nullptr ? GetComponentData<PlayerData>(mount, ComponentType::Player) : nullptr;
+    const int device = DeviceOfPlayer(p);
+    const bool mountDown = m == nullptr || IsDown(*m);
+    if ((PlayerPressed(device, PlayerAction::Jump) || mountDown) && !SpotBlocked(o, false)) {
+        ConsumeJumpPress(device);
+        if (m != nullptr) {
+            m->Ridden = false;
+            m->Rider = -1;
+        }
+        p.Riding = false;
+        p.Mount = -1;
+        p.ExitedRide = true;
+        o->Rotation = 0.0;
+        if (o->Layer != Layer::Players) {
+            o->Layer = Layer::Players;
+            QueueRecreate(o);
+        }
+        p.OnGround = false;
+        p.JumpTimer = 0.0f;
+        return false;
+    }
+    if (mount == nullptr) return true;  // stuck inside something until the spot is free
+    if (mountDown) DamageObject(o, kInstantKillAmount);
+    ZeroVelocities(o);
+    const Vec2d seat = RideSeat(CharacterOfObject(mount));
+    if (FacesLeft(mount)) {
+        FaceLeft(o);
+    } else {
+        FaceRight(o);
+    }
+    const double d = FacesLeft(mount) ? seat.x : -seat.x;
+    o->Position.x = mount->Position.x + mount->CollisionOffset.x + d;
+    o->Position.y = mount->Position.y + mount->CollisionOffset.y + seat.y;
+    o->Moved = true;
+    RefreshTransform(o, false);
+    return true;
+}
+
+void RunCharacter(GameObject* o, const PlayerData& p) {
+    const CharacterID character = PlayerSlots[p.Slot].character;
+    switch (character) {
+        case CharacterID::Samson: UpdateSamson(o); return;
+        case CharacterID::Styx:
+        case CharacterID::Chromeo:
+        case CharacterID::Reznor:
+        case CharacterID::WorldmapPlayer: {
+            auto update = PlayerCalls().updateCharacter[EnumValue(character)];
+            if (update != nullptr) update(o);
+            return;
+        }
+        default: UpdateDefaultPlayer(o); return;
+    }
+}
+
+}  // namespace
+
+void PlayerMainUpdate(GameObject* o, PlayerData& p) {
+    auto* tracker = GetComponentData<CollisionTrackerData>(o, ComponentType::CollisionTracker);
+    if (tracker == nullptr) {
+        ReportError("This player object does not have all the required components.", "src\\Player", 469);
+        return;
+    }
+    bool blockingContact = false;
+    for (const ContactRecord& c : tracker->Contacts) {
+        if (c.object != nullptr && BlocksWith(o->CollisionLayer, c.object->CollisionLayer)) {
+            blockingContact = true;
+            break;
+        }
+    }
+    if (blockingContact) {
+        p.CoyoteStarted = false;
+    } else {
+        if (!p.CoyoteStarted) {
+            p.CoyoteStarted = true;
+            p.CoyoteTimer = kCoyoteSeconds;
+        }
+        p.CoyoteTimer = std::max(0.0f, p.CoyoteTimer - FrameDelta);
+        if (p.CoyoteTimer <= 0.0f) {
+            p.OnGround = false;
+            p.CoyoteStarted = false;
+        }
+    }
+    if (!p.OnGround) {
+        if (auto* samson = GetComponentData<SamsonData>(o, ComponentType::Samson)) samson->AirTime += FrameDelta;
+    }
+    if (p.Slot >= 0 && p.Slot < kPlayerSlotCount && PlayerSlots[p.Slot].joined && !PlayerSlots[p.Slot].paused) {
+        RunCharacter(o, p);
+    }
+    p.CanMoveLeft = true;
+    p.CanMoveRight = true;
+}
+
+bool ConstructPlayer(ComponentRecord& record) { return ConstructRecordData<PlayerData>(record); }
+void DestroyPlayer(ComponentRecord& record) { DestroyRecordData<PlayerData>(record); }
+void CopyPlayer(ComponentRecord& target, const ComponentRecord& source, int, int) {
+    CopyRecordData<PlayerData>(target, source);
+}
+
+bool UpdatePlayer(ComponentRecord& record, ComponentPassContext& context) {
+    GameObject* o = context.object;
+    PlayerData& p = RecordData<PlayerData>(record);
+    // The players' early pass moves slot players before the cameras look at
+    // them; the layer pass then runs only their kinds after Physics.
+    if (context.mode == 0) {
+        p.RanEarly = true;
+        context.stopAfterPhysics = true;
+    } else if (p.RanEarly) {
+        p.RanEarly = false;
+        context.skipThroughPhysics = true;
+        return false;
+    }
+    if (p.Travelling) {
+        if (Travel(o, p)) context.skipThroughPhysics = true;
+    } else if (p.Riding) {
+        if (Ride(o, p)) context.skipThroughPhysics = true;
+    } else {
+        PlayerMainUpdate(o, p);
+    }
+    const Camera* camera = CameraOfLayer(o->Layer);
+    if (!p.Captured || (camera != nullptr && camera->OffscreenHandling == OffscreenHandlingType::InstantKill)) {
+        HandleOffscreen(o);
+    }
+    p.HitLatch = false;
+    return false;
+}
+
+void ReadPlayer(ComponentRecord& record, std::istream& in) {
+    PlayerData& p = RecordData<PlayerData>(record);
+    ReadValue(in, p.Slot);
+    ReadValue(in, p.OnGround);
+    ReadValue(in, p.Jumping);
+    ReadValue(in, p.CanMoveLeft);
+    ReadValue(in, p.CanMoveRight);
+    ReadValue(in, p.Dodging);
+    ReadValue(in, p.JumpTimer);
+    ReadValue(in, p.CoyoteTimer);
+    ReadValue(in, p.CoyoteStarted);
+    ReadValue(in, p.Hurt);
+    ReadValue(in, p.HurtTimer);
+    ReadValue(in, p.KnockedOut);
+    ReadValue(in, p.Dead);
+    ReadValue(in, p.ExitedRide);
+}
+
+void WritePlayer(std::ostream& out, const PlayerData& p) {
+    WriteInt(out, p.Slot);
+    WriteBool(out, p.OnGround);
+    WriteBool(out, p.Jumping);
+    WriteBool(out, p.CanMoveLeft);
+    WriteBool(out, p.CanMoveRight);
+    WriteBool(out, p.Dodging);
+    WriteFloat(out, p.JumpTimer);
+    WriteFloat(out, p.CoyoteTimer);
+    WriteBool(out, p.CoyoteStarted);
+    WriteBool(out, p.Hurt);
+    WriteFloat(out, p.HurtTimer);
+    WriteBool(out, p.KnockedOut);
+    WriteBool(out, p.Dead);
+    WriteBool(out, p.ExitedRide);
+}

@@ -1,0 +1,118 @@
+#include "render/Texture.h"
+
+#include "render/EffectDraw.h"
+#include "base/ErrorLog.h"
+#include "render/TextureLayers.h"
+#include "render/TextureTable.h"
+
+// The decoder's functions stay private to this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+struct TextureSlotState {
+    GLuint name = 0;
+    bool loaded = false;
+    FrameGrid grid;
+};
+
+TextureSlotState Slots[TextureTableSize];
+GLuint BoundTexture = 0;
+bool BoundTextureKnown = false;
+
+bool InTable(Texture slot) { return EnumValue(slot) >= 0 && EnumValue(slot) < TextureTableSize; }
+
+constexpr Texture PreloadedDebugSlots[] = {Texture::DebugCamera, Texture::DebugSelectedInMapEditor,
+                                           Texture::BoundingBoxRectangle, Texture::DebugMouseDragBox,
+                                           Texture::DebugKeyFrameEditorNotIncluded};
+
+void UploadImage(const char* path) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // stb_image returns the first row at the top, as the quads expect.
+    stbi_uc* pixels = stbi_load(path, &width, &height, &channels, 4);
+    if (pixels == nullptr) return;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stbi_image_free(pixels);
+}
+
+}  // namespace
+
+void InitTextureTable() {
+    FlushQueuedQuads();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    GLuint names[TextureTableSize];
+    glGenTextures(TextureTableSize, names);
+    for (int i = 0; i < TextureTableSize; ++i) Slots[i] = TextureSlotState{names[i], false, FrameGrid{}};
+    ForgetTextureLayers();
+    ForgetBoundTexture();
+
+    for (Texture slot : PreloadedDebugSlots) EnsureTextureLoaded(slot);
+    for (int i = EnumValue(Texture::SamsonStill); i <= EnumValue(Texture::ReznorScissor); ++i)
+        EnsureTextureLoaded(static_cast<Texture>(i));
+}
+
+void DeleteLoadedTextures() {
+    FlushQueuedQuads();
+    DeleteTextureLayers();
+    for (TextureSlotState& state : Slots) {
+        if (state.loaded) glDeleteTextures(1, &state.name);
+        state = TextureSlotState{};
+    }
+    ForgetBoundTexture();
+}
+
+void LoadTexture(Texture slot) {
+    const TextureTableRow* row = TextureTableRowOf(slot);
+    if (row == nullptr) {
+        ReportError("Did not account for this texture!", "src\\Texture", 728);
+        return;
+    }
+    TextureSlotState& state = Slots[EnumValue(slot)];
+    state.loaded = true;  // a failed load is not retried
+    FlushQueuedQuads();
+    glActiveTexture(GL_TEXTURE0);
+    BindTexture2D(state.name);
+    if (row->path != nullptr) {
+        state.grid = FrameGrid{row->columns, row->rows};
+        UploadImage(row->path);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void EnsureTextureLoaded(Texture slot) {
+    if (!IsTextureLoaded(slot)) LoadTexture(slot);
+}
+
+bool IsTextureLoaded(Texture slot) { return InTable(slot) && Slots[EnumValue(slot)].loaded; }
+
+GLuint TextureName(Texture slot) { return InTable(slot) ? Slots[EnumValue(slot)].name : 0; }
+
+FrameGrid FrameGridOf(Texture slot) { return InTable(slot) ? Slots[EnumValue(slot)].grid : FrameGrid{}; }
+
+void BindTexture2D(GLuint name) {
+    if (BoundTextureKnown && name == BoundTexture) return;
+    FlushQueuedQuads();
+    glBindTexture(GL_TEXTURE_2D, name);
+    BoundTexture = name;
+    BoundTextureKnown = true;
+}
+
+void ForgetBoundTexture() {
+    BoundTextureKnown = false;
+    ForgetBoundTextureArray();
+}

@@ -1,0 +1,158 @@
+#include "render/TextureLayers.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "render/EffectDraw.h"
+#include "render/Texture.h"
+#include "render/TextureTable.h"
+
+namespace {
+
+constexpr GLint MaxLayerPixels = 512 * 512;
+constexpr GLsizei FirstCapacity = 4;
+
+// One array per image size; layers are handed out in order and never freed
+// before the arrays go.
+struct SizeGroup {
+    GLsizei width = 0;
+    GLsizei height = 0;
+    GLuint array = 0;
+    GLsizei capacity = 0;
+    GLsizei count = 0;
+    bool full = false;  // at the driver's layer limit, or the array could not grow
+};
+
+// A slot's place: its group, whose array changes name when it grows, and
+// its layer there.
+struct SlotLayer {
+    bool known = false;
+    int group = -1;  // -1: no layer
+    GLsizei layer = 0;
+};
+
+std::vector<SizeGroup> Groups;
+SlotLayer SlotLayers[TextureTableSize];
+GLuint BoundArray = 0;
+bool BoundArrayKnown = false;
+
+std::size_t LayerBytes(const SizeGroup& group) {
+    return static_cast<std::size_t>(group.width) * static_cast<std::size_t>(group.height) * 4u;
+}
+
+GLsizei MaxLayers() {
+    GLint layers = 0;
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
+    return std::max<GLint>(layers, 1);
+}
+
+// Replaces the group's array by one with room for `capacity` layers,
+// carrying the layers made so far over. False when the driver refuses it.
+bool Reallocate(SizeGroup& group, GLsizei capacity) {
+    GLuint array = 0;
+    glGenTextures(1, &array);
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    BindTextureArray(array);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, group.width, group.height, capacity, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &array);
+        BoundArrayKnown = false;
+        return false;
+    }
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    if (group.array != 0) {
+        // The old array is full, so all of its layers are in use.
+        std::vector<std::uint8_t> pixels(LayerBytes(group) * static_cast<std::size_t>(group.capacity));
+        BindTextureArray(group.array);
+        glGetTexImage(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        BindTextureArray(array);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, group.width, group.height, group.capacity, GL_RGBA,
+                        GL_UNSIGNED_BYTE, pixels.data());
+        glDeleteTextures(1, &group.array);
+    }
+    group.array = array;
+    group.capacity = capacity;
+    return true;
+}
+
+int GroupOfSize(GLsizei width, GLsizei height) {
+    for (std::size_t i = 0; i < Groups.size(); ++i)
+        if (Groups[i].width == width && Groups[i].height == height) return static_cast<int>(i);
+    SizeGroup group;
+    group.width = width;
+    group.height = height;
+    Groups.push_back(group);
+    return static_cast<int>(Groups.size() - 1);
+}
+
+// Copies the slot's image into a fresh layer of its size's array.
+SlotLayer MakeLayer(Texture slot) {
+    SlotLayer none{true, -1, 0};
+    GLint width = 0;
+    GLint height = 0;
+    BindTexture2D(TextureName(slot));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width <= 0 || height <= 0 || width * height > MaxLayerPixels) return none;
+
+    const int index = GroupOfSize(width, height);
+    SizeGroup& group = Groups[static_cast<std::size_t>(index)];
+    if (group.full) return none;
+    if (group.count == group.capacity) {
+        const GLsizei capacity = std::min(MaxLayers(), group.capacity == 0 ? FirstCapacity : group.capacity * 2);
+        if (capacity <= group.count || !Reallocate(group, capacity)) {
+            group.full = true;
+            return none;
+        }
+    }
+    // The slot's texture is still bound to GL_TEXTURE_2D: growing binds arrays only.
+    std::vector<std::uint8_t> pixels(LayerBytes(group));
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    BindTextureArray(group.array);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, group.count, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.data());
+    group.count += 1;
+    return SlotLayer{true, index, group.count - 1};
+}
+
+}  // namespace
+
+TextureLayer TextureLayerOf(Texture slot) {
+    const int index = EnumValue(slot);
+    if (index < 0 || index >= TextureTableSize || !IsTextureLoaded(slot)) return TextureLayer{};
+    SlotLayer& entry = SlotLayers[index];
+    if (!entry.known) entry = MakeLayer(slot);
+    if (entry.group < 0) return TextureLayer{};
+    return TextureLayer{Groups[static_cast<std::size_t>(entry.group)].array, static_cast<float>(entry.layer)};
+}
+
+void BindTextureArray(GLuint name) {
+    if (BoundArrayKnown && name == BoundArray) return;
+    FlushQueuedQuads();
+    glBindTexture(GL_TEXTURE_2D_ARRAY, name);
+    BoundArray = name;
+    BoundArrayKnown = true;
+}
+
+void ForgetBoundTextureArray() { BoundArrayKnown = false; }
+
+void DeleteTextureLayers() {
+    FlushQueuedQuads();
+    for (SizeGroup& group : Groups)
+        if (group.array != 0) glDeleteTextures(1, &group.array);
+    ForgetTextureLayers();
+}
+
+void ForgetTextureLayers() {
+    Groups.clear();
+    for (SlotLayer& entry : SlotLayers) entry = SlotLayer{};
+    BoundArrayKnown = false;
+}
