@@ -47,7 +47,7 @@ protected:
     int StepUntilState(GameState state, int limit = 1000) {
         for (int n = 1; n <= limit; ++n) {
             StepGameState();
-            if (GameStates.current == state) return n;
+            if (CurrentGameState == state) return n;
         }
         return -1;
     }
@@ -74,12 +74,12 @@ TEST_F(GameStates_, ZeroFadeBlackensCommitsNextFrameThenFadesBack) {
     RequestGameState(GameState::MainMenu, 0.0f);
     StepGameState();
     // Black at once: the overlay was released at full alpha, state unchanged.
-    EXPECT_EQ(GameStates.current, GameState::SplashScreen);
+    EXPECT_EQ(CurrentGameState, GameState::SplashScreen);
     EXPECT_FALSE(GameStates.fadingOut);
     EXPECT_EQ(GameStates.fadeOverlay, nullptr);
     const int drawsBefore = frame.draws;
     StepGameState();
-    EXPECT_EQ(GameStates.current, GameState::MainMenu);
+    EXPECT_EQ(CurrentGameState, GameState::MainMenu);
     EXPECT_EQ(counts[EnumValue(GameState::SplashScreen)].shutdown, 1);
     EXPECT_EQ(counts[EnumValue(GameState::MainMenu)].init, 1);
     EXPECT_EQ(counts[EnumValue(GameState::MainMenu)].update, 0);
@@ -118,7 +118,7 @@ TEST_F(GameStates_, RestartRerunsShutdownAndInitWithoutLoad) {
     EXPECT_EQ(after.shutdown, before.shutdown + 1);
     EXPECT_EQ(after.init, before.init + 1);
     EXPECT_EQ(after.load, before.load);
-    EXPECT_EQ(GameStates.current, GameState::Game);
+    EXPECT_EQ(CurrentGameState, GameState::Game);
     EXPECT_EQ(GameStates.previous, GameState::Game);
     EXPECT_EQ(GameStates.next, GameState::Game);
 }
@@ -127,7 +127,7 @@ TEST_F(GameStates_, LevelReloadLoadsAtBlackAndFadesBackInTheSameFrame) {
     RequestLevelLoad("Sandbox", 0.0f);
     StepGameState();
     EXPECT_EQ(frame.loads, 1);
-    EXPECT_EQ(GameStates.current, GameState::SplashScreen);
+    EXPECT_EQ(CurrentGameState, GameState::SplashScreen);
     ASSERT_NE(GameStates.fadeOverlay, nullptr);
     EXPECT_LT(OverlayAlpha(), 1.0f);
 }

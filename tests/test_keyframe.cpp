@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         ResetKeyframeCalls();
-        GameStates.current = GameState::SplashScreen;
+        CurrentGameState = GameState::SplashScreen;
         WorldFixture::TearDown();
     }
     void At(double time) {
@@ -207,7 +207,7 @@ TEST_F(KeyframeTest, DialogueFollowsTheTimeline) {
     EXPECT_EQ(h->CurrentTime, 0.25);
 
     h->Paused = false;
-    GameStates.current = GameState::Cutscene;
+    CurrentGameState = GameState::Cutscene;
     HostFrame();
     EXPECT_EQ(startedDialogue, 1);
     EXPECT_EQ(seekedTo, 250);
@@ -220,7 +220,7 @@ TEST_F(KeyframeTest, DialogueThroughTheSoundSystemNeverFails) {
     h->Condition3 = {KeyframeConditionType::DialogAttached, {1.0f}};
     HostFrame();
     h->Paused = false;
-    GameStates.current = GameState::Cutscene;
+    CurrentGameState = GameState::Cutscene;
     HostFrame();
     EXPECT_GT(h->CurrentTime, 0.0);
 }

@@ -70,7 +70,7 @@ protected:
         CurrentSaveSlot = nullptr;
         CurrentLevelProgress = LevelProgress{};
         CurrentLevelName.clear();
-        GameStates.current = GameState::MainMenu;
+        CurrentGameState = GameState::MainMenu;
         ResetLevelLoadCalls();
         LevelLoadCalls.startLevelMusic = CountMusic;
         musicStarts = 0;
@@ -368,11 +368,11 @@ TEST_F(LevelTest, GameStateLoadSetsTheActiveCheckpoint) {
     static int* counter = &pauseMenus;
     LevelLoadCalls.createPauseMenu = [] { ++*counter; };
     PutLevel("A", std::string(kHeader) + Record(0));
-    GameStates.current = GameState::Game;
+    CurrentGameState = GameState::Game;
     LoadLevel("A", true, 0);
     EXPECT_EQ(pauseMenus, 1);
     EXPECT_EQ(CurrentLevelProgress.activeCheckpointId, 0);
-    GameStates.current = GameState::MainMenu;
+    CurrentGameState = GameState::MainMenu;
     LoadLevel("A", true, -1);
     EXPECT_EQ(pauseMenus, 1);
 }
@@ -389,7 +389,7 @@ TEST_F(LevelTest, InstalledCallsReachTheLoaderAndTheSlot) {
 
     CurrentSaveSlot = new SaveSlot;
     NewSaveSlot(*CurrentSaveSlot, 2);
-    SystemHooks().addPlayTime(0.5f);
+    FrameClockCalls.addPlayTime(0.5f);
     EXPECT_EQ(CurrentSaveSlot->playTime, 0.5f);
     SystemHooks().writeSaveSlot();
     EXPECT_EQ(CurrentSaveSlot, nullptr);

@@ -12,6 +12,7 @@
 #include "physics/KeyFrameComponent.h"
 #include "levels/LevelWrite.h"
 #include "players/Offscreen.h"
+#include "core/GamePlayState.h"
 #include "test_player_frame.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(PlayerTest, RespawnPlacesDownPlayersNearTheCheckpointAndLeavesTheLiving) 
     EXPECT_NE(SlotObject(0), nullptr);
 
     // Outside the Game state nothing spawns.
-    GameStates.current = GameState::MainMenu;
+    CurrentGameState = GameState::MainMenu;
     P(alive).Dead = true;
     SpawnPlayers();
     EXPECT_EQ(SlotObject(1), alive);
@@ -309,11 +310,11 @@ TEST_F(PlayerTest, ARespawnOnACameraRailReloadsTheLevelFirst) {
     PlayerSlots[0].character = CharacterID::None;
 
     ErrorCapture cap;
-    SpawnPlayers();  // the first spawn after a state change never reloads
+    GameRespawnPlayers();  // the first spawn after a state change never reloads
     EXPECT_EQ(cap.Count("Could not locate file."), 0);
     EXPECT_NE(GetObject(node->Id), nullptr);
     PlayerOf(SlotObject(0))->Dead = true;
-    SpawnPlayers();
+    GameRespawnPlayers();
     EXPECT_EQ(cap.Count("Could not locate file."), 1);
     EXPECT_EQ(RespawnCount, 2);
     ASSERT_NE(SlotObject(0), nullptr);  // created again in the fresh world

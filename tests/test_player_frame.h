@@ -58,7 +58,7 @@ inline void StartPlayerWorld() {
     Sounds().played.clear();
     PlayerCalls().playSound = [](GameObject*, soundFX fx) { Sounds().played.push_back(fx); };
     SetupCameras(CameraType::None, OffscreenHandlingType::None, false);
-    GameStates.current = GameState::Game;
+    CurrentGameState = GameState::Game;
     CurrentLevelProgress = LevelProgress{};
     RespawnCount = 0;
     FrameDelta = kTestFrame;
@@ -73,7 +73,7 @@ inline void StopPlayerWorld() {
     ResetObjectHooks();
     ResetPlayerSlots();
     ResetKeyboardInput();
-    GameStates.current = GameState::SplashScreen;
+    CurrentGameState = GameState::SplashScreen;
 }
 
 inline void RunFrame(float dt = kTestFrame) {

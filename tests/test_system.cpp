@@ -96,11 +96,11 @@ TEST_F(FramePacing, WithoutPacingAlwaysSleepsAndDeltaIsTheMinimum) {
 float playTime = 0;
 TEST_F(FramePacing, PlayTimeGetsThePacedFrameLength) {
     playTime = 0;
-    SystemHooks().addPlayTime = [](float s) { playTime += s; };
+    FrameClockCalls.addPlayTime = [](float s) { playTime += s; };
     StartFrameClock();
     fakeNow += 3;
     PaceFrame();
-    ResetSystemHooks();
+    FrameClockCalls.addPlayTime = [](float) {};
     EXPECT_FLOAT_EQ(playTime, 0.016f);
 }
 

@@ -2,8 +2,7 @@
 
 #include "ai/Enemy.h"
 #include "base/ErrorLog.h"
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "render/Camera.h"
 #include "players/Offscreen.h"

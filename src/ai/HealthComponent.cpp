@@ -1,7 +1,6 @@
 #include "ai/HealthComponent.h"
 
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"

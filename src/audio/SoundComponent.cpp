@@ -3,8 +3,7 @@
 #include "render/Draw.h"
 #include "audio/FModStudio.h"
 #include "base/GameFlags.h"
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "render/ParticleEmitter.h"
 #include "core/System.h"
@@ -303,6 +302,5 @@ void InstallSoundCalls() {
     SystemHooks().startSound = StartSoundSystem;
     SystemHooks().updateSound = UpdateSoundSystem;
     SystemHooks().releaseSound = ReleaseSoundSystem;
-    LevelLoadCalls.startLevelMusic = StartLevelMusic;
     ParticleSoundUpdate = UpdateParticleSound;
 }

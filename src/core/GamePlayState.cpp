@@ -11,6 +11,8 @@
 #include "players/Player.h"
 #include "audio/SoundComponent.h"
 #include "core/System.h"
+#include "levels/LevelLoad.h"
+#include "persistence/LevelSave.h"
 
 namespace {
 
@@ -53,4 +55,17 @@ void SpeedUpChaseMusic() {
             SwitchSoundNow(sound, EnumValue(music::FShiftin_Sands), volume);
         }
     }
+}
+
+void GameRespawnPlayers() {
+    if (CurrentGameState == GameState::Game && JoinedCount() > 0 && RespawnCount > 0 && MainCamera().Locked) {
+        GameObject* node = GetObject(MainCamera().NodeId);
+        if (node != nullptr && PlayerCalls().nodeOnLiveRail(node)) {
+            // A level on a camera rail restarts at its active checkpoint.
+            const std::string name = CurrentLevelProgress.levelName;
+            const int checkpoint = CurrentLevelProgress.activeCheckpointId;
+            LoadLevel(name, false, checkpoint);
+        }
+    }
+    SpawnPlayers();
 }

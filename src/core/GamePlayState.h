@@ -10,3 +10,7 @@ void GamePlayShutdown();
 // In "Beat The Heat", once the path that carries the main camera passes
 // 140 s, the desert tune on the music channel switches to its fast version.
 void SpeedUpChaseMusic();
+
+// Respawns the players; a level on a camera rail first restarts at its
+// active checkpoint.
+void GameRespawnPlayers();

@@ -7,10 +7,6 @@
 #include "core/System.h"
 
 GameStateManagerData GameStates;
-std::string LevelToLoad;
-std::string CurrentLevelName;
-std::string PreviousLevelName;
-float StateTimer = 0.0f;
 
 static constexpr float FadeBackRate = 0.8f;  // alpha per second: 1.25 s back from black
 
@@ -67,7 +63,7 @@ void SetStateHandlers(GameState state, StateHandlers handlers) { HandlerTable(st
 static void InstallGameState() {
     GameStateManagerData& gsm = GameStates;
     GameStateCalls().resetGravity();
-    switch (gsm.current) {
+    switch (CurrentGameState) {
         case GameState::SplashScreen:
         case GameState::MainMenu:
         case GameState::LevelSelect:
@@ -75,13 +71,13 @@ static void InstallGameState() {
         case GameState::Cutscene:
         case GameState::Credits:
         case GameState::LevelEnd:
-            gsm.handlers = HandlerTable(gsm.current);
+            gsm.handlers = HandlerTable(CurrentGameState);
             gsm.handlers.load();
             break;
         case GameState::Quit:
             break;
         case GameState::Restart:
-            gsm.current = gsm.next = gsm.previous;
+            CurrentGameState = gsm.next = gsm.previous;
             break;
         default:
             ReportError("Didn't account for this state!", "src\\GameStateManager", 120);
@@ -91,14 +87,14 @@ static void InstallGameState() {
 
 static void CommitGameState() {
     GameStateManagerData& gsm = GameStates;
-    gsm.previous = gsm.current;
-    gsm.current = gsm.next == GameState::Restart ? GameState::Restart : gsm.next;
+    gsm.previous = CurrentGameState;
+    CurrentGameState = gsm.next == GameState::Restart ? GameState::Restart : gsm.next;
 }
 
 void StartGameStateManager() {
     GameStateManagerData& gsm = GameStates;
     gsm = GameStateManagerData{};
-    gsm.current = gsm.next = gsm.previous = GameState::SplashScreen;
+    CurrentGameState = gsm.next = gsm.previous = GameState::SplashScreen;
     InstallGameState();
     StateTimer = 0.0f;
     gsm.fadeDuration = 1.25f;
@@ -164,8 +160,8 @@ static void StepFadeIn(bool justBlack) {
 
 bool StepGameState() {
     GameStateManagerData& gsm = GameStates;
-    if (gsm.current == GameState::Quit) return false;
-    if (gsm.current != gsm.next && !gsm.fadingOut && !gsm.loadPending) {
+    if (CurrentGameState == GameState::Quit) return false;
+    if (CurrentGameState != gsm.next && !gsm.fadingOut && !gsm.loadPending) {
         gsm.handlers.shutdown();
         CommitGameState();
         if (gsm.next == GameState::Quit) return true;

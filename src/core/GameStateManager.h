@@ -1,10 +1,12 @@
 #pragma once
+// The game-state manager. Uses: base, objects.
 // Which screen of the game runs: a table of plain handlers per state, state
 // changes committed at full black, and the fades that cover them.
 
 #include <string>
 
 #include "Enums.h"
+#include "base/GameFlags.h"
 
 struct GameObject;
 
@@ -16,7 +18,6 @@ struct StateHandlers {
 };
 
 struct GameStateManagerData {
-    GameState current = GameState::SplashScreen;
     GameState next = GameState::SplashScreen;
     GameState previous = GameState::SplashScreen;
     StateHandlers handlers{};
@@ -28,10 +29,6 @@ struct GameStateManagerData {
 };
 
 extern GameStateManagerData GameStates;
-extern std::string LevelToLoad;
-extern std::string CurrentLevelName;
-extern std::string PreviousLevelName;
-extern float StateTimer;
 
 void StartGameStateManager();
 void RequestGameState(GameState state, float fadeSeconds);

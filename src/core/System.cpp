@@ -8,22 +8,16 @@
 #include "render/EffectDraw.h"
 #include "base/ErrorLog.h"
 #include "core/GameStateManager.h"
-#include "main/GameSubsystems.h"
 #include "base/Input.h"
 #include "base/Platform.h"
 #include "base/SaveFolders.h"
 #include "core/SystemHooks.h"
 
-Settings GameSettings;
-FrameClock GameFrameClock;
-float FrameDelta = 1.0f / 60.0f;
 SDL_Window* GameWindow = nullptr;
 SDL_GLContext GameGLContext = nullptr;
 
 static GLuint VertexArray = 0;
 
-static constexpr std::uint32_t MinimumFrameMs = 16;
-static constexpr float MinimumFrameDelta = 0.008f;
 static constexpr double MinimumWindowSide = 300.0;
 static constexpr float AspectFourThirds = 4.0f / 3.0f;
 static constexpr float AspectSixteenTenths = 1.6f;
@@ -81,48 +75,8 @@ void SetVSync(bool on) {
     GameSettings.vsync = on;
 }
 
-void SuspendFrameClock() {
-    FrameClock& clock = GameFrameClock;
-    if (clock.frozen || !clock.pacing) return;
-    clock.frozen = true;
-    clock.frozenElapsed = Platform().ticks() - clock.start;
-}
-
-void ResumeFrameClock() {
-    FrameClock& clock = GameFrameClock;
-    if (!clock.frozen) return;
-    clock.frozen = false;
-    clock.start = Platform().ticks() - clock.frozenElapsed;
-    clock.frozenElapsed = 0;
-}
-
-void StartFrameClock() {
-    GameFrameClock.pacing = true;
-    GameFrameClock.frozen = false;
-    GameFrameClock.start = Platform().ticks();
-}
-
-static std::uint32_t FrameElapsedMs() {
-    const FrameClock& clock = GameFrameClock;
-    if (!clock.pacing) return 0;
-    if (clock.frozen) return clock.frozenElapsed;
-    return Platform().ticks() - clock.start;
-}
-
-void PaceFrame() {
-    std::uint32_t elapsed = FrameElapsedMs();
-    if (elapsed < MinimumFrameMs) {
-        Platform().delay(MinimumFrameMs - elapsed);
-        elapsed = MinimumFrameMs;
-    }
-    SystemHooks().addPlayTime(static_cast<float>(elapsed) / 1000.0f);
-    const float measured = static_cast<float>(FrameElapsedMs()) / 1000.0f;
-    FrameDelta = measured < MinimumFrameDelta ? MinimumFrameDelta : measured;
-}
-
 bool InitializeSystem() {
     KeepFreedHeapMemory();
-    InstallGameSubsystems();
     glewExperimental = GL_TRUE;
     SystemHooks().startSound();
 

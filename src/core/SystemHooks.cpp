@@ -4,12 +4,11 @@
 
 static void Nothing() {}
 static void NothingResized(int, int, float) {}
-static void NothingPlayTime(float) {}
 
 // The subsystems the main loop drives, in the order of the table's fields.
 static SystemCallTable DefaultCalls() {
     SystemCallTable calls{Nothing, Nothing, Nothing, Nothing, Nothing, NothingResized, Nothing, Nothing,
-                          Nothing, Nothing, Nothing, Nothing, Nothing, NothingPlayTime, Nothing};
+                          Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
     calls.deferredObjectWork = ProcessDeferredObjects;
     calls.releaseObjects = ReleaseAllObjects;
     return calls;

@@ -17,7 +17,6 @@ struct SystemCallTable {
     void (*resetPlayers)();
     void (*focusLost)();
     void (*focusGained)();
-    void (*addPlayTime)(float seconds);
     void (*writeSaveSlot)();
 };
 

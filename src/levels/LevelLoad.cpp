@@ -61,128 +61,13 @@ void ResetLevelLoadCalls() { LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, N
 void InstallLevelCalls() {
     GameStateCalls().loadLevel = [](const std::string& name) { LoadLevel(name, true, -1); };
     GameStateCalls().levelCompleted = [] { return CurrentLevelProgress.completed; };
-    SystemHooks().addPlayTime = AddPlayTime;
+    FrameClockCalls.addPlayTime = AddPlayTime;
     SystemHooks().writeSaveSlot = WriteAndReleaseSaveSlot;
-}
-
-namespace {
-
-constexpr std::size_t kLongestNumber = 64;
-constexpr std::size_t kLongestWord = 128;
-
-bool IsSpace(int c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-bool IsNumberCharacter(int c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-// The first character after any whitespace, or EOF (with eofbit and failbit set).
-int SkipSpace(std::istream& in) {
-    if (!in) return std::char_traits<char>::eof();
-    std::streambuf* buffer = in.rdbuf();
-    int c = buffer->sgetc();
-    while (c != std::char_traits<char>::eof() && IsSpace(c)) c = buffer->snextc();
-    if (c == std::char_traits<char>::eof()) in.setstate(std::ios::eofbit | std::ios::failbit);
-    return c;
-}
-
-// Collects the characters that can make up a number; the stream is left on
-// the first one that cannot (a separator may follow a number directly).
-template <class T>
-bool ReadNumber(std::istream& in, T& value) {
-    int c = SkipSpace(in);
-    if (!in) return false;
-    std::streambuf* buffer = in.rdbuf();
-    char text[kLongestNumber];
-    std::size_t length = 0;
-    while (c != std::char_traits<char>::eof() && IsNumberCharacter(c)) {
-        if (length == sizeof text) break;
-        text[length++] = static_cast<char>(c);
-        c = buffer->snextc();
-    }
-    if (c == std::char_traits<char>::eof()) in.setstate(std::ios::eofbit);
-    const char* begin = text;
-    if (length > 1 && text[0] == '+' && text[1] != '-') ++begin;
-    const char* end = text + length;
-    const auto result = std::from_chars(begin, end, value);
-    if (length == 0 || result.ec != std::errc() || result.ptr != end) {
-        in.setstate(std::ios::failbit);
-        return false;
-    }
-    return true;
-}
-
-// The enumeration records by name, looked up once per name: levels name a
-// handful of enumerations tens of thousands of times.
-DefaultEnumStruct* EnumRecordOf(const char* enumName) {
-    struct Entry {
-        const char* name;
-        DefaultEnumStruct* record;
-    };
-    static std::vector<Entry> seen;
-    for (const Entry& entry : seen) {
-        if (entry.name == enumName) return entry.record;
-    }
-    for (DefaultEnumStruct* record : EnumRegistry()) {
-        if (std::strcmp(record->name, enumName) == 0) {
-            seen.push_back({enumName, record});
-            return record;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-bool ReadReal(std::istream& in, double& value) { return ReadNumber(in, value); }
-
-bool ReadReal(std::istream& in, float& value) { return ReadNumber(in, value); }
-
-bool ReadInteger(std::istream& in, long long& value) { return ReadNumber(in, value); }
-
-bool ReadSeparator(std::istream& in) {
-    if (SkipSpace(in) == std::char_traits<char>::eof()) return false;
-    in.rdbuf()->sbumpc();
-    return true;
-}
-
-int ReadSpelling(std::istream& in, const char* enumName) {
-    int c = SkipSpace(in);
-    if (!in) return -1;
-    std::streambuf* buffer = in.rdbuf();
-    char word[kLongestWord + 1];
-    std::size_t length = 0;
-    while (c != std::char_traits<char>::eof() && !IsSpace(c)) {
-        if (length < kLongestWord) word[length] = static_cast<char>(c);
-        ++length;
-        c = buffer->snextc();
-    }
-    if (c == std::char_traits<char>::eof()) in.setstate(std::ios::eofbit);
-    if (!ReadSeparator(in)) return -1;
-    if (length > kLongestWord) return -1;  // longer than any spelling
-    word[length] = '\0';
-    DefaultEnumStruct* record = EnumRecordOf(enumName);
-    return record ? record->IndexOf(word) : -1;
 }
 
 bool ReadLevelHeader(std::istream& in, LevelHeader& header) {
     return ReadEnum(in, "music", header.track) && ReadEnum(in, "CameraType", header.cameraType) &&
            ReadEnum(in, "OffscreenHandlingType", header.offscreenHandling) && ReadValue(in, header.cameraFlag);
-}
-
-bool ReadObjectRecord(std::istream& in, GameObject& o) {
-    std::uint32_t frame = 0;
-    const bool read =
-        ReadValue(in, o.Id) && ReadEnum(in, "Layer", o.Layer) && ReadEnum(in, "Texture", o.TextureSlot) &&
-        ReadEnum(in, "CollisionType", o.CollisionType) && ReadEnum(in, "CollisionLayer", o.CollisionLayer) &&
-        ReadValue(in, o.Position.x) && ReadValue(in, o.Position.y) && ReadValue(in, o.Scale.x) &&
-        ReadValue(in, o.Scale.y) && ReadValue(in, o.Rotation) && ReadValue(in, o.Color.r) &&
-        ReadValue(in, o.Color.g) && ReadValue(in, o.Color.b) && ReadValue(in, o.Color.a) && ReadValue(in, frame) &&
-        ReadValue(in, o.HasCollisionBox) && ReadValue(in, o.CollisionOffset.x) && ReadValue(in, o.CollisionOffset.y) &&
-        ReadValue(in, o.CollisionSize.x) && ReadValue(in, o.CollisionSize.y) && ReadValue(in, o.CollisionRotation) &&
-        ReadValue(in, o.Collidable) && ReadValue(in, o.Ghost) && ReadValue(in, o.Networked);
-    o.AnimationFrame = static_cast<std::int32_t>(frame);
-    return read;
 }
 
 int ReadLevelObjects(std::istream& in, const std::string& source) {
@@ -243,7 +128,7 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
     CurrentLevelName = name;
     ResumeFrameClock();
 
-    if (GameStates.current == GameState::Game) {
+    if (CurrentGameState == GameState::Game) {
         LevelLoadCalls.createPauseMenu();
         CurrentLevelProgress.activeCheckpointId = checkpointId;
         SyncMainCameraToPath(GetObject(checkpointId));

@@ -1,5 +1,6 @@
 #include "main/GameSubsystems.h"
 
+#include "components/ComponentSwitch.h"
 #include "physics/Collision.h"
 #include "render/Draw.h"
 #include "render/EffectDraw.h"
@@ -7,6 +8,7 @@
 #include "core/GameStateManager.h"
 #include "physics/KeyFrameComponent.h"
 #include "levels/LevelLoad.h"
+#include "players/Offscreen.h"
 #include "physics/Physics.h"
 #include "players/Player.h"
 #include "physics/Quadtree.h"
@@ -24,17 +26,21 @@ void PauseOnFocusLost() {
 }  // namespace
 
 void InstallGameSubsystems() {
+    InstallComponentSwitch();
     InstallSoundCalls();
     InstallRendererCalls();
     InstallFrontDrawCalls();
     InstallCollisionHooks();
     InstallLevelCalls();
     InstallPlayerCalls();
+    LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
+    LevelLoadCalls.startLevelMusic = StartLevelMusic;
     InstallKeyframeSoundCalls();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusLost = PauseOnFocusLost;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
+    GameStateCalls().respawnPlayers = GameRespawnPlayers;
     GameStateCalls().gameInit = GamePlayInit;
     GameStateCalls().gameUpdate = GamePlayUpdate;
     GameStateCalls().gameShutdown = GamePlayShutdown;

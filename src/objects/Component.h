@@ -1,4 +1,6 @@
 #pragma once
+// Component lists of game objects and the per-kind operations table. Uses: base.
+//
 // Typed components of a game object. Each object keeps its components in an
 // array sorted by ComponentType; records of one kind are contiguous and
 // numbered 1, 2, ... n in array order. The per-kind operations (construct,
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <ostream>
 
 #include "Enums.h"
 
@@ -65,13 +68,29 @@ T* GetComponentData(GameObject* object, ComponentType kind, int instance = 1) {
     return static_cast<T*>(GetComponent(object, kind, instance));
 }
 
-// Per-kind dispatch.
+// Per-kind dispatch, through the operations the kind switch installs.
+struct ComponentOperations {
+    bool (*construct)(ComponentRecord& record, ComponentType kind);
+    void (*destroy)(ComponentRecord& record);
+    void (*copy)(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
+    bool (*update)(ComponentRecord& record, ComponentPassContext& context);
+    void (*read)(ComponentRecord& record, std::istream& in);
+    bool (*write)(std::ostream& out, const ComponentRecord& record);
+    ForceType (*forceTypeOf)(const ComponentRecord& record);  // of a Force record
+};
+extern ComponentOperations ComponentOps;
+// Back to the operations that know no kind (every kind an empty record).
+void ResetComponentOperations();
+
 bool ConstructComponent(ComponentRecord& record, ComponentType kind);
 void DestroyComponent(ComponentRecord& record);
 void CopyComponent(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
 // True when this record was removed and the pass must not advance.
 bool UpdateComponent(ComponentRecord& record, ComponentPassContext& context);
 void ReadComponent(ComponentRecord& record, std::istream& in);
+// The fields of one component; false (with an error line for a kind that
+// should have a writer) when the kind cannot be written.
+bool WriteComponent(std::ostream& out, const ComponentRecord& record);
 
 // Runs the object's components in kind order and selects its program.
 // Returns the number of emitters to draw in front of the object.

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "base/ErrorLog.h"
-#include "levels/LevelLoad.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "base/SaveFolders.h"
 

@@ -5,7 +5,7 @@
 #include "base/AtomicFile.h"
 #include "core/GameStateManager.h"
 #include "persistence/LevelInfoIO.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "base/SaveFolders.h"
 
 std::string FormatSaveSlot(const SaveSlot& slot) {

@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "base/ErrorLog.h"
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/Quadtree.h"

@@ -5,8 +5,8 @@
 #include "base/ErrorLog.h"
 #include "core/GameStateManager.h"
 #include "physics/Keyframe.h"
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
+#include "objects/ObjectRecord.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
 #include "audio/SoundComponent.h"
@@ -156,7 +156,7 @@ bool UpdateKeyframedHost(ComponentRecord& record, ComponentPassContext&) {
             calls.pauseDialogue(dialogueId);
             return false;
         }
-        if (GameStates.current == GameState::Cutscene) calls.startDialogue(dialogueId);
+        if (CurrentGameState == GameState::Cutscene) calls.startDialogue(dialogueId);
     }
     if (h.Paused) return false;
     if (dialogue && calls.isPlayingAnyDialogue()) calls.seekDialogue(static_cast<int>(h.CurrentTime * 1000));

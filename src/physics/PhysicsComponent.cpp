@@ -1,7 +1,6 @@
 #include "physics/PhysicsComponent.h"
 
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/Physics.h"
 #include "core/System.h"

@@ -14,7 +14,7 @@
 #include "base/Input.h"
 #include "physics/KeyFrameComponent.h"
 #include "persistence/LevelInfoIO.h"
-#include "levels/LevelLoad.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "objects/ObjectHooks.h"
 #include "players/Offscreen.h"
@@ -289,16 +289,7 @@ GameObject* CreatePlayer(int slot, double x, double y) {
 }
 
 void SpawnPlayers() {
-    if (GameStates.current != GameState::Game || JoinedCount() == 0) return;
-    if (RespawnCount > 0 && MainCamera().Locked) {
-        GameObject* node = GetObject(MainCamera().NodeId);
-        if (node != nullptr && Calls().nodeOnLiveRail(node)) {
-            // A level on a camera rail restarts at its active checkpoint.
-            const std::string name = CurrentLevelProgress.levelName;
-            const int checkpoint = CurrentLevelProgress.activeCheckpointId;
-            LoadLevel(name, false, checkpoint);
-        }
-    }
+    if (CurrentGameState != GameState::Game || JoinedCount() == 0) return;
     RespawnCount += 1;
     Vec2d spawn{0.0, 0.0};
     if (CurrentLevelProgress.activeCheckpointId != -1) {
@@ -564,5 +555,4 @@ void InstallPlayerCalls() {
     PhysicsCalls().samsonLanded = SamsonLanded;
     CameraCalls.playerObjectId = CameraPlayerId;
     CameraCalls.playerIsActive = CameraPlayerActive;
-    LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
 }

@@ -1,8 +1,7 @@
 #include "render/FramesChangerComponent.h"
 
 #include "render/EffectDraw.h"
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "render/OverlayTextureComponent.h"
 #include "physics/PhysicsComponent.h"

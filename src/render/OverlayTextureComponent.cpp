@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "render/Draw.h"
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "objects/ObjectHooks.h"
 

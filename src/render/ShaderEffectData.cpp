@@ -1,8 +1,7 @@
 // Construction, copying, reading and writing of the shader-effect kinds.
 
 #include "base/GameRandom.h"
-#include "levels/LevelLoad.h"
-#include "levels/LevelWrite.h"
+#include "base/LevelText.h"
 #include "physics/PhysicsComponent.h"
 #include "render/ShaderEffects.h"
 

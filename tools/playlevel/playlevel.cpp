@@ -8,12 +8,14 @@
 #include "core/GameStateManager.h"
 #include "players/Player.h"
 #include "core/System.h"
+#include "main/GameSubsystems.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: playlevel LEVEL_NAME   (levels/LEVEL_NAME.sav, run from the game folder)\n");
         return 2;
     }
+    InstallGameSubsystems();
     if (!InitializeSystem()) return 1;
     // Samson is the playable character so far: every slot plays him.
     for (PlayerSlot& slot : PlayerSlots) slot.character = CharacterID::Samson;
