@@ -16,6 +16,7 @@
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"
 #include "players/Samson.h"
+#include "players/WorldmapPlayer.h"
 #include "render/ColorChangerComponent.h"
 #include "render/FramesChangerComponent.h"
 #include "render/OverlayTextureComponent.h"
@@ -127,7 +128,7 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::Styx: return ConstructNotBuilt(record);
         case ComponentType::Chromeo: return ConstructNotBuilt(record);
         case ComponentType::Reznor: return ConstructNotBuilt(record);
-        case ComponentType::WorldmapPlayer: return ConstructNotBuilt(record);
+        case ComponentType::WorldmapPlayer: return ConstructWorldmapPlayer(record);
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
@@ -192,7 +193,7 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::Styx: DestroyNotBuilt(record); break;
         case ComponentType::Chromeo: DestroyNotBuilt(record); break;
         case ComponentType::Reznor: DestroyNotBuilt(record); break;
-        case ComponentType::WorldmapPlayer: DestroyNotBuilt(record); break;
+        case ComponentType::WorldmapPlayer: DestroyWorldmapPlayer(record); break;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
@@ -255,7 +256,7 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::Styx: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::Chromeo: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::Reznor: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::WorldmapPlayer: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::WorldmapPlayer: CopyWorldmapPlayer(target, source, contextA, contextB); return;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
@@ -393,7 +394,7 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::Styx: ReadNotBuilt(record, in); return;
         case ComponentType::Chromeo: ReadNotBuilt(record, in); return;
         case ComponentType::Reznor: return;  // no fields
-        case ComponentType::WorldmapPlayer: ReadNotBuilt(record, in); return;
+        case ComponentType::WorldmapPlayer: ReadWorldmapPlayer(record, in); return;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
@@ -454,7 +455,7 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::Styx: return NoWriter();
         case ComponentType::Chromeo: return NoWriter();
         case ComponentType::Reznor: return true;  // no fields
-        case ComponentType::WorldmapPlayer: return NoWriter();
+        case ComponentType::WorldmapPlayer: return WriteData<WorldmapPlayerData>(out, record, WriteWorldmapPlayer);
         default: ReportError("No information on how to export this component.", WriteModule, __LINE__); return false;
     }
 }

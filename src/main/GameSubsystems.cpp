@@ -14,6 +14,9 @@
 #include "physics/Quadtree.h"
 #include "audio/SoundComponent.h"
 #include "core/SystemHooks.h"
+#include "frontend/LevelEnd.h"
+#include "frontend/LevelSelect.h"
+#include "players/WorldmapPlayer.h"
 
 namespace {
 
@@ -44,4 +47,8 @@ void InstallGameSubsystems() {
     GameStateCalls().gameInit = GamePlayInit;
     GameStateCalls().gameUpdate = GamePlayUpdate;
     GameStateCalls().gameShutdown = GamePlayShutdown;
+    PlayerCalls().setupCharacter[EnumValue(CharacterID::WorldmapPlayer)] = SetUpWorldmapPlayer;
+    PlayerCalls().updateCharacter[EnumValue(CharacterID::WorldmapPlayer)] = UpdateWorldmapPlayer;
+    InstallLevelSelectState();
+    InstallLevelEndState();
 }
