@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "main/GameSubsystems.h"
 #include "objects/Component.h"
 #include "ErrorCapture.h"
 #include "core/GameStateManager.h"

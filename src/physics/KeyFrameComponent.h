@@ -100,4 +100,3 @@ struct KeyframeCallTable {
 KeyframeCallTable& KeyframeCalls();
 void ResetKeyframeCalls();
 // Points the dialogue calls at the global dialogue sound.
-void InstallKeyframeSoundCalls();

@@ -13,7 +13,7 @@
 #include "render/ParticleEmitterTemplates.h"
 #include "physics/PhysicsComponent.h"
 #include "render/ShaderEffects.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 namespace {
 
