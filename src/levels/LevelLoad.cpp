@@ -10,7 +10,7 @@
 #include "render/Camera.h"
 #include "ENUM_MACRO.h"
 #include "base/ErrorLog.h"
-#include "core/GameStateManager.h"
+#include "base/GameFlags.h"
 #include "physics/Keyframe.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"

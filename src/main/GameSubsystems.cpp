@@ -104,6 +104,7 @@ void InstallPlayerCalls() {
 
 void InstallKeyframeSoundCalls() {
     KeyframeCallTable& calls = KeyframeCalls();
+    calls.takeEmitterSettings = TakeEmitterSettings;
     calls.isPlayingDialogue = IsDialoguePlaying;
     calls.isPlayingAnyDialogue = [] { return IsDialoguePlaying(DialogueSound().current); };
     calls.startDialogue = StartDialogue;

@@ -9,20 +9,21 @@
 #include "objects/ObjectRecord.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
-#include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
 
 namespace {
 
 constexpr const char* kModule = "src\\KeyFrameComponent";
 
+void NoEmitterSettings(const ComponentRecord&, const ComponentRecord&) {}
 bool NoDialogue(int) { return false; }
 bool NoAnyDialogue() { return false; }
 void NoDialogueCall(int) {}
 bool NoCheckpointTime(GameObject*, double*) { return false; }
 
 constexpr KeyframeCallTable kDefaultCalls = {NoDialogue,     NoAnyDialogue,  NoDialogueCall, NoDialogueCall,
-                                             NoDialogueCall, NoDialogueCall, NoCheckpointTime};
+                                             NoDialogueCall, NoDialogueCall, NoCheckpointTime,
+                                             NoEmitterSettings};
 
 KeyframeCallTable& Calls() {
     static KeyframeCallTable table = kDefaultCalls;

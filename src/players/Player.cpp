@@ -9,7 +9,7 @@
 #include "base/ErrorLog.h"
 #include "render/FramesChangerComponent.h"
 #include "base/GameRandom.h"
-#include "core/GameStateManager.h"
+#include "base/GameFlags.h"
 #include "ai/HealthComponent.h"
 #include "base/Input.h"
 #include "physics/KeyFrameComponent.h"
