@@ -2,6 +2,7 @@
 
 #include "audio/FModStudio.h"
 #include "audio/SoundComponent.h"
+#include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
 #include "components/ComponentSwitch.h"
 #include "core/GamePlayState.h"
@@ -100,6 +101,7 @@ void InstallPlayerCalls() {
     CameraCalls.playerObjectId = CameraPlayerId;
     CameraCalls.playerIsActive = CameraPlayerActive;
     LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
+    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
 }
 
 void InstallKeyframeSoundCalls() {

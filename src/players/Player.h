@@ -118,4 +118,7 @@ void ForgetPlayerObjects();
 void ResetRespawnCounter();
 void PhysicsSetOnGround(GameObject* object);
 void PhysicsBlockMove(GameObject* object, bool right);
+bool TakePlayerHitLatch(GameObject* target);
+bool IsDodgingPlayer(GameObject* object);
+bool IsPlayerObject(GameObject* object);
 

@@ -87,3 +87,6 @@ struct CameraCallTable {
 };
 extern CameraCallTable CameraCalls;
 void ResetCameraCalls();
+
+// Strict overlap of the camera's view rectangle with the object's corners.
+bool InCameraView(const Camera& camera, const GameObject* object);
