@@ -15,6 +15,7 @@
 #include "frontend/LevelEnd.h"
 #include "frontend/LevelSelect.h"
 #include "levels/LevelLoad.h"
+#include "main/GameSubsystems.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"

@@ -13,6 +13,7 @@
 #include "core/GameStateManager.h"
 #include "frontend/LevelSelect.h"
 #include "levels/LevelLoad.h"
+#include "main/GameSubsystems.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
