@@ -79,7 +79,7 @@ void InstallFrontDrawCalls() {
 
 void InstallCollisionHooks() {
     ObjectHookTable.rectanglesOverlap = RectOverlap;
-    ObjectHookTable.clearQuadtree = ClearQuadtree;
+    AddReleaseListener(ClearQuadtree);
 }
 
 void InstallLevelCalls() {
@@ -94,7 +94,7 @@ void InstallPlayerCalls() {
     GameStateCalls().respawnPlayers = GameRespawnPlayers;
     GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
     SystemHooks().resetPlayers = ResetPlayerSlots;
-    ObjectHookTable.forgetPlayerObjects = ForgetPlayerObjects;
+    AddReleaseListener(ForgetPlayerObjects);
     PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
     PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
     PhysicsCalls().samsonLanded = SamsonLanded;
