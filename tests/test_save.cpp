@@ -414,7 +414,9 @@ TEST_F(SaveTest, UnreadableSavesAreReportedOnceAndKeptAside) {
         for (const std::string& path : {slotPath, progressPath}) {
             EXPECT_TRUE(fs::exists(fs::symlink_status(DamagedCopyPath(path)))) << path;
         }
-        if (blocker == Blocker::DamagedText) EXPECT_EQ(ReadText(DamagedCopyPath(slotPath)), "1 , x , ");
+        if (blocker == Blocker::DamagedText) {
+            EXPECT_EQ(ReadText(DamagedCopyPath(slotPath)), "1 , x , ");
+        }
     }
 }
 
