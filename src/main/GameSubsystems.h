@@ -4,3 +4,6 @@
 // this is the one place that knows them all.
 
 void InstallGameSubsystems();
+// The level objects', environment effects', pause menu's and victory
+// banner's entries in the call tables of the layers below them.
+void InstallLevelObjectCalls();
