@@ -11,7 +11,7 @@
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 
 

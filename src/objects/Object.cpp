@@ -7,7 +7,7 @@
 #include "base/ErrorLog.h"
 #include "base/GameFlags.h"
 #include "objects/ObjectHooks.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 LayerPool LayerPools[LayerCount];
 std::vector<GameObject*> ObjectTable;

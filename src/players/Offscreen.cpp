@@ -10,7 +10,7 @@
 #include "players/Player.h"
 #include "players/PlayerComponent.h"
 #include "physics/SimpleCollision.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 OffscreenWarningState OffscreenWarning;
 
