@@ -46,6 +46,29 @@ T& Add(GameObject* object, ComponentType kind) {
     return *static_cast<T*>(AddComponent(object, kind)->data);
 }
 
+// A frame as RunFrame plays it, without drawing: only the players' layer
+// pass runs in draw mode (their components depend on it); every other
+// object updates as the pass would, its overlays undrawn.
+void Frame() {
+    RebuildQuadtree();
+    for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
+        if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
+    }
+    for (int layer = LayerCount - 1; layer >= 0; --layer) {
+        std::vector<GameObject*>& pool = LayerPools[layer];
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            GameObject* o = pool[i];
+            if (o->PoolIndex == -1) continue;
+            RunComponentPass(o, FindComponent(o, ComponentType::Player) ? 1 : 0, nullptr);
+        }
+    }
+    EndFrameInput();
+    ProcessDeferredObjects();
+}
+void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
 HealthData& HealthOf(GameObject* object) { return *GetComponentData<HealthData>(object, ComponentType::Health); }
 
 class LevelObjectTest : public ::testing::Test {
@@ -97,7 +120,7 @@ TEST_F(LevelObjectTest, BreakableShowsItsDamageInStages) {
     for (const Step& step : steps) {
         SCOPED_TRACE(HealthOf(block).health);
         ChangeHealthWithoutLatch(HealthOf(block), step.change);
-        RunFrame();
+        Frame();
         EXPECT_EQ(HealthOf(block).lastChange, 0) << "read and cleared";
         EXPECT_EQ(OverlayOf(block).OverlayColor.a, step.alpha);
         if (step.alpha > 0.0f) {
@@ -118,9 +141,9 @@ TEST_F(LevelObjectTest, BreakableBreaksOnceWithItsMaterialsSound) {
         GameObject* block = MakeBlock(c.material, 3);
         const int id = block->Id;
         ChangeHealthWithoutLatch(HealthOf(block), -5);
-        RunFrame();
+        Frame();
         ChangeHealthWithoutLatch(HealthOf(block), -5);  // hits after the break change nothing
-        RunFrame();
+        Frame();
         EXPECT_EQ(SoundsOn(block, soundFX::Action_Object_Wood_Break), c.woodSounds);
         EXPECT_EQ(SoundsOn(block, soundFX::Action_Object_Metal_Break), c.metalSounds);
         auto* burst = GetComponentData<ParticleEmitterData>(block, ComponentType::ParticleEmitter);
@@ -130,9 +153,9 @@ TEST_F(LevelObjectTest, BreakableBreaksOnceWithItsMaterialsSound) {
         EXPECT_TRUE(block->Ghost);
         EXPECT_EQ(block->Color.a, 0.0f);
         EXPECT_EQ(OverlayOf(block).OverlayColor.a, 0.0f);
-        RunFrames(50);
+        Frames(50);
         EXPECT_EQ(GetObject(id), block) << "lingers for a second";
-        RunFrames(15);
+        Frames(15);
         EXPECT_EQ(GetObject(id), nullptr);
     }
 }
@@ -146,7 +169,7 @@ TEST_F(LevelObjectTest, BrokenBlockLeavesItsPlatformsFollowers) {
     movement.Self = block->Id;
     host.Followers = {block->Id, 77};
     ChangeHealthWithoutLatch(HealthOf(block), -1);
-    RunFrames(2);
+    Frames(2);
     EXPECT_EQ(host.Followers, std::vector<int>{77});
 }
 
