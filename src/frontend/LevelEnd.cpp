@@ -605,6 +605,14 @@ int TallyItemCount(int slot) {
 
 const LevelEndScreen* CurrentLevelEndScreen() { return Screen; }
 
+void ForgetLevelEndObjects() {
+    if (Screen == nullptr) return;
+    for (TextLabel* label : Screen->scoreLabel) {
+        if (label != nullptr) label->glyphs.clear();
+    }
+    Release(*Screen);
+}
+
 void LevelEndInit() {
     StateTimer = 0.0f;
     delete Screen;

@@ -53,3 +53,5 @@ void LevelEndInit();
 void LevelEndUpdate();
 void LevelEndShutdown();
 void InstallLevelEndState();
+// A release of every object takes the tally's objects and labels' glyphs.
+void ForgetLevelEndObjects();

@@ -914,6 +914,10 @@ void InstallLevelSelectState() {
                      StateHandlers{Nothing, LevelSelectInit, LevelSelectUpdate, LevelSelectShutdown});
 }
 
+void ForgetLevelSelectObjects() {
+    if (Select != nullptr) ForgetScreen();
+}
+
 LevelSelectView CurrentLevelSelectView() {
     LevelSelectView view;
     if (Select == nullptr) return view;

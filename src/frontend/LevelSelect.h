@@ -65,6 +65,8 @@ void LevelSelectInit();
 void LevelSelectUpdate();
 void LevelSelectShutdown();
 void InstallLevelSelectState();
+// A release of every object (a level load) takes the screen's objects.
+void ForgetLevelSelectObjects();
 
 // The play time of a slot as days:hours:minutes.
 std::string FormatPlayTime(float seconds);
