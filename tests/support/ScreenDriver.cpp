@@ -34,6 +34,13 @@ ScreenDriver::~ScreenDriver() {
     fs::remove_all(path_, ignored);
 }
 
+void ScreenDriver::LinkContent() {
+    for (const char* folder : {"shaders", "art", "sound"}) {
+        const fs::path source = fs::path(previous_) / folder;
+        if (fs::exists(source)) fs::create_directory_symlink(source, fs::path(path_) / folder);
+    }
+}
+
 void ScreenDriver::CopyLevel(const std::string& from, const std::string& to) {
     fs::copy_file("levels/" + from + ".sav", "levels/" + to + ".sav", fs::copy_options::overwrite_existing);
 }

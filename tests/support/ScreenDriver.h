@@ -16,6 +16,9 @@ public:
     ScreenDriver& operator=(const ScreenDriver&) = delete;
 
     const std::string& Path() const { return path_; }
+    // Links the game folder's shaders, art and sound in, for tests that
+    // start the whole game.
+    void LinkContent();
     // Installs levels/NAME.sav as a copy of an existing level file.
     void CopyLevel(const std::string& from, const std::string& to);
 
