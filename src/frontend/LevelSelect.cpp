@@ -54,9 +54,9 @@ constexpr float kStampColorSpeed = 0.1f;
 
 // Layout, HUD units.
 constexpr double kSlotLabelX[3] = {-0.73, 0.02, 0.68};
-constexpr double kPlayTimeY = 0.36;
-constexpr double kWorldLabelY = 0.22;
-constexpr double kNewLabelY = 0.3;
+constexpr double kPlayTimeY = -0.08;  // below the slot cards of the level
+constexpr double kWorldLabelY = -0.22;
+constexpr double kNewLabelY = -0.12;
 constexpr double kListX = 0.62;
 constexpr double kListY = -0.05;
 constexpr double kListGlyph = 0.07;
@@ -503,8 +503,8 @@ void BuildMapScreen() {
     MoveCursor(kSelectLevelList);
     const int slot = CurrentSaveSlot != nullptr ? CurrentSaveSlot->slotNumber : 1;
     const Texture box = slot == 2 ? Texture::progressbox_2 : slot == 3 ? Texture::progressbox_3 : Texture::progressbox_1;
-    h.progressBox = CreateHud(box, kPanelX, 0.05, 0.7, 0.85);
-    h.stamp = CreateHud(Texture::HUD_status_incomplete, kPanelX, 0.32, 0.5, 0.16);
+    h.progressBox = CreateHud(box, kPanelX, 0.0, 0.75, 1.0);
+    h.stamp = CreateHud(Texture::HUD_status_incomplete, kPanelX, 0.32, 0.42, 0.12);
     const Texture eggs[3] = {Texture::Collectable_Faberge1, Texture::Collectable_Faberge2,
                              Texture::Collectable_Faberge3};
     const double eggX[3] = {-0.7, -0.5, -0.3};
