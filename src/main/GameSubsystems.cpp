@@ -1,6 +1,11 @@
 #include "main/GameSubsystems.h"
 
+#include "ai/AIComponent.h"
 #include "components/ComponentSwitch.h"
+#include "enemies/ProjectileComponent.h"
+#include "enemies/SleepyHeadComponent.h"
+#include "enemies/SpawnerComponent.h"
+#include "objects/ObjectHooks.h"
 #include "physics/Collision.h"
 #include "render/Draw.h"
 #include "render/EffectDraw.h"
@@ -25,8 +30,15 @@ void PauseOnFocusLost() {
 
 }  // namespace
 
+void InstallEnemyBehaviours() {
+    SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
+    SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
+    ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+}
+
 void InstallGameSubsystems() {
     InstallComponentSwitch();
+    InstallEnemyBehaviours();
     InstallSoundCalls();
     InstallRendererCalls();
     InstallFrontDrawCalls();

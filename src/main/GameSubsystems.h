@@ -4,3 +4,6 @@
 // this is the one place that knows them all.
 
 void InstallGameSubsystems();
+// The AI behaviours of the enemies and bullets and the spawners' object hook
+// (also installed on their own by the tests of those kinds).
+void InstallEnemyBehaviours();
