@@ -1,6 +1,7 @@
 #pragma once
 // Replacing a file so that a crash or a full disk at any moment leaves
 // either the old contents or the new ones, never a mixture.
+// Uses: base.
 
 #include <string>
 #include <string_view>

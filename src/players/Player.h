@@ -3,6 +3,7 @@
 // player object, joining, creating and respawning player objects, reading a
 // slot's input, riding on another player, and the hurt, knock-out, blink,
 // health-tint and capture rules every character follows.
+// Uses: base, objects, physics, render, audio, persistence, ai, players.
 
 #include "Enums.h"
 #include "base/MathTypes.h"
@@ -111,5 +112,14 @@ void ResetPlayerCalls();
 
 // Installs the players' entries in the game-state, physics, camera, object
 // and system call tables. Run once at start-up.
-void InstallPlayerCalls();
+// Entries for the camera, physics, object-model and game-state tables.
+int CameraPlayerId(int slot);
+bool CameraPlayerActive(const GameObject* object);
+void ForgetPlayerObjects();
+void ResetRespawnCounter();
+void PhysicsSetOnGround(GameObject* object);
+void PhysicsBlockMove(GameObject* object, bool right);
+bool TakePlayerHitLatch(GameObject* target);
+bool IsDodgingPlayer(GameObject* object);
+bool IsPlayerObject(GameObject* object);
 

@@ -4,6 +4,7 @@
 // pound, dive kick, dodge flip, wall kicks and wall climbing. His state
 // machine's layout (CharacterHeader first) is shared by the other
 // characters, and so are a few of his handlers.
+// Uses: base, objects, physics, render, ai, players.
 
 #include <istream>
 #include <ostream>
