@@ -176,7 +176,7 @@ void InstallLevelObjectCalls() {
     EnvironmentEffectCalls.switchMusic = StartLevelMusic;
     EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
     LevelLoadCalls.createPauseMenu = CreatePauseMenu;
-    ObjectHookTable.forgetPauseMenuObjects = ForgetScreenObjects;
+    AddReleaseListener(ForgetScreenObjects);
     SystemHooks().focusLost = PauseOnFocusLost;
     GameStateCalls().gameInit = GameInit;
     GameStateCalls().gameUpdate = GameUpdate;
