@@ -3,11 +3,15 @@
 #include "ai/AIComponent.h"
 #include "audio/FModStudio.h"
 #include "audio/SoundComponent.h"
+#include "ai/AIComponent.h"
 #include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "components/ComponentSwitch.h"
 #include "core/GamePlayState.h"
+#include "enemies/ProjectileComponent.h"
+#include "enemies/SleepyHeadComponent.h"
+#include "enemies/SpawnerComponent.h"
 #include "core/GameStateManager.h"
 #include "core/SystemHooks.h"
 #include "enemies/CheckPoint.h"
@@ -15,6 +19,8 @@
 #include "enemies/Collectables.h"
 #include "enemies/PumpBalloon.h"
 #include "enemies/PumpButtonComponent.h"
+#include "frontend/Credits.h"
+#include "frontend/Cutscene.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/LevelEnd.h"
 #include "frontend/LevelSelect.h"
@@ -60,18 +66,28 @@ void GameUpdate() {
     UpdateVictoryBanner();
     UpdatePauseMenu();
     GamePlayUpdate();
+    UpdateCreditsInGame();
 }
 void GameShutdown() {
     GamePlayShutdown();
     SetGamePaused(false);
+    ClearCreditsQueue();
 }
+void Nothing() {}
 
 void ForgetScreenObjects() {
     ForgetPauseMenu();
     ForgetVictoryBanner();
+    ForgetCutsceneObjects();
 }
 
 }  // namespace
+
+void InstallEnemyBehaviours() {
+    SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
+    SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
+    ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+}
 
 void InstallSoundCalls() {
     SystemHooks().startSound = StartSoundSystem;
@@ -184,6 +200,8 @@ void InstallLevelObjectCalls() {
     GameStateCalls().gameInit = GameInit;
     GameStateCalls().gameUpdate = GameUpdate;
     GameStateCalls().gameShutdown = GameShutdown;
+    GameStateCalls().creditsInit = StartCreditsRoll;
+    SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
 }
 
 void InstallGameSubsystems() {
@@ -196,6 +214,7 @@ void InstallGameSubsystems() {
     InstallPlayerCalls();
     InstallKeyframeSoundCalls();
     InstallLevelObjectCalls();
+    InstallEnemyBehaviours();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
