@@ -14,6 +14,8 @@
 #include "physics/Quadtree.h"
 #include "audio/SoundComponent.h"
 #include "core/SystemHooks.h"
+#include "frontend/MainMenu.h"
+#include "frontend/SplashScreen.h"
 
 namespace {
 
@@ -44,4 +46,6 @@ void InstallGameSubsystems() {
     GameStateCalls().gameInit = GamePlayInit;
     GameStateCalls().gameUpdate = GamePlayUpdate;
     GameStateCalls().gameShutdown = GamePlayShutdown;
+    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
+    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }
