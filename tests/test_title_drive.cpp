@@ -92,6 +92,23 @@ protected:
         Frame();
     }
 
+    // A small window keeps the software renderer quick. Without a window
+    // manager the display sends no resize notice, so the test posts the
+    // window event a desktop would.
+    void ShrinkWindow() {
+        SDL_SetWindowFullscreen(GameWindow, 0);
+        SDL_SetWindowSize(GameWindow, 400, 300);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_RESIZED;
+        resized.window.windowID = SDL_GetWindowID(GameWindow);
+        resized.window.data1 = 400;
+        resized.window.data2 = 300;
+        SDL_PushEvent(&resized);
+        Frame();
+        EXPECT_EQ(GameSettings.windowHeight, 300);
+    }
+
     MainMenuController& Menu() { return *ActiveMainMenu(); }
     void MoveTo(int selection) {
         for (int i = 0; i < 7 && Menu().selection != selection; ++i) Key(SDLK_DOWN);
@@ -108,6 +125,7 @@ TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
     ASSERT_EQ(CurrentGameState, GameState::SplashScreen);
     Key(SDLK_F11);  // the full-screen key: a window from here on
     EXPECT_FALSE(GameSettings.fullscreen);
+    ShrinkWindow();
 
     // A key before 4 s changes nothing; the one at 4.1 s leaves for the menu.
     ASSERT_TRUE(RunUntil([] { return StateTimer >= 3.85f; }));
@@ -163,6 +181,7 @@ TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
     EXPECT_TRUE(SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     Key(SDLK_RETURN);
     EXPECT_FALSE(GameSettings.fullscreen);
+    ShrinkWindow();
     Key(SDLK_DOWN);
     Key(SDLK_RETURN);
     EXPECT_FALSE(GameSettings.vsync);

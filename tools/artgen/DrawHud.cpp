@@ -98,8 +98,12 @@ void DrawButton(const CellJob& job) {
     // little more than a band's height apart: the panel fills a band across
     // the middle and the rest stays clear.
     const float band = h * ButtonBand;
-    PaintPanel(job.pen, {50, h * 0.5f}, 48, band * 0.5f, fill, band * 0.36f);
-    if (text && *text) DrawText(job.pen, job.fonts->bold, text, {50, h * 0.5f + band * 0.02f}, 88, band * 0.62f, TitleText());
+    // The on/off marks stand beside an option: short panels.
+    const bool mark = job.slot == Texture::HUD_mainmenu_on || job.slot == Texture::HUD_mainmenu_off;
+    const float halfWidth = mark ? 14 : 48;
+    PaintPanel(job.pen, {50, h * 0.5f}, halfWidth, band * 0.5f, fill, band * 0.36f);
+    if (text && *text)
+        DrawText(job.pen, job.fonts->bold, text, {50, h * 0.5f + band * 0.02f}, halfWidth * 2 - 8, band * 0.62f, TitleText());
 }
 
 void DrawBanner(const CellJob& job) {
@@ -470,8 +474,10 @@ void DrawMeterAndArrows(const CellJob& job) {
 }
 
 void DrawCursor(const CellJob& job) {
-    if (job.slot == Texture::HUD_cursor_pointing) {  // an arrow pointing right; menus rotate it
-        Paint(job.pen, Polygon({{96, 50}, {40, 14}, {40, 38}, {4, 38}, {4, 62}, {40, 62}, {40, 86}}), Filled(Hex(0xffd23f), 3));
+    if (job.slot == Texture::HUD_cursor_pointing) {
+        // A small arrow pointing right, its tip near the right edge: menus
+        // place the cell beside an item and rotate it to point elsewhere.
+        Paint(job.pen, Polygon({{94, 50}, {74, 36}, {74, 44}, {58, 44}, {58, 56}, {74, 56}, {74, 64}}), Filled(Hex(0xffd23f), 1.5f));
         return;
     }
     // The rock-on hand: index and little finger up.
