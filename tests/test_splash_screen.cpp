@@ -11,6 +11,8 @@
 #include "base/Input.h"
 #include "core/GameStateManager.h"
 #include "frontend/SplashScreen.h"
+#include "levels/LevelLoad.h"
+#include "objects/Object.h"
 #include "objects/Component.h"
 #include "players/Player.h"
 #include "render/Draw.h"
@@ -152,6 +154,51 @@ TEST_F(SplashScreenTest, EveryCuePlaysOnceAndTheItemsTwiceAtASteadyRate) {
         EXPECT_EQ(Playing(cue), 1) << EnumSpellingOf("soundFX", EnumValue(cue));
     }
     EXPECT_EQ(Playing(soundFX::Action_MainMenu_ItemsFall), 2);
+}
+
+// The title level on its own clock: objects found by their texture.
+GameObject* WithTexture(Texture texture) {
+    for (auto& pool : LayerPools) {
+        for (GameObject* o : pool) {
+            if (o->PoolIndex != -1 && o->TextureSlot == texture) return o;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(SplashScreenTest, TheTitleLevelMovesOnTheBeatsOfTheCues) {
+    LoadLevel("SplashScreen", false, -1);
+    GameObject* logo = WithTexture(Texture::QuillfenLogo);
+    GameObject* stage = WithTexture(Texture::Platform_Pink);
+    GameObject* samson = WithTexture(Texture::SamsonStill);
+    GameObject* note = WithTexture(Texture::Collectable_Note1_Red);
+    ASSERT_TRUE(logo && stage && samson && note);
+    FrameDelta = 1.0f / 60.0f;
+    double seconds = 0;
+    auto runTo = [&](double t) {
+        for (; seconds + FrameDelta <= t; seconds += FrameDelta) UpdateAndDrawFrame();
+    };
+    runTo(7.45);
+    EXPECT_GT(logo->Position.y - logo->Scale.y / 2, 10.0);  // still above the view
+    runTo(7.83);
+    EXPECT_NEAR(logo->Position.y, 1.5, 0.1);  // the bounce lands
+    runTo(8.6);
+    EXPECT_GT(logo->Scale.x, 16.0);  // grown
+    runTo(9.55);
+    EXPECT_GT(stage->Position.y - stage->Scale.y / 2, 10.0);
+    runTo(10.28);
+    EXPECT_NEAR(stage->Position.y, -7.5, 0.1);  // on the ground
+    EXPECT_NEAR(samson->Position.y, -4.0, 0.1);  // standing on it
+    EXPECT_GT(note->Position.y, 10.0);
+    runTo(12.5);
+    EXPECT_LT(note->Position.y, 10.0);  // raining
+    runTo(13.28);
+    EXPECT_GT(samson->Position.y, 0.0);  // the jump
+    EXPECT_EQ(samson->TextureSlot, Texture::SamsonJump);
+    runTo(13.95);
+    EXPECT_NEAR(samson->Position.y, -4.0, 1e-6);
+    EXPECT_EQ(samson->TextureSlot, Texture::SamsonStill);
+    EXPECT_NEAR(logo->Position.y, 5.8, 1e-6);
 }
 
 }  // namespace

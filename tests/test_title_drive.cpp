@@ -82,14 +82,16 @@ protected:
         ASSERT_GE(device, 0) << SDL_GetError();
         pad = SDL_JoystickOpen(device);
         ASSERT_NE(pad, nullptr) << SDL_GetError();
-        Frame();
-        Frame();
+        ASSERT_TRUE(RunUntil([] { return Controllers[0].joystick != nullptr; }));
     }
+    // SDL reads a virtual pad when it pumps events, which need not be the
+    // next frame on a busy machine: the button is held until the game has
+    // seen it, and let go until the game has seen that too.
     void Button(SDL_GameControllerButton button) {
         SDL_JoystickSetVirtualButton(pad, button, 1);
-        Frame();
+        ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() != nullptr; }));
         SDL_JoystickSetVirtualButton(pad, button, 0);
-        Frame();
+        ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() == nullptr; }));
     }
 
     // A small window keeps the software renderer quick. Without a window

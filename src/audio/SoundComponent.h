@@ -5,6 +5,7 @@
 // repeats, forwards named parameters and asks to be removed once a one-shot
 // has ended. One-shot effects are Sound components added to the object that
 // makes the noise; music is the ScreenQuad's first Sound component.
+// Uses: base, objects, render, audio.
 
 #include <istream>
 #include <ostream>
@@ -95,4 +96,5 @@ bool UpdateParticleSound(ComponentRecord& record);
 // Registers the sound system with the main loop (start-up, per-frame update,
 // shutdown), level music with the loader and particle sounds with the
 // particle pass.
-void InstallSoundCalls();
+// Starts the sound system and loads its banks.
+void StartSoundSystem();

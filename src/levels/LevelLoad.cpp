@@ -10,13 +10,12 @@
 #include "render/Camera.h"
 #include "ENUM_MACRO.h"
 #include "base/ErrorLog.h"
-#include "core/GameStateManager.h"
+#include "base/GameFlags.h"
 #include "physics/Keyframe.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
 #include "objects/Object.h"
-#include "core/System.h"
-#include "core/SystemHooks.h"
+#include "base/FrameClock.h"
 
 namespace {
 
@@ -58,12 +57,6 @@ LevelLoadCallTable LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, NoPauseMenu
 
 void ResetLevelLoadCalls() { LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, NoPauseMenu}; }
 
-void InstallLevelCalls() {
-    GameStateCalls().loadLevel = [](const std::string& name) { LoadLevel(name, true, -1); };
-    GameStateCalls().levelCompleted = [] { return CurrentLevelProgress.completed; };
-    FrameClockCalls.addPlayTime = AddPlayTime;
-    SystemHooks().writeSaveSlot = WriteAndReleaseSaveSlot;
-}
 
 bool ReadLevelHeader(std::istream& in, LevelHeader& header) {
     return ReadEnum(in, "music", header.track) && ReadEnum(in, "CameraType", header.cameraType) &&
@@ -108,6 +101,10 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
         std::cout << "Loading: " << name << std::endl;
         LevelHeader header;
         const bool headerRead = ReadLevelHeader(file, header);
+        // A header cut short holds whatever was read before the damage: the
+        // level gets the defaults instead (no camera behaviour, the music
+        // kept).
+        if (!headerRead) header = LevelHeader{};
         SetupLevelCameras(header);
         if (headerRead) {
             ReadLevelObjects(file, path);

@@ -2,6 +2,7 @@
 // Reading levels: a header (music, main camera, off-screen handling) and a
 // flat list of object records, each followed by its component list. Levels
 // live in "levels/NAME.sav" beside the game, else in "../levels/NAME.sav".
+// Uses: base, objects, physics, render, persistence, levels.
 
 #include <istream>
 #include <limits>
@@ -44,8 +45,3 @@ struct LevelLoadCallTable {
 };
 extern LevelLoadCallTable LevelLoadCalls;
 void ResetLevelLoadCalls();
-
-// Registers levels and saves with the game-state manager (the Game state's
-// level load, the completed flag) and the main loop (play time, the slot
-// written and released at shutdown).
-void InstallLevelCalls();

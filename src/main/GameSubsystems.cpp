@@ -1,31 +1,199 @@
 #include "main/GameSubsystems.h"
 
+#include "ai/AIComponent.h"
+#include "audio/FModStudio.h"
+#include "audio/SoundComponent.h"
+#include "ai/AIComponent.h"
+#include "ai/HealthComponent.h"
+#include "base/FrameClock.h"
+#include "base/GameFlags.h"
 #include "components/ComponentSwitch.h"
-#include "physics/Collision.h"
+#include "core/GamePlayState.h"
+#include "enemies/ProjectileComponent.h"
+#include "enemies/SleepyHeadComponent.h"
+#include "enemies/SpawnerComponent.h"
+#include "core/GameStateManager.h"
+#include "core/SystemHooks.h"
+#include "enemies/CheckPoint.h"
+#include "enemies/CheckPointComponent.h"
+#include "enemies/Collectables.h"
+#include "enemies/PumpBalloon.h"
+#include "enemies/PumpButtonComponent.h"
+#include "frontend/MainMenu.h"
+#include "frontend/PauseMenu.h"
+#include "frontend/SplashScreen.h"
+#include "frontend/VictoryBanner.h"
+#include "levels/LevelLoad.h"
+#include "objects/ObjectHooks.h"
+#include "persistence/LevelInfoIO.h"
+#include "persistence/LevelSave.h"
+#include "physics/EnvironmentEffectComponent.h"
+#include "physics/KeyFrameComponent.h"
+#include "physics/Physics.h"
+#include "physics/Quadtree.h"
+#include "physics/SimpleCollision.h"
+#include "players/JetStreamGathering.h"
+#include "players/Offscreen.h"
+#include "players/Player.h"
+#include "players/Samson.h"
+#include "render/Camera.h"
 #include "render/Draw.h"
 #include "render/EffectDraw.h"
-#include "core/GamePlayState.h"
-#include "core/GameStateManager.h"
-#include "physics/KeyFrameComponent.h"
-#include "levels/LevelLoad.h"
-#include "players/Offscreen.h"
-#include "physics/Physics.h"
-#include "players/Player.h"
-#include "physics/Quadtree.h"
-#include "audio/SoundComponent.h"
-#include "core/SystemHooks.h"
-#include "frontend/MainMenu.h"
-#include "frontend/SplashScreen.h"
+#include "render/OverlayTextureComponent.h"
+#include "render/ParticleEmitter.h"
+#include "render/Texture.h"
 
 namespace {
 
-// Losing focus with someone playing pauses the music; the pause menu itself
-// takes the request when it is in charge of the Game state.
+// Losing focus with someone playing pauses the game (in the Game state)
+// and the music.
 void PauseOnFocusLost() {
-    if (JoinedCount() > 0) PauseMusicChannel();
+    if (JoinedCount() == 0) return;
+    SetGamePaused(true);
+    PauseMusicChannel();
+}
+
+// The Game state around its level: the banner and the pause menu come
+// first every frame, and leaving the state lifts the pause.
+void GameInit() {
+    ResetVictoryBanner();
+    GamePlayInit();
+}
+void GameUpdate() {
+    UpdateVictoryBanner();
+    UpdatePauseMenu();
+    GamePlayUpdate();
+}
+void GameShutdown() {
+    GamePlayShutdown();
+    SetGamePaused(false);
+}
+
+void ForgetScreenObjects() {
+    ForgetPauseMenu();
+    ForgetVictoryBanner();
 }
 
 }  // namespace
+
+void InstallEnemyBehaviours() {
+    SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
+    SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
+    ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+}
+
+void InstallSoundCalls() {
+    SystemHooks().startSound = StartSoundSystem;
+    SystemHooks().updateSound = UpdateSoundSystem;
+    SystemHooks().releaseSound = ReleaseSoundSystem;
+    ParticleSoundUpdate = UpdateParticleSound;
+    LevelLoadCalls.startLevelMusic = StartLevelMusic;
+}
+
+void InstallCameraObjectHooks() {
+    ObjectHookTable.extendedViewCorners = ExtendedCornersOfLayer;
+    ObjectHookTable.viewCorners = CornersOfLayer;
+}
+
+void InstallObjectHooks() {
+    ObjectHookTable.createQuadBuffers = HookCreateQuadBuffers;
+    ObjectHookTable.deleteQuadBuffers = HookDeleteQuadBuffers;
+    ObjectHookTable.isTextureLoaded = IsTextureLoaded;
+    ObjectHookTable.loadTexture = LoadTexture;
+    ObjectHookTable.frameGridOf = HookFrameGrid;
+    InstallCameraObjectHooks();
+    ObjectHookTable.useDefaultProgram = HookUseDefaultProgram;
+}
+
+void InstallRendererCalls() {
+    // The object model draws through the renderer from the moment it exists.
+    SystemHooks().createRenderer = [] {
+        InstallObjectHooks();
+        CreateRenderer();
+    };
+    InstallObjectHooks();
+    SystemHooks().loadShadersAndTextures = LoadRendererResources;
+    SystemHooks().viewResized = OnRendererViewResized;
+    SystemHooks().releaseRenderer = ReleaseRenderer;
+    GameStateCalls().drawFrame = UpdateAndDrawFrame;
+}
+
+void InstallFrontDrawCalls() {
+    DrawCalls.drawFrontEmitter = DrawFrontEmitter;
+    DrawCalls.drawFrontOverlay = DrawFrontOverlay;
+}
+
+void InstallCollisionHooks() {
+    ObjectHookTable.rectanglesOverlap = RectOverlap;
+    AddReleaseListener(ClearQuadtree);
+}
+
+void InstallLevelCalls() {
+    GameStateCalls().loadLevel = [](const std::string& name) { LoadLevel(name, true, -1); };
+    GameStateCalls().levelCompleted = [] { return CurrentLevelProgress.completed; };
+    FrameClockCalls.addPlayTime = AddPlayTime;
+    SystemHooks().writeSaveSlot = WriteAndReleaseSaveSlot;
+}
+
+void InstallPlayerCalls() {
+    GameStateCalls().allPlayersDown = AllPlayersDown;
+    GameStateCalls().respawnPlayers = GameRespawnPlayers;
+    GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
+    SystemHooks().resetPlayers = ResetPlayerSlots;
+    AddReleaseListener(ForgetPlayerObjects);
+    PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
+    PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
+    PhysicsCalls().samsonLanded = SamsonLanded;
+    CameraCalls.playerObjectId = CameraPlayerId;
+    CameraCalls.playerIsActive = CameraPlayerActive;
+    LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
+    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
+}
+
+void InstallKeyframeSoundCalls() {
+    KeyframeCallTable& calls = KeyframeCalls();
+    calls.takeEmitterSettings = TakeEmitterSettings;
+    calls.isPlayingDialogue = IsDialoguePlaying;
+    calls.isPlayingAnyDialogue = [] { return IsDialoguePlaying(DialogueSound().current); };
+    calls.startDialogue = StartDialogue;
+    calls.seekDialogue = [](int milliseconds) {
+        SoundComponent& s = DialogueSound();
+        s.paused = false;
+        PlaySoundAt(s, milliseconds);
+    };
+    calls.restartDialogueAt = [](int milliseconds) { PlaySoundAt(DialogueSound(), milliseconds); };
+    calls.pauseDialogue = [](int dialogue) {
+        const SoundComponent& s = DialogueSound();
+        const bool begun = s.type == soundType::dialog && s.current == dialogue && s.started;
+        if (!begun) StartDialogue(dialogue);
+        PauseSound(DialogueSound());
+    };
+}
+
+void InstallLevelObjectCalls() {
+    PlayerCalls().collect = CollectObject;
+    PlayerCalls().checkpointState = CheckPointStateOf;
+    PlayerCalls().touchCheckpoint = TouchCheckPointObject;
+    PlayerCalls().applyEnvironmentEffect = ApplyEnvironmentEffect;
+    PlayerCalls().isJetStream = IsJetStream;
+    LevelProgressCalls.checkpointOrder = CheckPointOrderOf;
+    LevelProgressCalls.setCheckpointState = SetCheckPointState;
+    KeyframeCalls().checkpointPathTime = CheckPointPathTime;
+    SetAIBehaviour(AI_ID::CheckPoint, UpdateCheckPointBehaviour);
+    SetAIBehaviour(AI_ID::PumpButton, UpdatePumpButtonBehaviour);
+    SetAIBehaviour(AI_ID::PumpBalloon, UpdatePumpBalloonBehaviour);
+    LevelObjectCalls.triggerStageClear = TriggerStageClear;
+    EnvironmentEffectCalls.isPlayerUp = IsPlayerUp;
+    EnvironmentEffectCalls.gatherPlayersAt = GatherPlayersAt;
+    EnvironmentEffectCalls.switchMusic = StartLevelMusic;
+    EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
+    LevelLoadCalls.createPauseMenu = CreatePauseMenu;
+    AddReleaseListener(ForgetScreenObjects);
+    SystemHooks().focusLost = PauseOnFocusLost;
+    GameStateCalls().gameInit = GameInit;
+    GameStateCalls().gameUpdate = GameUpdate;
+    GameStateCalls().gameShutdown = GameShutdown;
+}
 
 void InstallGameSubsystems() {
     InstallComponentSwitch();
@@ -35,17 +203,12 @@ void InstallGameSubsystems() {
     InstallCollisionHooks();
     InstallLevelCalls();
     InstallPlayerCalls();
-    LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
-    LevelLoadCalls.startLevelMusic = StartLevelMusic;
     InstallKeyframeSoundCalls();
+    InstallLevelObjectCalls();
+    InstallEnemyBehaviours();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
-    SystemHooks().focusLost = PauseOnFocusLost;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
-    GameStateCalls().respawnPlayers = GameRespawnPlayers;
-    GameStateCalls().gameInit = GamePlayInit;
-    GameStateCalls().gameUpdate = GamePlayUpdate;
-    GameStateCalls().gameShutdown = GamePlayShutdown;
     SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
     SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shape tests between an object's collision corners and another object, the
 // rule for which collision layers block each other, and contact records.
+// Uses: base, objects, physics.
 
 #include <vector>
 
@@ -38,4 +39,3 @@ bool BlocksWith(CollisionLayer a, CollisionLayer b);
 
 // Gives the object model the rectangle overlap test and the quadtree reset
 // it calls when every object is released. Run once at start-up.
-void InstallCollisionHooks();

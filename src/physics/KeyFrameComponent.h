@@ -3,6 +3,7 @@
 // dialogue to it); every follower carries a KeyframedMovement naming its host
 // and holding keyframes, each a full snapshot of the object with a time and an
 // easing curve. The follower's update lives in Keyframe.h.
+// Uses: base, objects, physics.
 
 #include <istream>
 #include <memory>
@@ -96,8 +97,10 @@ struct KeyframeCallTable {
     void (*pauseDialogue)(int dialogue);          // started paused first if it never started
     // The path time stored in a checkpoint's CheckPoint component.
     bool (*checkpointPathTime)(GameObject* checkpoint, double* seconds);
+    // A follower's particle emitter takes a keyframe emitter's settings but
+    // keeps its live particles.
+    void (*takeEmitterSettings)(const ComponentRecord& follower, const ComponentRecord& keyframe);
 };
 KeyframeCallTable& KeyframeCalls();
 void ResetKeyframeCalls();
 // Points the dialogue calls at the global dialogue sound.
-void InstallKeyframeSoundCalls();

@@ -9,7 +9,7 @@
 #include "base/ErrorLog.h"
 #include "render/FramesChangerComponent.h"
 #include "base/GameRandom.h"
-#include "core/GameStateManager.h"
+#include "base/GameFlags.h"
 #include "ai/HealthComponent.h"
 #include "base/Input.h"
 #include "physics/KeyFrameComponent.h"
@@ -24,11 +24,11 @@
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"
 #include "physics/Quadtree.h"
+#include "players/Chromeo.h"
 #include "players/Samson.h"
 #include "physics/SimpleCollision.h"
 #include "audio/SoundComponent.h"
-#include "core/System.h"
-#include "core/SystemHooks.h"
+#include "base/FrameClock.h"
 
 PlayerSlot PlayerSlots[kPlayerSlotCount];
 bool KeyboardJoined = false;
@@ -71,6 +71,7 @@ void NoCollect(GameObject*, int) {}
 int NoCheckpointState(GameObject*) { return 0; }
 void NoObjectCall(GameObject*) {}
 void NoEffect(GameObject*, GameObject*) {}
+void NoShot(GameObject*, double, int) {}
 bool NotJetStream(const GameObject*) { return false; }
 
 // The keyframed host that drives an object's path, if it is live.
@@ -97,6 +98,8 @@ PlayerCallTable DefaultPlayerCalls() {
     t.isJetStream = NotJetStream;
     t.nodeOnLiveRail = NodeOnLiveRail;
     t.resumeKeyframedHost = ResumeHostOf;
+    t.addShotSpawner = NoObjectCall;
+    t.fireChargedShot = NoShot;
     for (auto& f : t.setupCharacter) f = NoObjectCall;
     for (auto& f : t.updateCharacter) f = nullptr;
     return t;
@@ -154,22 +157,8 @@ bool* PressedTable(int device) {
     return device == kKeyboardDevice ? KeyboardInput.pressed : Controllers[device].pressed;
 }
 bool* HeldTable(int device) { return device == kKeyboardDevice ? KeyboardInput.held : Controllers[device].held; }
-
-int CameraPlayerId(int slot) { return slot >= 0 && slot < kPlayerSlotCount ? PlayerSlots[slot].object : -1; }
-bool CameraPlayerActive(const GameObject* object) {
-    const auto* p = static_cast<const PlayerData*>(GetComponent(const_cast<GameObject*>(object), ComponentType::Player));
-    return p != nullptr && !p->KnockedOut && !p->Dead;
-}
-
-void ForgetPlayerObjects() {
-    for (PlayerSlot& s : PlayerSlots) s.object = -1;
-}
-void ResetRespawnCounter() { RespawnCount = 0; }
-void PhysicsSetOnGround(GameObject* object) {
-    if (PlayerData* p = PlayerOf(object)) p->OnGround = true;
-}
-void PhysicsBlockMove(GameObject* object, bool right) {
-    if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;
+bool* ReleasedTable(int device) {
+    return device == kKeyboardDevice ? KeyboardInput.released : Controllers[device].released;
 }
 
 }  // namespace
@@ -266,10 +255,13 @@ GameObject* CreatePlayer(int slot, double x, double y) {
 
     switch (PlayerSlots[slot].character) {
         case CharacterID::Chromeo: {
-            AddComponent(o, ComponentType::Spawner);
+            Calls().addShotSpawner(o);
             ComponentRecord* r = AddComponent(o, ComponentType::OverlayTexture);
             if (r != nullptr && r->data != nullptr) {
-                static_cast<OverlayTextureData*>(r->data)->OverlayTextureSlot = Texture::ChromeoWindUp;
+                // The wind-up glow lies over his arm cannon.
+                auto* glow = static_cast<OverlayTextureData*>(r->data);
+                glow->OverlayTextureSlot = Texture::ChromeoWindUp;
+                glow->InFront = true;
             }
             break;
         }
@@ -279,10 +271,10 @@ GameObject* CreatePlayer(int slot, double x, double y) {
     if (setup.kind != ComponentType::None) AddComponent(o, setup.kind);
     PlayerSlots[slot].object = o->Id;
     PlayerSlots[slot].joined = true;
-    if (setup.kind == ComponentType::Samson) {
-        SetUpSamson(o);
-    } else {
-        Calls().setupCharacter[character](o);
+    switch (setup.kind) {
+        case ComponentType::Samson: SetUpSamson(o); break;
+        case ComponentType::Chromeo: SetUpChromeo(o); break;
+        default: Calls().setupCharacter[character](o); break;
     }
     RefreshTransform(o, false);
     return o;
@@ -351,6 +343,13 @@ bool PlayerPressed(int device, PlayerAction action) {
     if (!ValidDevice(device)) return false;
     const ActionPair a = ActionsOf(action);
     return WasPressed(a.first, device) || WasPressed(a.second, device);
+}
+
+bool PlayerReleased(int device, PlayerAction action) {
+    if (!ValidDevice(device)) return false;
+    const ActionPair a = ActionsOf(action);
+    const bool* released = ReleasedTable(device);
+    return released[EnumValue(a.first)] || released[EnumValue(a.second)];
 }
 
 int DeviceOfPlayer(const PlayerData& player) {
@@ -544,15 +543,32 @@ bool UpdateCapture(GameObject* object, PlayerData& player, Texture damageSprite,
     return false;
 }
 
-void InstallPlayerCalls() {
-    GameStateCalls().allPlayersDown = AllPlayersDown;
-    GameStateCalls().respawnPlayers = SpawnPlayers;
-    GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
-    SystemHooks().resetPlayers = ResetPlayerSlots;
-    ObjectHookTable.forgetPlayerObjects = ForgetPlayerObjects;
-    PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
-    PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
-    PhysicsCalls().samsonLanded = SamsonLanded;
-    CameraCalls.playerObjectId = CameraPlayerId;
-    CameraCalls.playerIsActive = CameraPlayerActive;
+int CameraPlayerId(int slot) { return slot >= 0 && slot < kPlayerSlotCount ? PlayerSlots[slot].object : -1; }
+bool CameraPlayerActive(const GameObject* object) {
+    const auto* p = static_cast<const PlayerData*>(GetComponent(const_cast<GameObject*>(object), ComponentType::Player));
+    return p != nullptr && !p->KnockedOut && !p->Dead;
 }
+
+void ForgetPlayerObjects() {
+    for (PlayerSlot& s : PlayerSlots) s.object = -1;
+}
+void ResetRespawnCounter() { RespawnCount = 0; }
+void PhysicsSetOnGround(GameObject* object) {
+    if (PlayerData* p = PlayerOf(object)) p->OnGround = true;
+}
+void PhysicsBlockMove(GameObject* object, bool right) {
+    if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;
+}
+
+bool TakePlayerHitLatch(GameObject* target) {
+    PlayerData* player = PlayerOf(target);
+    if (player == nullptr) return true;
+    if (player->HitLatch) return false;
+    player->HitLatch = true;
+    return true;
+}
+bool IsDodgingPlayer(GameObject* object) {
+    const PlayerData* player = PlayerOf(object);
+    return player != nullptr && player->Dodging;
+}
+bool IsPlayerObject(GameObject* object) { return PlayerOf(object) != nullptr; }

@@ -3,6 +3,7 @@
 // (or a camera node's rail); the three foreground and three background
 // cameras copy it with a parallax factor. Each Layer is drawn through one
 // camera or none (screen-fixed HUD layers).
+// Uses: base, objects, physics, render.
 
 #include <cstdint>
 
@@ -62,7 +63,9 @@ void SetMainCameraNode(GameObject* node);
 void SyncMainCameraToPath(GameObject* checkpoint);
 
 // Lets the object model's on-screen tests ask the layer's camera.
-void InstallCameraObjectHooks();
+// The object model's view-corner entries: false when the layer has no camera.
+bool ExtendedCornersOfLayer(Layer layer, Vec2d corners[4]);
+bool CornersOfLayer(Layer layer, Vec2d corners[4]);
 
 // Screen point in camera space (x in -a..a, y in -1..1) to world space.
 Vec2d ScreenToWorld(const Camera& camera, double x, double y);
@@ -85,3 +88,6 @@ struct CameraCallTable {
 };
 extern CameraCallTable CameraCalls;
 void ResetCameraCalls();
+
+// Strict overlap of the camera's view rectangle with the object's corners.
+bool InCameraView(const Camera& camera, const GameObject* object);

@@ -5,6 +5,7 @@
 // has passed and enough slots are free. A particle runs its own small
 // component list (forces, reduced physics, colour fading, sound, a shader
 // effect, even a nested emitter) and is drawn without culling.
+// Uses: base, objects, physics, render.
 
 #include <cstdint>
 #include <istream>
@@ -134,3 +135,7 @@ struct ParticleGpuCalls {
 };
 extern ParticleGpuCalls ParticleGpu;
 void ResetParticleGpuCalls();
+
+// A path follower's emitter takes a keyframe emitter's settings but keeps
+// its live particles.
+void TakeEmitterSettings(const ComponentRecord& follower, const ComponentRecord& keyframe);
