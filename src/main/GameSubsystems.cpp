@@ -21,7 +21,9 @@
 #include "enemies/PumpButtonComponent.h"
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
+#include "frontend/MainMenu.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "objects/ObjectHooks.h"
@@ -215,4 +217,6 @@ void InstallGameSubsystems() {
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
+    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
+    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }
