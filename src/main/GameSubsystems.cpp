@@ -1,6 +1,13 @@
 #include "main/GameSubsystems.h"
 
+#include "ai/AIComponent.h"
 #include "components/ComponentSwitch.h"
+#include "enemies/Desperado.h"
+#include "enemies/DesperadoComponent.h"
+#include "enemies/FooFighter.h"
+#include "enemies/IHeartShark.h"
+#include "enemies/PsychoKiller.h"
+#include "enemies/Stoopid.h"
 #include "physics/Collision.h"
 #include "render/Draw.h"
 #include "render/EffectDraw.h"
@@ -25,7 +32,17 @@ void PauseOnFocusLost() {
 
 }  // namespace
 
+void InstallEnemyBehaviours() {
+    SetAIBehaviour(AI_ID::Stoopid, UpdateStoopid);
+    SetAIBehaviour(AI_ID::IHeartShark, UpdateIHeartShark);
+    SetAIBehaviour(AI_ID::Desperado, UpdateDesperado);
+    SetAIBehaviour(AI_ID::FooFighter, UpdateFooFighter);
+    SetAIBehaviour(AI_ID::PsychoKiller, UpdatePsychoKiller);
+    PhysicsCalls().setDesperadoGrounded = SetDesperadoGrounded;
+}
+
 void InstallGameSubsystems() {
+    InstallEnemyBehaviours();
     InstallComponentSwitch();
     InstallSoundCalls();
     InstallRendererCalls();

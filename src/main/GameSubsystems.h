@@ -4,3 +4,8 @@
 // this is the one place that knows them all.
 
 void InstallGameSubsystems();
+
+// The enemies' behaviours for the AI dispatch and the physics step's landing
+// signal for the Desperado; part of InstallGameSubsystems, and what tests of
+// enemies install.
+void InstallEnemyBehaviours();
