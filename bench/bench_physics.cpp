@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "main/GameSubsystems.h"
 #include "physics/Collision.h"
 #include "objects/Component.h"
 #include "physics/Physics.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "main/GameSubsystems.h"
 #include "render/Camera.h"
 #include "ErrorCapture.h"
 #include "physics/KeyFrameComponent.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "main/GameSubsystems.h"
 #include "physics/Collision.h"
 #include "physics/CollisionBoxComponent.h"
 #include "objects/Component.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "main/GameSubsystems.h"
 #include "objects/Component.h"
 #include "ErrorCapture.h"
 #include "core/GameStateManager.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         ResetKeyframeCalls();
+        KeyframeCalls().takeEmitterSettings = TakeEmitterSettings;
         host = MakeObject(0, 0);
         h = &AddData<KeyframedHostData>(host, ComponentType::KeyframedHost);
         follower = MakeObject(0, 0);

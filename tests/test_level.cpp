@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "main/GameSubsystems.h"
 #include "render/Camera.h"
 #include "physics/CollisionBoxComponent.h"
 #include "ErrorCapture.h"

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "main/GameSubsystems.h"
 #include "physics/Collision.h"
 #include "objects/Component.h"
 #include "objects/ObjectHooks.h"

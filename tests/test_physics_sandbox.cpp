@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "main/GameSubsystems.h"
 #include "physics/Collision.h"
 #include "objects/Component.h"
 #include "levels/LevelLoad.h"

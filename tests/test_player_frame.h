@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "main/GameSubsystems.h"
 #include "render/Camera.h"
 #include "physics/Collision.h"
 #include "objects/Component.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "main/GameSubsystems.h"
 #include "physics/Collision.h"
 #include "ErrorCapture.h"
 #include "physics/Quadtree.h"

@@ -6,8 +6,7 @@
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "render/ParticleEmitter.h"
-#include "core/System.h"
-#include "core/SystemHooks.h"
+#include "base/FrameClock.h"
 
 namespace {
 
@@ -38,10 +37,6 @@ void SwitchToRequested(SoundComponent& s) {
     PlaySound(s);
 }
 
-void StartSoundSystem() {
-    InitSoundSystem();
-    LoadSoundBanks();
-}
 
 SoundComponent& Data(ComponentRecord& record) { return *static_cast<SoundComponent*>(record.data); }
 
@@ -298,9 +293,7 @@ void WriteSound(const ComponentRecord& record, std::ostream& out) {
         WriteBool(out, b);
 }
 
-void InstallSoundCalls() {
-    SystemHooks().startSound = StartSoundSystem;
-    SystemHooks().updateSound = UpdateSoundSystem;
-    SystemHooks().releaseSound = ReleaseSoundSystem;
-    ParticleSoundUpdate = UpdateParticleSound;
+void StartSoundSystem() {
+    InitSoundSystem();
+    LoadSoundBanks();
 }

@@ -95,4 +95,5 @@ bool UpdateParticleSound(ComponentRecord& record);
 // Registers the sound system with the main loop (start-up, per-frame update,
 // shutdown), level music with the loader and particle sounds with the
 // particle pass.
-void InstallSoundCalls();
+// Starts the sound system and loads its banks.
+void StartSoundSystem();

@@ -10,13 +10,12 @@
 #include "render/Camera.h"
 #include "ENUM_MACRO.h"
 #include "base/ErrorLog.h"
-#include "core/GameStateManager.h"
+#include "base/GameFlags.h"
 #include "physics/Keyframe.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
 #include "objects/Object.h"
-#include "core/System.h"
-#include "core/SystemHooks.h"
+#include "base/FrameClock.h"
 
 namespace {
 
@@ -58,12 +57,6 @@ LevelLoadCallTable LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, NoPauseMenu
 
 void ResetLevelLoadCalls() { LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, NoPauseMenu}; }
 
-void InstallLevelCalls() {
-    GameStateCalls().loadLevel = [](const std::string& name) { LoadLevel(name, true, -1); };
-    GameStateCalls().levelCompleted = [] { return CurrentLevelProgress.completed; };
-    FrameClockCalls.addPlayTime = AddPlayTime;
-    SystemHooks().writeSaveSlot = WriteAndReleaseSaveSlot;
-}
 
 bool ReadLevelHeader(std::istream& in, LevelHeader& header) {
     return ReadEnum(in, "music", header.track) && ReadEnum(in, "CameraType", header.cameraType) &&

@@ -44,8 +44,3 @@ struct LevelLoadCallTable {
 };
 extern LevelLoadCallTable LevelLoadCalls;
 void ResetLevelLoadCalls();
-
-// Registers levels and saves with the game-state manager (the Game state's
-// level load, the completed flag) and the main loop (play time, the slot
-// written and released at shutdown).
-void InstallLevelCalls();

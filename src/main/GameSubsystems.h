@@ -1,11 +1,21 @@
 #pragma once
-// Connects the subsystems to the main loop, the game-state manager and the
-// object model at start-up. Each subsystem exposes its own Install... call;
-// this is the one place that knows them all.
+// The one place that connects the subsystems: it fills every hook table
+// (main loop, game-state manager, object model, level loader, physics,
+// cameras, keyframes, drawing) with the functions of the modules above the
+// table's owner. Uses: every layer.
+//
+// The groups are separate calls so that a test can wire just the part it
+// exercises; InstallGameSubsystems wires them all, before start-up.
 
 void InstallGameSubsystems();
 
-// The enemies' behaviours for the AI dispatch and the physics step's landing
-// signal for the Desperado; part of InstallGameSubsystems, and what tests of
-// enemies install.
-void InstallEnemyBehaviours();
+void InstallSoundCalls();           // sound system start, update and release; particle sounds; level music
+void InstallRendererCalls();        // renderer life cycle, frame pass, object-model renderer and camera entries
+void InstallObjectHooks();          // object-model renderer and camera entries alone
+void InstallCameraObjectHooks();    // object-model view corners alone
+void InstallFrontDrawCalls();       // emitters and overlays drawn in front of their object
+void InstallCollisionHooks();       // rectangle overlap, quadtree clearing
+void InstallLevelCalls();           // level loads, completion, play time and the slot written at shutdown
+void InstallPlayerCalls();          // respawn, slots, physics contacts and cameras that follow players
+void InstallKeyframeSoundCalls();   // dialogue that keyframed paths wait on
+void InstallEnemyBehaviours();      // enemy behaviours for the AI dispatch; the Desperado's landing signal

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "base/AtomicFile.h"
-#include "core/GameStateManager.h"
+#include "base/GameFlags.h"
 #include "persistence/LevelInfoIO.h"
 #include "base/LevelText.h"
 #include "base/SaveFolders.h"

@@ -51,7 +51,3 @@ bool BlocksWith(CollisionLayer a, CollisionLayer b) {
     return a == b && a != CollisionLayer::Only_Collide_With_Not_Specified;
 }
 
-void InstallCollisionHooks() {
-    ObjectHookTable.rectanglesOverlap = RectOverlap;
-    ObjectHookTable.clearQuadtree = ClearQuadtree;
-}

@@ -38,4 +38,3 @@ bool BlocksWith(CollisionLayer a, CollisionLayer b);
 
 // Gives the object model the rectangle overlap test and the quadtree reset
 // it calls when every object is released. Run once at start-up.
-void InstallCollisionHooks();

@@ -3,26 +3,27 @@
 #include <algorithm>
 
 #include "base/ErrorLog.h"
-#include "core/GameStateManager.h"
+#include "base/GameFlags.h"
 #include "physics/Keyframe.h"
 #include "base/LevelText.h"
 #include "objects/ObjectRecord.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
-#include "audio/SoundComponent.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 namespace {
 
 constexpr const char* kModule = "src\\KeyFrameComponent";
 
+void NoEmitterSettings(const ComponentRecord&, const ComponentRecord&) {}
 bool NoDialogue(int) { return false; }
 bool NoAnyDialogue() { return false; }
 void NoDialogueCall(int) {}
 bool NoCheckpointTime(GameObject*, double*) { return false; }
 
 constexpr KeyframeCallTable kDefaultCalls = {NoDialogue,     NoAnyDialogue,  NoDialogueCall, NoDialogueCall,
-                                             NoDialogueCall, NoDialogueCall, NoCheckpointTime};
+                                             NoDialogueCall, NoDialogueCall, NoCheckpointTime,
+                                             NoEmitterSettings};
 
 KeyframeCallTable& Calls() {
     static KeyframeCallTable table = kDefaultCalls;
@@ -65,24 +66,6 @@ bool CarriesHostRecord(GameObject* object, const void* data) {
 KeyframeCallTable& KeyframeCalls() { return Calls(); }
 void ResetKeyframeCalls() { Calls() = kDefaultCalls; }
 
-void InstallKeyframeSoundCalls() {
-    KeyframeCallTable& calls = Calls();
-    calls.isPlayingDialogue = IsDialoguePlaying;
-    calls.isPlayingAnyDialogue = [] { return IsDialoguePlaying(DialogueSound().current); };
-    calls.startDialogue = StartDialogue;
-    calls.seekDialogue = [](int milliseconds) {
-        SoundComponent& s = DialogueSound();
-        s.paused = false;
-        PlaySoundAt(s, milliseconds);
-    };
-    calls.restartDialogueAt = [](int milliseconds) { PlaySoundAt(DialogueSound(), milliseconds); };
-    calls.pauseDialogue = [](int dialogue) {
-        const SoundComponent& s = DialogueSound();
-        const bool begun = s.type == soundType::dialog && s.current == dialogue && s.started;
-        if (!begun) StartDialogue(dialogue);
-        PauseSound(DialogueSound());
-    };
-}
 
 void SnapshotDeleter::operator()(GameObject* snapshot) const {
     if (snapshot == nullptr) return;

@@ -96,8 +96,10 @@ struct KeyframeCallTable {
     void (*pauseDialogue)(int dialogue);          // started paused first if it never started
     // The path time stored in a checkpoint's CheckPoint component.
     bool (*checkpointPathTime)(GameObject* checkpoint, double* seconds);
+    // A follower's particle emitter takes a keyframe emitter's settings but
+    // keeps its live particles.
+    void (*takeEmitterSettings)(const ComponentRecord& follower, const ComponentRecord& keyframe);
 };
 KeyframeCallTable& KeyframeCalls();
 void ResetKeyframeCalls();
 // Points the dialogue calls at the global dialogue sound.
-void InstallKeyframeSoundCalls();

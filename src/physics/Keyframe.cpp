@@ -5,7 +5,6 @@
 #include "base/ErrorLog.h"
 #include "physics/KeyFrameComponent.h"
 #include "objects/Object.h"
-#include "render/ParticleEmitter.h"
 
 namespace {
 
@@ -64,20 +63,6 @@ bool IsKeyframeKind(ComponentType kind) {
     return kind == ComponentType::KeyframedHost || kind == ComponentType::KeyframedMovement;
 }
 
-// A kept emitter takes the keyframe's settings but keeps its live particles.
-void TakeEmitterSettings(ParticleEmitterData& to, const ParticleEmitterData& from) {
-    to.Type = from.Type;
-    to.OffsetX = from.OffsetX;
-    to.OffsetY = from.OffsetY;
-    to.SpawnInterval = from.SpawnInterval;
-    to.Lifetime = from.Lifetime;
-    to.Burst = from.Burst;
-    to.InFront = from.InFront;
-    to.FlagA = from.FlagA;
-    to.FlagB = from.FlagB;
-    to.Looping = from.Looping;
-    to.RemoveWhenDone = from.RemoveWhenDone;
-}
 
 KeyframedHostData* HostOf(const KeyframedMovementData& m) {
     GameObject* host = GetObject(m.Host);
@@ -122,10 +107,7 @@ void ApplyKeyframeComponents(GameObject* follower, GameObject* keyframe) {
         if (IsKeyframeKind(r.type)) continue;
         if (r.type == ComponentType::ParticleEmitter) {
             if (ComponentRecord* match = FindComponent(keyframe, ComponentType::ParticleEmitter, r.instance)) {
-                if (r.data != nullptr && match->data != nullptr) {
-                    TakeEmitterSettings(*static_cast<ParticleEmitterData*>(r.data),
-                                        *static_cast<const ParticleEmitterData*>(match->data));
-                }
+                if (r.data != nullptr && match->data != nullptr) KeyframeCalls().takeEmitterSettings(r, *match);
                 continue;
             }
         }

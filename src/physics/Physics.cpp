@@ -8,7 +8,7 @@
 #include "physics/PhysicsComponent.h"
 #include "physics/Quadtree.h"
 #include "physics/SimpleCollision.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 Vec2d WorldGravity{0.0, -100.0};
 

@@ -3,7 +3,7 @@
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/Physics.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 // Force -----------------------------------------------------------------
 

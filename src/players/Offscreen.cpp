@@ -10,7 +10,7 @@
 #include "players/Player.h"
 #include "players/PlayerComponent.h"
 #include "physics/SimpleCollision.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 OffscreenWarningState OffscreenWarning;
 
@@ -62,12 +62,6 @@ void PlaceFlames(float a) {
 }
 
 }  // namespace
-
-bool InCameraView(const Camera& camera, const GameObject* object) {
-    Vec2d view[4];
-    ViewRectangleCorners(camera.ViewCorners, view);
-    return RectOverlap(view, object->CollisionCorners);
-}
 
 void HandleOffscreen(GameObject* o) {
     const Camera* camera = CameraOfLayer(o->Layer);

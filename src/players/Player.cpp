@@ -9,7 +9,7 @@
 #include "base/ErrorLog.h"
 #include "render/FramesChangerComponent.h"
 #include "base/GameRandom.h"
-#include "core/GameStateManager.h"
+#include "base/GameFlags.h"
 #include "ai/HealthComponent.h"
 #include "base/Input.h"
 #include "physics/KeyFrameComponent.h"
@@ -27,8 +27,7 @@
 #include "players/Samson.h"
 #include "physics/SimpleCollision.h"
 #include "audio/SoundComponent.h"
-#include "core/System.h"
-#include "core/SystemHooks.h"
+#include "base/FrameClock.h"
 
 PlayerSlot PlayerSlots[kPlayerSlotCount];
 bool KeyboardJoined = false;
@@ -154,23 +153,6 @@ bool* PressedTable(int device) {
     return device == kKeyboardDevice ? KeyboardInput.pressed : Controllers[device].pressed;
 }
 bool* HeldTable(int device) { return device == kKeyboardDevice ? KeyboardInput.held : Controllers[device].held; }
-
-int CameraPlayerId(int slot) { return slot >= 0 && slot < kPlayerSlotCount ? PlayerSlots[slot].object : -1; }
-bool CameraPlayerActive(const GameObject* object) {
-    const auto* p = static_cast<const PlayerData*>(GetComponent(const_cast<GameObject*>(object), ComponentType::Player));
-    return p != nullptr && !p->KnockedOut && !p->Dead;
-}
-
-void ForgetPlayerObjects() {
-    for (PlayerSlot& s : PlayerSlots) s.object = -1;
-}
-void ResetRespawnCounter() { RespawnCount = 0; }
-void PhysicsSetOnGround(GameObject* object) {
-    if (PlayerData* p = PlayerOf(object)) p->OnGround = true;
-}
-void PhysicsBlockMove(GameObject* object, bool right) {
-    if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;
-}
 
 }  // namespace
 
@@ -544,15 +526,32 @@ bool UpdateCapture(GameObject* object, PlayerData& player, Texture damageSprite,
     return false;
 }
 
-void InstallPlayerCalls() {
-    GameStateCalls().allPlayersDown = AllPlayersDown;
-    GameStateCalls().respawnPlayers = SpawnPlayers;
-    GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
-    SystemHooks().resetPlayers = ResetPlayerSlots;
-    ObjectHookTable.forgetPlayerObjects = ForgetPlayerObjects;
-    PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
-    PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
-    PhysicsCalls().samsonLanded = SamsonLanded;
-    CameraCalls.playerObjectId = CameraPlayerId;
-    CameraCalls.playerIsActive = CameraPlayerActive;
+int CameraPlayerId(int slot) { return slot >= 0 && slot < kPlayerSlotCount ? PlayerSlots[slot].object : -1; }
+bool CameraPlayerActive(const GameObject* object) {
+    const auto* p = static_cast<const PlayerData*>(GetComponent(const_cast<GameObject*>(object), ComponentType::Player));
+    return p != nullptr && !p->KnockedOut && !p->Dead;
 }
+
+void ForgetPlayerObjects() {
+    for (PlayerSlot& s : PlayerSlots) s.object = -1;
+}
+void ResetRespawnCounter() { RespawnCount = 0; }
+void PhysicsSetOnGround(GameObject* object) {
+    if (PlayerData* p = PlayerOf(object)) p->OnGround = true;
+}
+void PhysicsBlockMove(GameObject* object, bool right) {
+    if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;
+}
+
+bool TakePlayerHitLatch(GameObject* target) {
+    PlayerData* player = PlayerOf(target);
+    if (player == nullptr) return true;
+    if (player->HitLatch) return false;
+    player->HitLatch = true;
+    return true;
+}
+bool IsDodgingPlayer(GameObject* object) {
+    const PlayerData* player = PlayerOf(object);
+    return player != nullptr && player->Dodging;
+}
+bool IsPlayerObject(GameObject* object) { return PlayerOf(object) != nullptr; }

@@ -111,5 +111,14 @@ void ResetPlayerCalls();
 
 // Installs the players' entries in the game-state, physics, camera, object
 // and system call tables. Run once at start-up.
-void InstallPlayerCalls();
+// Entries for the camera, physics, object-model and game-state tables.
+int CameraPlayerId(int slot);
+bool CameraPlayerActive(const GameObject* object);
+void ForgetPlayerObjects();
+void ResetRespawnCounter();
+void PhysicsSetOnGround(GameObject* object);
+void PhysicsBlockMove(GameObject* object, bool right);
+bool TakePlayerHitLatch(GameObject* target);
+bool IsDodgingPlayer(GameObject* object);
+bool IsPlayerObject(GameObject* object);
 

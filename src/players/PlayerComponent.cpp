@@ -15,7 +15,7 @@
 #include "players/Player.h"
 #include "physics/Quadtree.h"
 #include "players/Samson.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "physics/PhysicsComponent.h"
 #include "players/Player.h"
 #include "players/PlayerComponent.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "objects/Object.h"
 #include "objects/ObjectHooks.h"
 #include "physics/SimpleCollision.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 Camera Cameras[CameraCount];
 Vec2d CameraFarPoint;
@@ -366,13 +366,9 @@ static bool CopyCorners(Layer layer, Vec2d corners[4], bool extended) {
     for (int i = 0; i < 4; ++i) corners[i] = extended ? camera->ExtendedViewCorners[i] : camera->ViewCorners[i];
     return true;
 }
-static bool ExtendedCornersOfLayer(Layer layer, Vec2d corners[4]) { return CopyCorners(layer, corners, true); }
-static bool CornersOfLayer(Layer layer, Vec2d corners[4]) { return CopyCorners(layer, corners, false); }
+bool ExtendedCornersOfLayer(Layer layer, Vec2d corners[4]) { return CopyCorners(layer, corners, true); }
+bool CornersOfLayer(Layer layer, Vec2d corners[4]) { return CopyCorners(layer, corners, false); }
 
-void InstallCameraObjectHooks() {
-    ObjectHookTable.extendedViewCorners = ExtendedCornersOfLayer;
-    ObjectHookTable.viewCorners = CornersOfLayer;
-}
 
 void ViewRectangleCorners(const Vec2d corners[4], Vec2d out[4]) {
     double minX, maxX, minY, maxY;
@@ -381,4 +377,10 @@ void ViewRectangleCorners(const Vec2d corners[4], Vec2d out[4]) {
     out[1] = {minX, maxY};
     out[2] = {maxX, minY};
     out[3] = {minX, minY};
+}
+
+bool InCameraView(const Camera& camera, const GameObject* object) {
+    Vec2d view[4];
+    ViewRectangleCorners(camera.ViewCorners, view);
+    return RectOverlap(view, object->CollisionCorners);
 }

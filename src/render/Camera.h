@@ -62,7 +62,9 @@ void SetMainCameraNode(GameObject* node);
 void SyncMainCameraToPath(GameObject* checkpoint);
 
 // Lets the object model's on-screen tests ask the layer's camera.
-void InstallCameraObjectHooks();
+// The object model's view-corner entries: false when the layer has no camera.
+bool ExtendedCornersOfLayer(Layer layer, Vec2d corners[4]);
+bool CornersOfLayer(Layer layer, Vec2d corners[4]);
 
 // Screen point in camera space (x in -a..a, y in -1..1) to world space.
 Vec2d ScreenToWorld(const Camera& camera, double x, double y);
@@ -85,3 +87,6 @@ struct CameraCallTable {
 };
 extern CameraCallTable CameraCalls;
 void ResetCameraCalls();
+
+// Strict overlap of the camera's view rectangle with the object's corners.
+bool InCameraView(const Camera& camera, const GameObject* object);

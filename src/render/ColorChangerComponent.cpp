@@ -3,7 +3,7 @@
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 namespace {
 

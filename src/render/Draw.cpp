@@ -8,11 +8,9 @@
 #include "objects/Component.h"
 #include "render/EffectDraw.h"
 #include "base/GameFlags.h"
-#include "core/GameStateManager.h"
 #include "objects/ObjectHooks.h"
 #include "render/Shader.h"
-#include "core/System.h"
-#include "core/SystemHooks.h"
+#include "base/FrameClock.h"
 #include "render/Texture.h"
 
 GameObject ScreenQuad;
@@ -124,30 +122,6 @@ void RunPlayersEarly() {
     }
 }
 
-// Object-model hooks.
-void HookCreateQuadBuffers(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]) {
-    CreateQuadBuffers(vertexBuffer, indexBuffer, vertexData);
-}
-void HookDeleteQuadBuffers(std::uint32_t vertexBuffer, std::uint32_t indexBuffer) {
-    DeleteQuadBuffers(vertexBuffer, indexBuffer);
-}
-void HookFrameGrid(Texture slot, std::uint32_t* columns, std::uint32_t* rows) {
-    const FrameGrid grid = FrameGridOf(slot);
-    *columns = grid.columns;
-    *rows = grid.rows;
-}
-void HookUseDefaultProgram(const ComponentPassContext& context) { SelectDefaultProgram(*context.object); }
-
-void InstallObjectHooks() {
-    ObjectHookTable.createQuadBuffers = HookCreateQuadBuffers;
-    ObjectHookTable.deleteQuadBuffers = HookDeleteQuadBuffers;
-    ObjectHookTable.isTextureLoaded = IsTextureLoaded;
-    ObjectHookTable.loadTexture = LoadTexture;
-    ObjectHookTable.frameGridOf = HookFrameGrid;
-    InstallCameraObjectHooks();
-    ObjectHookTable.useDefaultProgram = HookUseDefaultProgram;
-}
-
 void SetUpScreenQuad() {
     DestroyAllComponents(&ScreenQuad);
     ScreenQuad = GameObject{};
@@ -171,17 +145,24 @@ bool ObjectQuadBatching = true;
 
 void ResetDrawCalls() { DrawCalls = DrawCallTable{NoFrontDraw, NoFrontDraw}; }
 
-void InstallRendererCalls() {
-    SystemHooks().createRenderer = CreateRenderer;
-    SystemHooks().loadShadersAndTextures = LoadRendererResources;
-    SystemHooks().viewResized = OnRendererViewResized;
-    SystemHooks().releaseRenderer = ReleaseRenderer;
-    GameStateCalls().drawFrame = UpdateAndDrawFrame;
+// Object-model hooks.
+void HookCreateQuadBuffers(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]) {
+    CreateQuadBuffers(vertexBuffer, indexBuffer, vertexData);
 }
+void HookDeleteQuadBuffers(std::uint32_t vertexBuffer, std::uint32_t indexBuffer) {
+    DeleteQuadBuffers(vertexBuffer, indexBuffer);
+}
+void HookFrameGrid(Texture slot, std::uint32_t* columns, std::uint32_t* rows) {
+    const FrameGrid grid = FrameGridOf(slot);
+    *columns = grid.columns;
+    *rows = grid.rows;
+}
+void HookUseDefaultProgram(const ComponentPassContext& context) { SelectDefaultProgram(*context.object); }
+
+
 
 void CreateRenderer() {
     ForgetObjectBatchBuffers();  // names of an earlier context, if any
-    InstallObjectHooks();
     ForgetCachedGlState();
     SetUpScreenQuad();
 }

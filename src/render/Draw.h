@@ -22,7 +22,11 @@ extern GLuint MultisampleFramebuffer;  // 0 while multisampling is off
 
 // Registers the renderer with the main loop and the game-state manager:
 // start-up, window resize, the frame pass and shutdown.
-void InstallRendererCalls();
+// The object model's renderer entries.
+void HookCreateQuadBuffers(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]);
+void HookDeleteQuadBuffers(std::uint32_t vertexBuffer, std::uint32_t indexBuffer);
+void HookFrameGrid(Texture slot, std::uint32_t* columns, std::uint32_t* rows);
+void HookUseDefaultProgram(const ComponentPassContext& context);
 
 // Start-up: installs the renderer's object hooks and makes the ScreenQuad.
 void CreateRenderer();

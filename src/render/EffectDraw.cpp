@@ -11,14 +11,10 @@
 #include "render/ParticleEmitter.h"
 #include "objects/ObjectHooks.h"
 #include "render/Shader.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 #include "render/Texture.h"
 #include "render/TextureLayers.h"
 
-void InstallFrontDrawCalls() {
-    DrawCalls.drawFrontEmitter = DrawFrontEmitter;
-    DrawCalls.drawFrontOverlay = DrawFrontOverlay;
-}
 
 void SelectProgramForLayer(GLSL_ShaderType worldProgram, GLSL_ShaderType screenProgram, Layer layer) {
     const Camera* camera = CameraOfLayer(layer);

@@ -52,4 +52,3 @@ void FrameGridOfSlot(Texture texture, std::uint32_t* columns, std::uint32_t* row
 // Points the frame pass's in-front draws at the particle emitters and the
 // overlays. Done once at start-up (static initialisation of this module);
 // tests that reset the renderer's call table install them again.
-void InstallFrontDrawCalls();

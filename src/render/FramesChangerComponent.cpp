@@ -5,7 +5,7 @@
 #include "objects/Object.h"
 #include "render/OverlayTextureComponent.h"
 #include "physics/PhysicsComponent.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 void AdvanceFrames(FramesChangerData& changer, GameObject* object) {
     OverlayTextureData* overlay =

@@ -13,7 +13,7 @@
 #include "render/ParticleEmitterTemplates.h"
 #include "physics/PhysicsComponent.h"
 #include "render/ShaderEffects.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 namespace {
 
@@ -413,4 +413,21 @@ void PlaceParticleQuad(Particle& particle) {
 void DrawParticle(Particle& particle) {
     PlaceParticleQuad(particle);
     ParticleGpu.drawParticleQuad(particle);
+}
+
+// A kept emitter takes the keyframe's settings but keeps its live particles.
+void TakeEmitterSettings(const ComponentRecord& follower, const ComponentRecord& keyframe) {
+    ParticleEmitterData& to = *static_cast<ParticleEmitterData*>(follower.data);
+    const ParticleEmitterData& from = *static_cast<const ParticleEmitterData*>(keyframe.data);
+    to.Type = from.Type;
+    to.OffsetX = from.OffsetX;
+    to.OffsetY = from.OffsetY;
+    to.SpawnInterval = from.SpawnInterval;
+    to.Lifetime = from.Lifetime;
+    to.Burst = from.Burst;
+    to.InFront = from.InFront;
+    to.FlagA = from.FlagA;
+    to.FlagB = from.FlagB;
+    to.Looping = from.Looping;
+    to.RemoveWhenDone = from.RemoveWhenDone;
 }

@@ -134,3 +134,7 @@ struct ParticleGpuCalls {
 };
 extern ParticleGpuCalls ParticleGpu;
 void ResetParticleGpuCalls();
+
+// A path follower's emitter takes a keyframe emitter's settings but keeps
+// its live particles.
+void TakeEmitterSettings(const ComponentRecord& follower, const ComponentRecord& keyframe);

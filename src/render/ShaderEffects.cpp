@@ -11,7 +11,7 @@
 #include "objects/Object.h"
 #include "render/ParticleEmitter.h"
 #include "render/Shader.h"
-#include "core/System.h"
+#include "base/FrameClock.h"
 
 std::uint32_t (*EffectClock)() = SDL_GetTicks;
 

@@ -1,3 +1,4 @@
+#include "main/GameSubsystems.h"
 #include "GlContext.h"
 
 #include "render/Camera.h"
