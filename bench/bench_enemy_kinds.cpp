@@ -19,9 +19,7 @@ constexpr double kY = 40.0;
 // Enemies stand `spacing` units apart from the players' start to the right.
 void BuildLevel(std::vector<GameObject*>& enemies, double spacing) {
     StartEnemyWorld();
-    MainCamera().Position = {kX, kY};
-    MainCamera().MatrixDirty = true;
-    UpdateAllCameras();
+    PlaceMainCamera({kX, kY});
     // A floor of 2,500 tiles, and 2,500 ledges above it and rocks under it.
     for (int i = 0; i < kBlocks / 2; ++i) Block(kX - 1250.0 + i, kY, 1, 2);
     for (int i = 0; i < kBlocks / 2; ++i) {
@@ -87,7 +85,7 @@ void BM_EnemyKindsFrame(benchmark::State& state) {
         ProcessDeferredObjects();
         state.ResumeTiming();
     }
-    StopPlayerWorld();
+    StopEnemyWorld();
 }
 // 0.36 units apart: all 200 in one crowd round the players; 6 units apart: spread over 1,200 units.
 BENCHMARK(BM_EnemyKindsFrame)->Arg(36)->Arg(600)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -20,13 +20,13 @@ protected:
         StartEnemyWorld();
         Block(0, 0, 400, 10);
     }
-    void TearDown() override { StopPlayerWorld(); }
+    void TearDown() override { StopEnemyWorld(); }
 
     // A 2 by 2 Desperado standing on the floor, hunting from its first frame.
     static GameObject* Desperado(double x, double y = 1.0, int health = 3) {
         return MakeEnemy(kKind, AI_ID::Desperado, x, y, 2.0, health, EnumValue(S::Still), EnumValue(S::Default));
     }
-    static DesperadoData& D(GameObject* o) { return EnemyData<DesperadoData>(o, kKind); }
+    static DesperadoData& D(GameObject* o) { return DataOf<DesperadoData>(o, kKind); }
     static S State(GameObject* o) { return static_cast<S>(EnemyState(o, kKind)); }
     // Runs until it stands on the ground in Default, after the hop it makes from rest.
     static void RunUntilRunning(GameObject* o) {

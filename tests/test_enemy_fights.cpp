@@ -37,8 +37,11 @@ const FightCase kFights[] = {
 
 class EnemyFightTest : public ::testing::TestWithParam<FightCase> {
 protected:
-    void SetUp() override { StartEnemyWorld(); }
-    void TearDown() override { StopPlayerWorld(); }
+    void SetUp() override {
+        StartEnemyWorld();
+        PlaceMainCamera({0.0, 0.0});
+    }
+    void TearDown() override { StopEnemyWorld(); }
 };
 
 TEST_P(EnemyFightTest, SamsonsPunchesHurtAndKill) {

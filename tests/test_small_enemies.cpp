@@ -21,9 +21,10 @@ class SmallEnemiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartEnemyWorld();
+        PlaceMainCamera({0.0, 0.0});
         Block(0, 0, 400, 10);
     }
-    void TearDown() override { StopPlayerWorld(); }
+    void TearDown() override { StopEnemyWorld(); }
 
     // A floating saucer: no gravity, passing through the level, in Default at
     // once; in the test camera's view it hovers 7 to 8 units up.
@@ -33,7 +34,7 @@ protected:
         PhysicsOf(o).PassThrough = true;
         return o;
     }
-    static FooFighterData& Foo(GameObject* o) { return EnemyData<FooFighterData>(o, kFoo); }
+    static FooFighterData& Foo(GameObject* o) { return DataOf<FooFighterData>(o, kFoo); }
     static F FooState(GameObject* o) { return static_cast<F>(EnemyState(o, kFoo)); }
     // Presses the direction the captive is asked for, once per call.
     static void Mash(GameObject* captive) {

@@ -20,13 +20,13 @@ protected:
         StartEnemyWorld();
         Block(0, 0, 400, 10);
     }
-    void TearDown() override { StopPlayerWorld(); }
+    void TearDown() override { StopEnemyWorld(); }
 
     // A 2 by 2 Stoopid standing on the floor, facing left, about to start walking.
     static GameObject* Stoopid(double x, double y = 1.0, int health = 3) {
         return MakeEnemy(kKind, AI_ID::Stoopid, x, y, 2.0, health, EnumValue(S::Still), EnumValue(S::Walk));
     }
-    static StoopidData& D(GameObject* o) { return EnemyData<StoopidData>(o, kKind); }
+    static StoopidData& D(GameObject* o) { return DataOf<StoopidData>(o, kKind); }
     static S State(GameObject* o) { return static_cast<S>(EnemyState(o, kKind)); }
     static bool Saw(const std::vector<int>& seen, S s) {
         return std::find(seen.begin(), seen.end(), EnumValue(s)) != seen.end();
@@ -88,19 +88,19 @@ TEST_F(StoopidTest, SpinsAtAPlayerMoreThanTwoUnitsAbove) {
     GameObject* samson = JoinAndCreate(0, CharacterID::Samson, 0, 6);
     ASSERT_GT(samson->Position.y, 1.0 + 2.0);
     GameObject* o = Stoopid(3.5);
-    const float frameTime = EnemyData<FramesChangerData>(o, ComponentType::FramesChanger).FrameTime;
+    const float frameTime = DataOf<FramesChangerData>(o, ComponentType::FramesChanger).FrameTime;
     std::vector<int> seen = RunUntilState(o, kKind, EnumValue(S::SpinAttack2), 20);
     EXPECT_TRUE(Saw(seen, S::SpinAttack1));
     EXPECT_FALSE(Saw(seen, S::JumpAttack1));
     ASSERT_EQ(State(o), S::SpinAttack2);
     EXPECT_EQ(GravityOf(o).y, 0.0);
-    EXPECT_FLOAT_EQ(EnemyData<FramesChangerData>(o, ComponentType::FramesChanger).FrameTime, 0.025f);
+    EXPECT_FLOAT_EQ(DataOf<FramesChangerData>(o, ComponentType::FramesChanger).FrameTime, 0.025f);
     const double startY = o->Position.y;
     seen = RunUntilState(o, kKind, EnumValue(S::SpinAttack3), 30);
     ASSERT_EQ(State(o), S::SpinAttack3);
     EXPECT_GT(o->Position.y, startY + 2.0);  // rose at 15 units/s for 0.2 s
     EXPECT_EQ(GravityOf(o).y, -100.0);
-    EXPECT_FLOAT_EQ(EnemyData<FramesChangerData>(o, ComponentType::FramesChanger).FrameTime, frameTime);
+    EXPECT_FLOAT_EQ(DataOf<FramesChangerData>(o, ComponentType::FramesChanger).FrameTime, frameTime);
     EXPECT_EQ(BoxOf(o), nullptr);
     seen = RunUntilState(o, kKind, EnumValue(S::Walk), 40);
     EXPECT_EQ(State(o), S::Walk);
