@@ -210,8 +210,9 @@ void CarryUpdate(void* c, GameObject* o) {
 }
 void CarryExit(void* c, GameObject* o) {
     FooFighterData& data = Data(c);
-    if (GameObject* captive = GetObject(data.targetId)) {
-        if (PlayerData* p = PlayerOf(captive)) p->Captured = false;
+    GameObject* captive = GetObject(data.targetId);
+    if (PlayerData* p = PlayerOf(captive)) {  // only a player is ever let go
+        p->Captured = false;
         if (PhysicsData* captivePhysics = EnemyPhysics(captive)) captivePhysics->ImpulseImmune = false;
         SetGravity(captive, kCaptiveGravity);
     }
