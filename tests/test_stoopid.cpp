@@ -74,8 +74,11 @@ TEST_F(StoopidTest, ChargesAtALevelPlayerThenLeapsAndRolls) {
     ASSERT_EQ(State(o), S::JumpAttack2);
     EXPECT_DOUBLE_EQ(PhysicsOf(o).Velocity.x, -15.0);
     EXPECT_FALSE(PhysicsOf(o).ApplyFriction);
-    seen = RunUntilState(o, kKind, EnumValue(S::Walk), 240);
-    EXPECT_TRUE(Saw(seen, S::JumpAttack3));
+    RunUntilState(o, kKind, EnumValue(S::JumpAttack3), 60);
+    ASSERT_EQ(State(o), S::JumpAttack3);
+    RunFrame();
+    EXPECT_DOUBLE_EQ(PhysicsOf(o).Velocity.x, -7.0);  // rolls on after the leap
+    RunUntilState(o, kKind, EnumValue(S::Walk), 240);
     ASSERT_EQ(State(o), S::Walk);
     EXPECT_EQ(HealthOf(samson).health, before - 1);  // the leap went through him once
     EXPECT_DOUBLE_EQ(o->Rotation, 0.0);
