@@ -3,11 +3,15 @@
 #include "ai/AIComponent.h"
 #include "audio/FModStudio.h"
 #include "audio/SoundComponent.h"
+#include "ai/AIComponent.h"
 #include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "components/ComponentSwitch.h"
 #include "core/GamePlayState.h"
+#include "enemies/ProjectileComponent.h"
+#include "enemies/SleepyHeadComponent.h"
+#include "enemies/SpawnerComponent.h"
 #include "core/GameStateManager.h"
 #include "core/SystemHooks.h"
 #include "enemies/CheckPoint.h"
@@ -69,6 +73,12 @@ void ForgetScreenObjects() {
 }
 
 }  // namespace
+
+void InstallEnemyBehaviours() {
+    SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
+    SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
+    ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+}
 
 void InstallSoundCalls() {
     SystemHooks().startSound = StartSoundSystem;
@@ -193,6 +203,7 @@ void InstallGameSubsystems() {
     InstallPlayerCalls();
     InstallKeyframeSoundCalls();
     InstallLevelObjectCalls();
+    InstallEnemyBehaviours();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
