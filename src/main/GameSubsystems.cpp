@@ -9,6 +9,7 @@
 #include "base/GameFlags.h"
 #include "components/ComponentSwitch.h"
 #include "core/GamePlayState.h"
+#include "enemies/ChargedShot.h"
 #include "enemies/ProjectileComponent.h"
 #include "enemies/SleepyHeadComponent.h"
 #include "enemies/SpawnerComponent.h"
@@ -78,6 +79,8 @@ void InstallEnemyBehaviours() {
     SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
     SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
     ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+    PlayerCalls().addShotSpawner = AddChargedShotSpawner;
+    PlayerCalls().fireChargedShot = FireChargedShot;
 }
 
 void InstallSoundCalls() {
