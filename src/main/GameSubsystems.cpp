@@ -15,6 +15,7 @@
 #include "enemies/PsychoKiller.h"
 #include "enemies/Stoopid.h"
 #include "core/GamePlayState.h"
+#include "enemies/ChargedShot.h"
 #include "enemies/ProjectileComponent.h"
 #include "enemies/SleepyHeadComponent.h"
 #include "enemies/SpawnerComponent.h"
@@ -98,6 +99,8 @@ void InstallEnemyBehaviours() {
     SetAIBehaviour(AI_ID::FooFighter, UpdateFooFighter);
     SetAIBehaviour(AI_ID::PsychoKiller, UpdatePsychoKiller);
     PhysicsCalls().setDesperadoGrounded = SetDesperadoGrounded;
+    PlayerCalls().addShotSpawner = AddChargedShotSpawner;
+    PlayerCalls().fireChargedShot = FireChargedShot;
 }
 
 void InstallSoundCalls() {
