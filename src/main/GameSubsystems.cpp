@@ -8,7 +8,14 @@
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "components/ComponentSwitch.h"
+#include "enemies/Desperado.h"
+#include "enemies/DesperadoComponent.h"
+#include "enemies/FooFighter.h"
+#include "enemies/IHeartShark.h"
+#include "enemies/PsychoKiller.h"
+#include "enemies/Stoopid.h"
 #include "core/GamePlayState.h"
+#include "enemies/ChargedShot.h"
 #include "enemies/ProjectileComponent.h"
 #include "enemies/SleepyHeadComponent.h"
 #include "enemies/SpawnerComponent.h"
@@ -21,9 +28,11 @@
 #include "enemies/PumpButtonComponent.h"
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
+#include "frontend/MainMenu.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/LevelEnd.h"
 #include "frontend/LevelSelect.h"
+#include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "objects/ObjectHooks.h"
@@ -87,6 +96,14 @@ void InstallEnemyBehaviours() {
     SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
     SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
     ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+    SetAIBehaviour(AI_ID::Stoopid, UpdateStoopid);
+    SetAIBehaviour(AI_ID::IHeartShark, UpdateIHeartShark);
+    SetAIBehaviour(AI_ID::Desperado, UpdateDesperado);
+    SetAIBehaviour(AI_ID::FooFighter, UpdateFooFighter);
+    SetAIBehaviour(AI_ID::PsychoKiller, UpdatePsychoKiller);
+    PhysicsCalls().setDesperadoGrounded = SetDesperadoGrounded;
+    PlayerCalls().addShotSpawner = AddChargedShotSpawner;
+    PlayerCalls().fireChargedShot = FireChargedShot;
 }
 
 void InstallSoundCalls() {
@@ -224,4 +241,6 @@ void InstallGameSubsystems() {
     InstallLevelEndState();
     AddReleaseListener(ForgetLevelSelectObjects);
     AddReleaseListener(ForgetLevelEndObjects);
+    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
+    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }
