@@ -34,6 +34,17 @@ std::uint32_t fakeNow = 0;
 std::uint32_t FakeTicks() { return fakeNow; }
 void FakeDelay(std::uint32_t ms) { fakeNow += ms; }
 
+// Other tests' windows on the same display take the focus now and then; a
+// lost focus would pause the level under the drive, so it is not passed on.
+int PollWithoutFocusLoss(SDL_Event* event) {
+    while (SDL_PollEvent(event) != 0) {
+        const bool focusLost = event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                                  event->window.event == SDL_WINDOWEVENT_MINIMIZED);
+        if (!focusLost) return 1;
+    }
+    return 0;
+}
+
 class LevelRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,6 +53,9 @@ protected:
         driver.CopyLevel("sandbox", "A Nice Start");  // until the world's own level exists
         Platform().ticks = FakeTicks;
         Platform().delay = FakeDelay;
+        Platform().pollEvent = PollWithoutFocusLoss;
+        // SDL drops pad events of an unfocused window by default.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         fakeNow = 1000;
         InstallGameSubsystems();
         ASSERT_TRUE(InitializeSystem());
