@@ -166,6 +166,15 @@ TEST_F(LevelBuildTest, MistakesAreReportedWithTheirLine) {
         {"unknown kind", "object\n  component Teleporter 1\nend\n", "'Teleporter' is not a component kind", 2},
         {"run-time kind", "object\n  component ArchType\nend\n", "'ArchType' is not a component kind", 2},
         {"unknown statement", "music Theme\nlevel 3\n", "unknown statement 'level'", 2},
+        {"unknown template", "object\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns ghost\nend\n",
+         "no template is defined as 'ghost'", 1},
+        {"spawns without a spawner", "template t\nend\nobject\n  spawns t\nend\n",
+         "'spawns' needs a Spawner component", 3},
+        {"template spawning itself",
+         "template t\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns t\nend\n"
+         "object\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns t\nend\n",
+         "templates spawn each other too deeply", 1},
+        {"template defined twice", "template t\nend\ntemplate t\nend\n", "template 't' is defined twice", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
