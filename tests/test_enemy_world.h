@@ -121,6 +121,27 @@ inline Snapshot SpitTemplate(int damage = -1) {
                           "Spawning Spawning Spawning 0 0 0 20 200 0 " + std::to_string(damage));
 }
 
+// A 2 x 2 SleepyHead entering Walk on its first frame, with 3 health
+// and a gun whose template is its spit.
+inline GameObject* MakeSleepyHead(double x, double y, bool facingRight) {
+    GameObject* o = CreateObject(Texture::SleepyHeadWalk, Layer::Enemy, 0, CollisionType::Rectangle, false, 0,
+                                 CollisionLayer::Only_Collide_With_Not_Specified, x, y, 2, 2, 1, 1, 1, 1, 0);
+    o->Collidable = true;
+    // Its own box does not turn with the body.
+    o->HasCollisionBox = true;
+    o->CollisionSize = {1.8, 1.8};
+    o->CollisionRotation = 0.0;
+    RefreshTransform(o, true);
+    AddRead(o, ComponentType::AI, "SleepyHead");
+    AddRead(o, ComponentType::Force, "Gravity 0 -100");
+    AddComponent(o, ComponentType::CollisionTracker);
+    AddRead(o, ComponentType::Physics, "0 0 0 0 0 0 1 1 0 1 0 0");
+    AddRead(o, ComponentType::SleepyHead, std::string("Still Walk Still 0 ") + (facingRight ? "1" : "0"));
+    AddHealth(o, 3);
+    AddSpawner(o, 3, true).templates.push_back(SpitTemplate());
+    return o;
+}
+
 // Every live object of a layer carrying the kind.
 inline std::vector<GameObject*> LiveWith(ComponentType kind, Layer layer = Layer::Enemy) {
     std::vector<GameObject*> found;

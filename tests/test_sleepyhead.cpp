@@ -16,26 +16,7 @@ using S = SleepyHeadState;
 
 class SleepyHeadTest : public EnemyWorld {
 protected:
-    // A 2 x 2 SleepyHead entering Walk on its first frame, with 3 health
-    // and a gun whose template is its spit.
-    static GameObject* Sleepy(double x, double y, bool facingRight) {
-        GameObject* o = CreateObject(Texture::SleepyHeadWalk, Layer::Enemy, 0, CollisionType::Rectangle, false, 0,
-                                     CollisionLayer::Only_Collide_With_Not_Specified, x, y, 2, 2, 1, 1, 1, 1, 0);
-        o->Collidable = true;
-        // Its own box does not turn with the body.
-        o->HasCollisionBox = true;
-        o->CollisionSize = {1.8, 1.8};
-        o->CollisionRotation = 0.0;
-        RefreshTransform(o, true);
-        AddRead(o, CT::AI, "SleepyHead");
-        AddRead(o, CT::Force, "Gravity 0 -100");
-        AddComponent(o, CT::CollisionTracker);
-        AddRead(o, CT::Physics, "0 0 0 0 0 0 1 1 0 1 0 0");
-        AddRead(o, CT::SleepyHead, std::string("Still Walk Still 0 ") + (facingRight ? "1" : "0"));
-        AddHealth(o, 3);
-        AddSpawner(o, 3, true).templates.push_back(SpitTemplate());
-        return o;
-    }
+    static GameObject* Sleepy(double x, double y, bool facingRight) { return MakeSleepyHead(x, y, facingRight); }
     static SleepyHeadData& Head(GameObject* o) { return DataOf<SleepyHeadData>(o, CT::SleepyHead); }
     static S StateOf(GameObject* o) { return static_cast<S>(Head(o).header.machine.state); }
     static double Upright(const GameObject* o) { return std::remainder(o->Rotation, 2.0 * M_PI); }
