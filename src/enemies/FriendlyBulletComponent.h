@@ -36,12 +36,3 @@ void WriteFriendlyBullet(std::ostream& out, const FriendlyBulletData& data);
 
 // One frame: the state step, then removal once off screen.
 void UpdateFriendlyBullet(FriendlyBulletData& bullet, GameObject* object);
-
-// Calls into modules that sit beside the bullets; installed at start-up.
-struct FriendlyBulletCallTable {
-    // Collects the item for the player slot of the shooter (an object with a
-    // Player component). The default collects nothing.
-    void (*collectForShooter)(GameObject* collectable, GameObject* shooter);
-};
-extern FriendlyBulletCallTable FriendlyBulletCalls;
-void ResetFriendlyBulletCalls();
