@@ -30,15 +30,16 @@ void BuildEnemyLevel() {
             Block(column * kColumnSpacing, row * kRowSpacing, 6.0, 1.0);
         }
     }
+    // The players first: joining runs frames, which the enemies would slow.
+    for (int slot = 0; slot < 4; ++slot) {
+        JoinAndCreate(slot, CharacterID::Samson, 8.0 * (slot + 1), 2.0, slot == 0 ? kKeyboardDevice : slot - 1);
+    }
     // Enemies in pairs on platforms spread over the level.
     for (int i = 0; i < kEnemyCount; ++i) {
         const int platform = (i / 2) * 47 % (kPlatformRows * kPlatformColumns);
         const double x = (platform % kPlatformColumns) * kColumnSpacing + (i % 2 == 0 ? -1.5 : 1.5);
         const double top = (platform / kPlatformColumns) * kRowSpacing;
         kEnemyKinds[static_cast<std::size_t>(i) % std::size(kEnemyKinds)](x, top, i % 2 == 0);
-    }
-    for (int slot = 0; slot < 4; ++slot) {
-        JoinAndCreate(slot, CharacterID::Samson, 8.0 * (slot + 1), 2.0, slot == 0 ? kKeyboardDevice : slot - 1);
     }
     RunFrames(30);  // the enemies land and take up their surfaces
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Friendly_Bullet: the players' shot. It flies from its shooter in the direction the shooter's spawner code names, pushes and damages what it hits, never hurts a player, and collects items for its shooter. Uses: objects, physics, audio, ai, players.
+// Friendly_Bullet: the players' shot. It flies from its shooter in the
+// direction the shooter's spawner code names, pushes and damages what it hits,
+// never hurts a player, and collects items for its shooter. Uses: base,
+// objects, physics, audio, ai, players, enemies (collectables).
 
 #include <cstdint>
 #include <istream>
