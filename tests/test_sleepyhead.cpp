@@ -46,6 +46,23 @@ TEST_F(SleepyHeadTest, WalksUpAWallAndOverItsTopEndingUprightOnTheFarSide) {
     EXPECT_EQ(StateOf(o), S::Walk);
 }
 
+TEST_F(SleepyHeadTest, FlungOffItsSurfaceItFallsAndTakesUpTheNextOne) {
+    Block(0, 0, 80, 4);
+    GameObject* o = Sleepy(0, 1, true);
+    Head(o).shotCooldown = -100.0;
+    RunFrames(30);
+    ASSERT_NEAR(Head(o).surfaceAngle, 0.0, 1e-6);  // the floor
+    PhysicsOf(o).Velocity = {-8.0, 9.0};          // a hard knock
+    RunFrames(2);
+    EXPECT_EQ(Head(o).surfaceAngle, kNoSurface);
+    EXPECT_FALSE(Head(o).header.facingRight);  // faces the way it flies
+    EXPECT_DOUBLE_EQ(GravityOf(o).y, -100.0);
+    RunFrames(90);
+    EXPECT_NEAR(Head(o).surfaceAngle, 0.0, 1e-6);
+    EXPECT_NEAR(o->Position.y, 0.9, 0.05);
+    EXPECT_LT(PhysicsOf(o).Velocity.x, 0.0);  // walking on, now to the left
+}
+
 TEST_F(SleepyHeadTest, BitesAPlayerInFrontAndRecovers) {
     Block(0, 0, 80, 4);
     GameObject* player = JoinAndCreate(0, CharacterID::Samson, 5, 2);
