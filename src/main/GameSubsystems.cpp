@@ -3,10 +3,15 @@
 #include "ai/AIComponent.h"
 #include "audio/FModStudio.h"
 #include "audio/SoundComponent.h"
+#include "ai/AIComponent.h"
+#include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "components/ComponentSwitch.h"
 #include "core/GamePlayState.h"
+#include "enemies/ProjectileComponent.h"
+#include "enemies/SleepyHeadComponent.h"
+#include "enemies/SpawnerComponent.h"
 #include "core/GameStateManager.h"
 #include "core/SystemHooks.h"
 #include "enemies/CheckPoint.h"
@@ -69,6 +74,12 @@ void ForgetScreenObjects() {
 
 }  // namespace
 
+void InstallEnemyBehaviours() {
+    SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
+    SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
+    ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+}
+
 void InstallSoundCalls() {
     SystemHooks().startSound = StartSoundSystem;
     SystemHooks().updateSound = UpdateSoundSystem;
@@ -112,7 +123,7 @@ void InstallFrontDrawCalls() {
 
 void InstallCollisionHooks() {
     ObjectHookTable.rectanglesOverlap = RectOverlap;
-    ObjectHookTable.clearQuadtree = ClearQuadtree;
+    AddReleaseListener(ClearQuadtree);
 }
 
 void InstallLevelCalls() {
@@ -127,13 +138,14 @@ void InstallPlayerCalls() {
     GameStateCalls().respawnPlayers = GameRespawnPlayers;
     GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
     SystemHooks().resetPlayers = ResetPlayerSlots;
-    ObjectHookTable.forgetPlayerObjects = ForgetPlayerObjects;
+    AddReleaseListener(ForgetPlayerObjects);
     PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
     PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
     PhysicsCalls().samsonLanded = SamsonLanded;
     CameraCalls.playerObjectId = CameraPlayerId;
     CameraCalls.playerIsActive = CameraPlayerActive;
     LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
+    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
 }
 
 void InstallKeyframeSoundCalls() {
@@ -174,7 +186,7 @@ void InstallLevelObjectCalls() {
     EnvironmentEffectCalls.switchMusic = StartLevelMusic;
     EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
     LevelLoadCalls.createPauseMenu = CreatePauseMenu;
-    ObjectHookTable.forgetPauseMenuObjects = ForgetScreenObjects;
+    AddReleaseListener(ForgetScreenObjects);
     SystemHooks().focusLost = PauseOnFocusLost;
     GameStateCalls().gameInit = GameInit;
     GameStateCalls().gameUpdate = GameUpdate;
@@ -191,6 +203,7 @@ void InstallGameSubsystems() {
     InstallPlayerCalls();
     InstallKeyframeSoundCalls();
     InstallLevelObjectCalls();
+    InstallEnemyBehaviours();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
