@@ -19,6 +19,7 @@
 #include "enemies/Collectables.h"
 #include "enemies/PumpBalloonComponent.h"
 #include "enemies/PumpButtonComponent.h"
+#include "enemies/SpawnerComponent.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "physics/EnvironmentEffectComponent.h"
@@ -142,11 +143,13 @@ TEST_F(LevelObjectTest, BreakableBreaksOnceWithItsMaterialsSound) {
                           Case{MaterialType::None, 0, 0}}) {
         SCOPED_TRACE(EnumValue(c.material));
         GameObject* block = MakeBlock(c.material, 3);
+        auto& spawner = Add<SpawnerData>(block, ComponentType::Spawner);
         const int id = block->Id;
         ChangeHealthWithoutLatch(HealthOf(block), -5);
         Frame();
         ChangeHealthWithoutLatch(HealthOf(block), -5);  // hits after the break change nothing
         Frame();
+        EXPECT_TRUE(spawner.manual) << "an enemy block stops its timed spawning";
         EXPECT_EQ(SoundsOn(block, soundFX::Action_Object_Wood_Break), c.woodSounds);
         EXPECT_EQ(SoundsOn(block, soundFX::Action_Object_Metal_Break), c.metalSounds);
         auto* burst = GetComponentData<ParticleEmitterData>(block, ComponentType::ParticleEmitter);
