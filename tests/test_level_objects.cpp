@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdlib>
 #include <string>
 
 #include "ai/AIComponent.h"
@@ -559,6 +560,110 @@ TEST_F(LevelObjectTest, EveryKindReadsBackWhatWasWritten) {
     EXPECT_EQ(GetComponentData<PumpButtonData>(copy, ComponentType::PumpButton)->balloonId, 42);
     EXPECT_EQ(GetComponentData<EnvironmentEffectData>(copy, ComponentType::EnvironmentEffect)->MaxSpeed, 30.0f);
     EXPECT_EQ(GetComponentData<BreakableData>(copy, ComponentType::Breakable)->material, MaterialType::Wood);
+}
+
+// --- The developer course -------------------------------------------------
+
+// The built course (levels/course.sav in the game folder), walked by Samson.
+class DeveloperCourseTest : public LevelObjectTest {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("levels/course.sav")) GTEST_SKIP() << "levels/course.sav is not built";
+        LevelObjectTest::SetUp();
+        std::srand(3);
+        LoadLevel("course", false, -1);
+    }
+    static GameObject* FirstWith(ComponentType kind, double fromX) {
+        GameObject* best = nullptr;
+        for (GameObject* o : ObjectTable) {
+            if (o == nullptr || FindComponent(o, kind) == nullptr || o->Position.x < fromX) continue;
+            if (best == nullptr || o->Position.x < best->Position.x) best = o;
+        }
+        return best;
+    }
+    static GameObject* Zone(EnvironmentEffectType type) {
+        for (GameObject* o : ObjectTable) {
+            auto* e = o ? GetComponentData<EnvironmentEffectData>(o, ComponentType::EnvironmentEffect) : nullptr;
+            if (e != nullptr && e->EffectType == type) return o;
+        }
+        return nullptr;
+    }
+    // Stands Samson just inside the zone and lets a few frames pass.
+    static void StandIn(GameObject* samson, GameObject* zone, int frames) {
+        samson->Position = {zone->Position.x, -0.5};
+        PhysicsOf(samson).Velocity = {0.0, 0.0};
+        RefreshTransform(samson, false);
+        Frames(frames);
+    }
+};
+
+TEST_F(DeveloperCourseTest, SamsonMeetsEveryObjectOnTheWay) {
+    ErrorCapture errors;
+    PlayerSlots[0].device = kKeyboardDevice;
+    PlayerSlots[0].character = CharacterID::Samson;
+    PlayerSlots[0].joined = true;
+    GameObject* samson = CreatePlayer(0, 0.0, 1.0);
+    ASSERT_NE(samson, nullptr);
+    Frames(120);
+
+    // Walking right picks up everything on the way up to the first checkpoint.
+    GameObject* firstPost = FirstWith(ComponentType::CheckPoint, 0.0);
+    ASSERT_NE(firstPost, nullptr);
+    Hold(InputActions::Right1);
+    for (int i = 0; i < 900 && CurrentLevelProgress.activeCheckpointId != firstPost->Id; ++i) Frame();
+    Release(InputActions::Right1);
+    for (int colour = 0; colour < 7; ++colour) EXPECT_EQ(PlayerSlots[0].notes[colour], 1) << colour;
+    EXPECT_EQ(PlayerSlots[0].eggs[0] + PlayerSlots[0].eggs[1] + PlayerSlots[0].eggs[2], 3);
+    EXPECT_EQ(PlayerSlots[0].token, 1);
+    EXPECT_EQ(CurrentLevelProgress.activeCheckpointId, firstPost->Id);
+    EXPECT_EQ(CurrentLevelProgress.collectedIds.size(), 11u) << "7 notes, 3 eggs, Samson's token";
+
+    // The wooden block in the way breaks under his punches.
+    GameObject* block = FirstWith(ComponentType::Breakable, firstPost->Position.x);
+    ASSERT_NE(block, nullptr);
+    Hold(InputActions::Right1);
+    for (int i = 0; i < 300 && samson->Position.x < block->Position.x - 3.5; ++i) Frame();
+    Release(InputActions::Right1);
+    Frames(30);
+    auto& breakable = *GetComponentData<BreakableData>(block, ComponentType::Breakable);
+    for (int i = 0; i < 40 && !breakable.broken; ++i) {
+        Press(InputActions::Action);
+        Frames(4);
+    }
+    EXPECT_TRUE(breakable.broken);
+    Frames(90);  // the last punch ends and gravity is back
+
+    // Water slows the fall; the air exit restores it.
+    const auto gravity = [&] { return static_cast<ForceData*>(FindForce(samson, ForceType::Gravity))->Value.y; };
+    StandIn(samson, Zone(EnvironmentEffectType::WaterPhysics), 3);
+    EXPECT_NEAR(gravity(), -66.67, 0.01);
+    StandIn(samson, Zone(EnvironmentEffectType::AirPhysics), 3);
+    EXPECT_EQ(gravity(), -100.0);
+
+    // The wind carries him along.
+    StandIn(samson, Zone(EnvironmentEffectType::Wind), 20);
+    EXPECT_GT(PhysicsOf(samson).Velocity.x, 5.0);
+
+    // Punching the pump button fills the balloon.
+    GameObject* button = FirstWith(ComponentType::PumpButton, 0.0);
+    ASSERT_NE(button, nullptr);
+    const int balloonId = GetComponentData<PumpButtonData>(button, ComponentType::PumpButton)->balloonId;
+    auto* balloon = GetComponentData<PumpBalloonData>(GetObject(balloonId), ComponentType::PumpBalloon);
+    ASSERT_NE(balloon, nullptr);
+    samson->Position = {button->Position.x - 2.5, -0.5};
+    RefreshTransform(samson, false);
+    Frames(30);
+    for (int i = 0; i < 20; ++i) {
+        Press(InputActions::Action);
+        Frames(3);
+    }
+    EXPECT_GT(balloon->pumped + balloon->inflation, 0.0);
+
+    // The win zone ends the level.
+    Frames(90);
+    StandIn(samson, Zone(EnvironmentEffectType::WinZone), 3);
+    EXPECT_TRUE(StageCleared);
+    EXPECT_EQ(errors.errors().size(), 0u);
 }
 
 }  // namespace
