@@ -25,6 +25,7 @@
 #include "levels/LevelLoad.h"
 #include "physics/EnvironmentEffectComponent.h"
 #include "physics/KeyFrameComponent.h"
+#include "physics/Keyframe.h"
 #include "levels/LevelWrite.h"
 #include "main/GameSubsystems.h"
 #include "objects/ObjectRecord.h"
@@ -424,6 +425,23 @@ TEST_F(LevelObjectTest, ALaterCheckpointRetiresTheEarlierOnesAndRaisesItsFlag) {
     EXPECT_EQ(flag->OverlayColor.a, 1.0f);
     EXPECT_EQ(flag->OverlayOffsetY, -0.22);
     EXPECT_TRUE(shown[0] && shown[1]) << "the flag waves";
+}
+
+// A level on a camera rail resumes its path at the active checkpoint's time.
+TEST_F(LevelObjectTest, ACameraPathResumesAtTheCheckpointsTime) {
+    GameObject* rail = MakeObject(0, 0);
+    auto& host = Add<KeyframedHostData>(rail, ComponentType::KeyframedHost);
+    host.EndTime = 100.0;
+    GameObject* node = MakeObject(0, 0, 1, 1, Layer::NormalLayerFront, Texture::DebugCamera);
+    auto& movement = Add<KeyframedMovementData>(node, ComponentType::KeyframedMovement);
+    movement.Host = rail->Id;
+    movement.Self = node->Id;
+    GameObject* post = MakeCheckpoint(1, 5.0);
+    GetComponentData<CheckPointData>(post, ComponentType::CheckPoint)->pathTime = 42.5;
+    ASSERT_TRUE(PlaceNodeOnPath(node, post));
+    EXPECT_EQ(host.CurrentTime, 42.5);
+    ASSERT_TRUE(PlaceNodeOnPath(node, nullptr));
+    EXPECT_EQ(host.CurrentTime, 0.01);
 }
 
 // --- Pump button and balloon -----------------------------------------------
