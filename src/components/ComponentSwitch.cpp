@@ -25,6 +25,7 @@
 #include "physics/EnvironmentEffectComponent.h"
 #include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"
+#include "players/Chromeo.h"
 #include "players/PlayerComponent.h"
 #include "players/Samson.h"
 #include "render/ColorChangerComponent.h"
@@ -136,7 +137,7 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::PumpBalloon: return ConstructPumpBalloon(record);
         case ComponentType::Samson: return ConstructSamson(record);
         case ComponentType::Styx: return ConstructNotBuilt(record);
-        case ComponentType::Chromeo: return ConstructNotBuilt(record);
+        case ComponentType::Chromeo: return ConstructChromeo(record);
         case ComponentType::Reznor: return ConstructNotBuilt(record);
         case ComponentType::WorldmapPlayer: return ConstructNotBuilt(record);
         // Range markers, never components.
@@ -201,7 +202,7 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::PumpBalloon: DestroyPumpBalloon(record); break;
         case ComponentType::Samson: DestroySamson(record); break;
         case ComponentType::Styx: DestroyNotBuilt(record); break;
-        case ComponentType::Chromeo: DestroyNotBuilt(record); break;
+        case ComponentType::Chromeo: DestroyChromeo(record); break;
         case ComponentType::Reznor: DestroyNotBuilt(record); break;
         case ComponentType::WorldmapPlayer: DestroyNotBuilt(record); break;
         // Range markers, never components.
@@ -264,7 +265,7 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::PumpBalloon: CopyPumpBalloon(target, source, contextA, contextB); return;
         case ComponentType::Samson: CopySamson(target, source, contextA, contextB); return;
         case ComponentType::Styx: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::Chromeo: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Chromeo: CopyChromeo(target, source, contextA, contextB); return;
         case ComponentType::Reznor: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::WorldmapPlayer: CopyNotBuilt(target, source, contextA, contextB); return;
         // Range markers, never components.
@@ -402,7 +403,7 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::PumpBalloon: ReadPumpBalloon(record, in); return;
         case ComponentType::Samson: ReadSamson(record, in); return;
         case ComponentType::Styx: ReadNotBuilt(record, in); return;
-        case ComponentType::Chromeo: ReadNotBuilt(record, in); return;
+        case ComponentType::Chromeo: ReadChromeo(record, in); return;
         case ComponentType::Reznor: return;  // no fields
         case ComponentType::WorldmapPlayer: ReadNotBuilt(record, in); return;
         // Range markers, never components.
@@ -463,7 +464,7 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::PumpBalloon: return WriteData<PumpBalloonData>(out, record, WritePumpBalloon);
         case ComponentType::Samson: return WriteData<SamsonData>(out, record, WriteSamson);
         case ComponentType::Styx: return NoWriter();
-        case ComponentType::Chromeo: return NoWriter();
+        case ComponentType::Chromeo: return WriteData<ChromeoData>(out, record, WriteChromeo);
         case ComponentType::Reznor: return true;  // no fields
         case ComponentType::WorldmapPlayer: return NoWriter();
         default: ReportError("No information on how to export this component.", WriteModule, __LINE__); return false;
