@@ -15,7 +15,9 @@
 #include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"
+#include "players/Reznor.h"
 #include "players/Samson.h"
+#include "players/Styx.h"
 #include "render/ColorChangerComponent.h"
 #include "render/FramesChangerComponent.h"
 #include "render/OverlayTextureComponent.h"
@@ -124,9 +126,9 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::PumpButton: return ConstructNotBuilt(record);
         case ComponentType::PumpBalloon: return ConstructNotBuilt(record);
         case ComponentType::Samson: return ConstructSamson(record);
-        case ComponentType::Styx: return ConstructNotBuilt(record);
+        case ComponentType::Styx: return ConstructStyx(record);
         case ComponentType::Chromeo: return ConstructNotBuilt(record);
-        case ComponentType::Reznor: return ConstructNotBuilt(record);
+        case ComponentType::Reznor: return ConstructReznor(record);
         case ComponentType::WorldmapPlayer: return ConstructNotBuilt(record);
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
@@ -189,9 +191,9 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::PumpButton: DestroyNotBuilt(record); break;
         case ComponentType::PumpBalloon: DestroyNotBuilt(record); break;
         case ComponentType::Samson: DestroySamson(record); break;
-        case ComponentType::Styx: DestroyNotBuilt(record); break;
+        case ComponentType::Styx: DestroyStyx(record); break;
         case ComponentType::Chromeo: DestroyNotBuilt(record); break;
-        case ComponentType::Reznor: DestroyNotBuilt(record); break;
+        case ComponentType::Reznor: DestroyReznor(record); break;
         case ComponentType::WorldmapPlayer: DestroyNotBuilt(record); break;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
@@ -252,9 +254,9 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::PumpButton: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::PumpBalloon: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::Samson: CopySamson(target, source, contextA, contextB); return;
-        case ComponentType::Styx: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Styx: CopyStyx(target, source, contextA, contextB); return;
         case ComponentType::Chromeo: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::Reznor: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Reznor: CopyReznor(target, source, contextA, contextB); return;
         case ComponentType::WorldmapPlayer: CopyNotBuilt(target, source, contextA, contextB); return;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
@@ -390,7 +392,7 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::PumpButton: ReadNotBuilt(record, in); return;
         case ComponentType::PumpBalloon: ReadNotBuilt(record, in); return;
         case ComponentType::Samson: ReadSamson(record, in); return;
-        case ComponentType::Styx: ReadNotBuilt(record, in); return;
+        case ComponentType::Styx: ReadStyx(record, in); return;
         case ComponentType::Chromeo: ReadNotBuilt(record, in); return;
         case ComponentType::Reznor: return;  // no fields
         case ComponentType::WorldmapPlayer: ReadNotBuilt(record, in); return;
@@ -451,7 +453,7 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::PumpButton: return NoWriter();
         case ComponentType::PumpBalloon: return NoWriter();
         case ComponentType::Samson: return WriteData<SamsonData>(out, record, WriteSamson);
-        case ComponentType::Styx: return NoWriter();
+        case ComponentType::Styx: return WriteData<StyxData>(out, record, WriteStyx);
         case ComponentType::Chromeo: return NoWriter();
         case ComponentType::Reznor: return true;  // no fields
         case ComponentType::WorldmapPlayer: return NoWriter();

@@ -38,6 +38,13 @@ void StopSustained(void* c, GameObject* o) {
 
 }  // namespace
 
+CharacterHeader* CharacterHeaderOf(GameObject* o) {
+    for (ComponentType kind : {ComponentType::Samson, ComponentType::Styx, ComponentType::Chromeo, ComponentType::Reznor}) {
+        if (auto* header = GetComponentData<CharacterHeader>(o, kind)) return header;
+    }
+    return nullptr;
+}
+
 void SetUpCharacter(CharacterHeader& h, GameObject* o, int spawningState) {
     h.Owner = o->Id;
     StateMachine& m = h.machine;
@@ -239,6 +246,9 @@ bool StartJumpOnPress(GameObject* o, PlayerData& p) {
     p.OnGround = false;
     p.Jumping = true;
     p.JumpTimer = 0.0f;
+    // The press is used up: a second run of the character in the same frame
+    // must not read it again as a press in the air.
+    ConsumeJumpPress(CharacterDevice(o));
     PlayCharacterSound(o, soundFX::ActionJumpStart);
     return true;
 }
@@ -523,6 +533,14 @@ void InstantDeathExit(void* c, GameObject* o) {
         }
     }
     QueueDestroy(o);
+}
+
+void AttackExit(void* c, GameObject* o) {
+    CharacterHeader& h = HeaderOf(c);
+    h.StateTimer = 0.0f;
+    RemoveHitBox(o);
+    RestoreGravity(h, o);
+    SetFriction(o, true);
 }
 
 void PoundLandingExit(void*, GameObject* o) {

@@ -24,7 +24,9 @@
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"
 #include "physics/Quadtree.h"
+#include "players/Reznor.h"
 #include "players/Samson.h"
+#include "players/Styx.h"
 #include "physics/SimpleCollision.h"
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
@@ -261,10 +263,11 @@ GameObject* CreatePlayer(int slot, double x, double y) {
     if (setup.kind != ComponentType::None) AddComponent(o, setup.kind);
     PlayerSlots[slot].object = o->Id;
     PlayerSlots[slot].joined = true;
-    if (setup.kind == ComponentType::Samson) {
-        SetUpSamson(o);
-    } else {
-        Calls().setupCharacter[character](o);
+    switch (setup.kind) {
+        case ComponentType::Samson: SetUpSamson(o); break;
+        case ComponentType::Styx: SetUpStyx(o); break;
+        case ComponentType::Reznor: SetUpReznor(o); break;
+        default: Calls().setupCharacter[character](o); break;
     }
     RefreshTransform(o, false);
     return o;

@@ -14,7 +14,9 @@
 #include "physics/PhysicsComponent.h"
 #include "players/Player.h"
 #include "physics/Quadtree.h"
+#include "players/Reznor.h"
 #include "players/Samson.h"
+#include "players/Styx.h"
 #include "base/FrameClock.h"
 
 namespace {
@@ -128,9 +130,9 @@ void RunCharacter(GameObject* o, const PlayerData& p) {
     const CharacterID character = PlayerSlots[p.Slot].character;
     switch (character) {
         case CharacterID::Samson: UpdateSamson(o); return;
-        case CharacterID::Styx:
+        case CharacterID::Styx: UpdateStyx(o); return;
+        case CharacterID::Reznor: UpdateReznor(o); return;
         case CharacterID::Chromeo:
-        case CharacterID::Reznor:
         case CharacterID::WorldmapPlayer: {
             auto update = PlayerCalls().updateCharacter[EnumValue(character)];
             if (update != nullptr) update(o);
