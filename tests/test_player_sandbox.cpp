@@ -96,3 +96,31 @@ TEST_F(SandboxTest, AControllerJoinsTheSecondSlotAndSpikesKill) {
 }
 
 }  // namespace
+
+TEST_F(SandboxTest, StyxCannotCrouchAgainstThePostAndReznorsBarrierRepelsTheDummy) {
+    GameObject* dummy = FindDummy();
+    ASSERT_NE(dummy, nullptr);
+    GameObject* styx = JoinAndCreate(0, CharacterID::Styx, 0, -5);
+    Hold(InputActions::Left1);
+    RunFrames(60);  // through the dummy and up against the post
+    Release(InputActions::Left1);
+    RunFrames(30);
+    EXPECT_NEAR(styx->Position.x, -9.0 + styx->CollisionSize.x / 2.0, 0.1);
+    Hold(InputActions::Down1);
+    RunFrames(5);
+    Release(InputActions::Down1);
+    EXPECT_EQ(styx->TextureSlot, Texture::StyxStill);
+
+    GameObject* reznor = JoinAndCreate(1, CharacterID::Reznor, dummy->Position.x + 2.5, -5, 0);
+    const double dummyBefore = dummy->Position.x;
+    const int healthBefore = HealthOf(dummy).health;
+    Controllers[0].held[EnumValue(InputActions::Down1)] = true;
+    RunFrames(5);
+    Controllers[0].held[EnumValue(InputActions::Action)] = true;
+    RunFrames(30);
+    EXPECT_EQ(reznor->TextureSlot, Texture::ReznorBarrier);
+    EXPECT_LT(HealthOf(dummy).health, healthBefore);
+    EXPECT_LT(dummy->Position.x, dummyBefore - 1.0);  // pushed away from him
+    Controllers[0].held[EnumValue(InputActions::Down1)] = false;
+    Controllers[0].held[EnumValue(InputActions::Action)] = false;
+}
