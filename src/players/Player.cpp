@@ -24,6 +24,7 @@
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"
 #include "physics/Quadtree.h"
+#include "players/CharacterCommon.h"
 #include "players/Reznor.h"
 #include "players/Samson.h"
 #include "players/Styx.h"
@@ -368,15 +369,7 @@ CharacterID CharacterOfObject(const GameObject* object) {
 }
 
 void RequestCharacterState(GameObject* object, int state) {
-    // Every character's data begins with its state machine.
-    static constexpr ComponentType kinds[] = {ComponentType::Samson, ComponentType::Styx, ComponentType::Chromeo,
-                                              ComponentType::Reznor};
-    for (ComponentType kind : kinds) {
-        if (void* data = GetComponent(object, kind)) {
-            static_cast<StateMachine*>(data)->nextState = state;
-            return;
-        }
-    }
+    if (CharacterHeader* header = CharacterHeaderOf(object)) header->machine.nextState = state;
 }
 
 namespace {

@@ -218,7 +218,7 @@ void DrillBeginEnter(void* c, GameObject* o) {
     SetSprite(o, Texture::StyxGroundPound);
     s.header.StateTimer = 0.0f;
     if (PhysicsData* ph = CharacterPhysics(o)) ph->Velocity = {0.0, 0.0};
-    AddHitBox(o, kDrillBox);
+    AddHitBox(o, kDrillBox, false);
     ParkGravity(s.header, o);
     StopDrill(o);  // a drill that ended on its own leaves its component behind
     StartSustainedSound(o, soundFX::AttackDrill);
@@ -232,7 +232,7 @@ void DrillBeginExit(void* c, GameObject* o) { RestoreGravity(Data(c).header, o);
 
 void DiveEnter(void* c, GameObject* o) {
     StyxData& s = Data(c);
-    if (FindComponent(o, ComponentType::CollisionBox) == nullptr) AddHitBox(o, kDrillBox);
+    if (FindComponent(o, ComponentType::CollisionBox) == nullptr) AddHitBox(o, kDrillBox, false);
     if (PhysicsData* ph = CharacterPhysics(o)) {
         const Vec2d down = GravityDown(o);
         ph->Velocity.x += kDrillDive * down.x;
