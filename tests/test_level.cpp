@@ -286,6 +286,38 @@ TEST_F(LevelTest, DamagedFilesStopAtTheDamagedRecord) {
     }
 }
 
+// The operating system fails every read of a folder: the loader reports the
+// path and carries on with an empty world, the camera at its defaults.
+TEST_F(LevelTest, FolderInPlaceOfTheLevelIsDamage) {
+    fs::create_directory(root_ + "/game/levels/L.sav");
+    ErrorCapture errors;
+    testing::internal::CaptureStdout();
+    LoadLevel("L", true, -1);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(errors.errors().size(), 1u);
+    EXPECT_NE(errors.errors()[0].message.find("levels/L.sav"), std::string::npos) << errors.errors()[0].message;
+    EXPECT_EQ(LiveObjects(), 0);
+    EXPECT_EQ(musicStarts, 0);
+    EXPECT_EQ(MainCamera().Type, CameraType::None);
+    EXPECT_EQ(CurrentLevelName, "L");
+}
+
+// A header cut short after its camera word must not leave that camera set
+// up with the rest of the header unread.
+TEST_F(LevelTest, DamagedHeaderGivesTheDefaultCamera) {
+    PutLevel("L", "Neon_Trees , FollowTarget , InstantKill , 7 , \n" + Record(3));
+    ErrorCapture errors;
+    testing::internal::CaptureStdout();
+    LoadLevel("L", true, -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(errors.errors().size(), 1u);
+    EXPECT_EQ(LiveObjects(), 0);
+    EXPECT_EQ(musicStarts, 0);
+    EXPECT_EQ(MainCamera().Type, CameraType::None);
+    EXPECT_EQ(MainCamera().OffscreenHandling, OffscreenHandlingType::None);
+    EXPECT_FALSE(MainCamera().Smooth);
+}
+
 TEST_F(LevelTest, TakenItemsStayTakenAfterComingBack) {
     PutLevel("A", std::string(kHeader) + Record(0) + Record(1) + Record(2));
     PutLevel("B", std::string(kHeader) + Record(0));

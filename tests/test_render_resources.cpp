@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -20,6 +23,8 @@ namespace {
 constexpr int ProgramCount = EnumValue(GLSL_ShaderType::Last);
 
 void WriteText(const std::string& path, const std::string& text) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -265,14 +270,59 @@ TEST_F(GlResourceTest, SlotsLoadOnceWithTheirSamplingModes) {
     }
 }
 
-TEST_F(GlResourceTest, UndecodableFileAndSlotsOutsideTheTable) {
+// The start of a PNG whose header claims width x height RGBA pixels, then
+// zeros: what a damaged or hostile art file looks like to the decoder.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height, std::size_t zeros) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    auto bigEndian = [&png](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((value >> shift) & 0xff));
+    };
+    bigEndian(13);
+    png += "IHDR";
+    bigEndian(width);
+    bigEndian(height);
+    png += std::string("\x08\x06\x00\x00\x00", 5);
+    bigEndian(0);  // checksum, not checked by the decoder
+    return png + std::string(zeros, '\0');
+}
+
+// Every art file that cannot become a texture is reported once with its
+// path; the slot stays loaded without content and the game carries on.
+TEST_F(GlResourceTest, BrokenArtIsReportedOnceAndLeavesTheSlotEmpty) {
     InitTextureTable();
-    WriteText("art/ProfilePic.png", "not a png at all");
+    folder_->WriteSolidPng("art/cover_art/teamlogo.png", 64, 32, Rgba{1, 2, 3, 255});
+    std::ifstream whole("art/cover_art/teamlogo.png", std::ios::binary);
+    const std::string valid((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    struct Case {
+        Texture slot;
+        const char* path;
+        std::string contents;  // empty: no file
+        const char* words;     // in the message
+    };
+    const Case cases[] = {
+        {Texture::ProfilePic, "art/ProfilePic.png", "not a png at all", "cannot be decoded"},
+        {Texture::HUD_demovictory, "art/HUD/HUD_demovictory.png", "", "missing"},
+        {Texture::MarrowbyLogo, "art/cover_art/teamlogo.png", valid.substr(0, valid.size() / 2), "cannot be decoded"},
+        {Texture::DebugFont, "art/debug/DebugFont.png", PngClaiming(16384, 16384, 1 << 16), "refused"},
+        {Texture::HUD_mainmenu_start, "art/HUD/HUD_mainmenu_start.png", PngClaiming(4097, 16, 64), "refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!c.contents.empty()) WriteText(c.path, c.contents);
+        ErrorCapture capture;
+        EnsureTextureLoaded(c.slot);
+        EnsureTextureLoaded(c.slot);
+        EXPECT_TRUE(IsTextureLoaded(c.slot));
+        EXPECT_EQ(TextureWidth(c.slot), 0);
+        ASSERT_EQ(capture.errors().size(), 1u);
+        EXPECT_NE(capture.errors()[0].message.find(c.path), std::string::npos) << capture.errors()[0].message;
+        EXPECT_NE(capture.errors()[0].message.find(c.words), std::string::npos) << capture.errors()[0].message;
+    }
+}
+
+TEST_F(GlResourceTest, SlotsOutsideTheTable) {
+    InitTextureTable();
     ErrorCapture capture;
-    EnsureTextureLoaded(Texture::ProfilePic);
-    EXPECT_TRUE(IsTextureLoaded(Texture::ProfilePic));
-    EXPECT_EQ(TextureWidth(Texture::ProfilePic), 0);
-    EXPECT_TRUE(capture.errors().empty());
 
     EnsureTextureLoaded(Texture::EndOfEditorEnabledTextures);  // no image, no grid
     EXPECT_TRUE(IsTextureLoaded(Texture::EndOfEditorEnabledTextures));

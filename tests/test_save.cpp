@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "base/AtomicFile.h"
+#include "base/LevelText.h"
 #include "ErrorCapture.h"
 #include "core/GameStateManager.h"
 #include "persistence/LevelInfoIO.h"
@@ -31,6 +32,15 @@ std::string ReadText(const std::string& path) {
 }
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// Temporary files of atomic writes in folder ("NAME.tmp-...").
+int TemporaryFilesIn(const std::string& folder) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        count += entry.path().filename().string().find(".tmp") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
 
 // Each test gets its own save folders below a fresh XDG_DATA_HOME.
 class SaveTest : public ::testing::Test {
@@ -264,6 +274,7 @@ TEST_F(SaveTest, InterruptedWriteKeepsTheOldFile) {
 
     for (bool crash : {true, false}) {
         SCOPED_TRACE(crash ? "killed mid-write" : "disk full");
+        const int temporaryFilesBefore = TemporaryFilesIn(SaveSlotFolder());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -280,14 +291,176 @@ TEST_F(SaveTest, InterruptedWriteKeepsTheOldFile) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
-            EXPECT_FALSE(fs::exists(path + ".tmp"));
+            EXPECT_EQ(TemporaryFilesIn(SaveSlotFolder()), temporaryFilesBefore);  // cleaned up
         }
         EXPECT_EQ(ReadText(path), old);
     }
-    // A leftover temporary file from the crash does not block the next save.
+    // The crash left its temporary file; it does not block the next save,
+    // and the next start removes it.
+    EXPECT_EQ(TemporaryFilesIn(SaveSlotFolder()), 1);
     ASSERT_TRUE(WriteFileAtomically(path, replacement));
     EXPECT_EQ(ReadText(path), replacement);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EnsureSaveFolders();
+    EXPECT_EQ(TemporaryFilesIn(SaveSlotFolder()), 0);
+}
+
+// Two processes replacing one save at once, both killed at a random moment:
+// the file must hold one complete version (the old or either new one).
+TEST_F(SaveTest, TwoKilledWritersLeaveOneCompleteVersion) {
+    const std::string path = SaveSlotPath(1);
+    const std::string old = "old save , ";
+    const std::string versions[2] = {std::string(48 * 1024, 'a'), std::string(32 * 1024, 'b')};
+    constexpr int kTrials = 40;
+    srand(7);
+    for (int trial = 0; trial < kTrials; ++trial) {
+        ASSERT_TRUE(WriteFileAtomically(path, old));
+        pid_t writers[2];
+        for (int w = 0; w < 2; ++w) {
+            writers[w] = fork();
+            ASSERT_GE(writers[w], 0);
+            if (writers[w] == 0) {
+                for (;;) WriteFileAtomically(path, versions[w]);
+            }
+        }
+        usleep(static_cast<useconds_t>(200 + rand() % 3000));
+        for (pid_t writer : writers) kill(writer, SIGKILL);
+        for (pid_t writer : writers) waitpid(writer, nullptr, 0);
+        const std::string text = ReadText(path);
+        ASSERT_TRUE(text == old || text == versions[0] || text == versions[1])
+            << "trial " << trial << ": " << text.size() << " bytes";
+    }
+    EnsureSaveFolders();
+    EXPECT_EQ(TemporaryFilesIn(SaveSlotFolder()), 0);
+}
+
+TEST_F(SaveTest, OnlyTemporaryFilesOfEndedWritersAreRemoved) {
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string folder = LevelProgressFolder();
+    const std::string ofEnded = folder + "/Level-0.sav.tmp-" + std::to_string(ended) + "-Ab12Cd";
+    const std::string ofRunning = folder + "/Level-0.sav.tmp-" + std::to_string(getpid()) + "-Ab12Cd";
+    const std::string legacy = folder + "/Level-0.sav.tmp";
+    const std::string lookalike = folder + "/notes.tmp-12-short";
+    for (const std::string& file : {ofEnded, ofRunning, legacy, lookalike}) WriteText(file, "partial");
+    EnsureSaveFolders();
+    EXPECT_FALSE(fs::exists(ofEnded));
+    EXPECT_FALSE(fs::exists(legacy));
+    EXPECT_TRUE(fs::exists(ofRunning));  // another game may be saving right now
+    EXPECT_TRUE(fs::exists(lookalike));
+}
+
+// What stands in place of a save: a folder (reads fail in the operating
+// system), a link to nothing (exists, cannot be opened), damaged text.
+enum class Blocker { Folder, DanglingLink, DamagedText };
+
+void PutBlocker(const std::string& path, Blocker blocker) {
+    switch (blocker) {
+        case Blocker::Folder: fs::create_directory(path); return;
+        case Blocker::DanglingLink: fs::create_symlink(path + ".nowhere", path); return;
+        case Blocker::DamagedText: WriteText(path, "1 , x , "); return;
+    }
+}
+
+const char* BlockerName(Blocker blocker) {
+    switch (blocker) {
+        case Blocker::Folder: return "folder";
+        case Blocker::DanglingLink: return "dangling link";
+        case Blocker::DamagedText: return "damaged text";
+    }
+    return "?";
+}
+
+// Each unreadable save is reported once with its path, read as missing, set
+// aside as NAME.sav.damaged, and the fresh record is then written in its
+// place without touching the kept copy.
+TEST_F(SaveTest, UnreadableSavesAreReportedOnceAndKeptAside) {
+    for (Blocker blocker : {Blocker::Folder, Blocker::DanglingLink, Blocker::DamagedText}) {
+        SCOPED_TRACE(BlockerName(blocker));
+        const std::string slotPath = SaveSlotPath(2);
+        const std::string progressPath = LevelProgressPath("Level", 0);
+        for (const std::string& path : {slotPath, progressPath}) {
+            fs::remove_all(path);
+            fs::remove_all(DamagedCopyPath(path));
+            PutBlocker(path, blocker);
+        }
+        ErrorCapture errors;
+        SaveSlot slot;
+        NewSaveSlot(slot, 2);
+        EXPECT_FALSE(LoadSaveSlot(2, slot));
+        LevelProgress record = SampleProgress();
+        EXPECT_FALSE(LoadLevelProgress(record, "Level"));
+        EXPECT_TRUE(record.collectedIds.empty());
+        ASSERT_EQ(errors.errors().size(), 2u);
+        EXPECT_NE(errors.errors()[0].message.find(slotPath), std::string::npos) << errors.errors()[0].message;
+        EXPECT_NE(errors.errors()[1].message.find(progressPath), std::string::npos) << errors.errors()[1].message;
+
+        // Read again, as the menus do every few frames: no second line.
+        EXPECT_FALSE(LoadSaveSlot(2, slot));
+        EXPECT_FALSE(LoadLevelProgress(record, "Level"));
+        EXPECT_EQ(errors.errors().size(), 2u);
+
+        CurrentSaveSlot = &slot;
+        WriteSaveSlot();
+        CurrentSaveSlot = nullptr;
+        CurrentLevelName = "Level";
+        CurrentLevelProgress = SampleProgress();
+        SaveLevelProgress();
+        CurrentLevelName.clear();
+        SaveSlot reread;
+        EXPECT_TRUE(LoadSaveSlot(2, reread));
+        EXPECT_TRUE(LoadLevelProgress(record, "Level"));
+        for (const std::string& path : {slotPath, progressPath}) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(DamagedCopyPath(path)))) << path;
+        }
+        if (blocker == Blocker::DamagedText) {
+            EXPECT_EQ(ReadText(DamagedCopyPath(slotPath)), "1 , x , ");
+        }
+    }
+}
+
+TEST_F(SaveTest, NewestDamagedCopyIsKept) {
+    const std::string path = SaveSlotPath(1);
+    SaveSlot slot;
+    for (const char* damage : {"first , ", "second , "}) {
+        WriteText(path, damage);
+        ErrorCapture errors;
+        EXPECT_FALSE(LoadSaveSlot(1, slot));
+        EXPECT_EQ(errors.errors().size(), 1u);
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(ReadText(DamagedCopyPath(path)), "second , ");
+}
+
+// A stream buffer that fails like a disk: the reads after the first few
+// characters throw, as the file buffer does on an operating-system error.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type underflow() override {
+        if (served_++ < 1) {
+            setg(text_, text_, text_ + 4);
+            return traits_type::to_int_type(text_[0]);
+        }
+        throw std::ios_base::failure("read error");
+    }
+
+private:
+    char text_[5] = "1 , ";
+    int served_ = 0;
+};
+
+TEST_F(SaveTest, FailingReadsCountAsDamage) {
+    FailingBuffer buffer;
+    std::istream in(&buffer);
+    int32_t first = 0;
+    double second = 0;
+    EXPECT_TRUE(ReadValue(in, first));
+    EXPECT_EQ(first, 1);
+    EXPECT_FALSE(ReadValue(in, second));
+    EXPECT_TRUE(in.bad());
+    music track = music::None;
+    EXPECT_FALSE(ReadEnum(in, "music", track));
 }
 
 TEST_F(SaveTest, UnwritableFolderFailsQuietly) {

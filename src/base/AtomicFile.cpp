@@ -1,10 +1,16 @@
 #include "base/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -36,11 +42,44 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr const char* kUniqueSuffix = "XXXXXX";  // filled in by mkstemp
+constexpr const char* kLegacyTemporaryEnding = ".sav.tmp";  // earlier fixed name
+constexpr mode_t kSaveFileMode = 0644;
+
+// The process id inside a temporary file's name, or -1 when the name is
+// not one of ours: "<name>.tmp-<pid>-<six characters>".
+long TemporaryFileOwner(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return -1;
+    const std::string rest = name.substr(mark + std::strlen(kTemporaryMark));
+    const size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || rest.size() - dash - 1 != std::strlen(kUniqueSuffix)) return -1;
+    long pid = 0;
+    for (size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) return -1;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid > 0 ? pid : -1;
+}
+
+bool ProcessIsRunning(long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+
+bool EndsWith(const std::string& text, const char* ending) {
+    const size_t length = std::strlen(ending);
+    return text.size() > length && text.compare(text.size() - length, length, ending) == 0;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary = path + kTemporaryMark + std::to_string(getpid()) + "-" + kUniqueSuffix;
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
+    bool ok = fchmod(fd, kSaveFileMode) == 0;
+    ok = ok && WriteAll(fd, contents) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -49,4 +88,31 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
     }
     SyncFolder(FolderOf(path));
     return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        const long owner = TemporaryFileOwner(name);
+        if ((owner > 0 && !ProcessIsRunning(owner)) || EndsWith(name, kLegacyTemporaryEnding)) {
+            stale.push_back(name);
+        }
+    }
+    closedir(directory);
+    int removed = 0;
+    for (const std::string& name : stale) {
+        const std::string file = folder + "/" + name;
+        struct stat info {};
+        if (lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(file.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+std::string DamagedCopyPath(const std::string& path) { return path + ".damaged"; }
+
+bool SetDamagedFileAside(const std::string& path) {
+    return std::rename(path.c_str(), DamagedCopyPath(path).c_str()) == 0;
 }

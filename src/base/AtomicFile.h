@@ -1,11 +1,25 @@
 #pragma once
 // Replacing a file so that a crash or a full disk at any moment leaves
-// either the old contents or the new ones, never a mixture.
+// either the old contents or the new ones, never a mixture; clearing what
+// killed writes leave behind; keeping damaged files aside. Uses: base only.
 
 #include <string>
 #include <string_view>
 
-// Writes contents to path + ".tmp" in the same folder, flushes it to disk,
-// renames it over path and syncs the folder. On any failure the temporary
-// file is removed, path is untouched and false is returned.
+// Writes contents to a temporary file of its own in the same folder (path +
+// ".tmp-" + process id + "-" + a unique suffix), flushes it to disk, renames
+// it over path and syncs the folder. Two writers of one path never share a
+// temporary file, so the last rename leaves one complete version. On any
+// failure the temporary file is removed, path is untouched and false is
+// returned.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
+
+// Removes the temporary files in folder that writers killed mid-write left:
+// those whose process no longer runs. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& folder);
+
+// Moves a damaged file (or whatever stands at path) to path + ".damaged",
+// replacing an older copy there, so that a fresh file written to path does
+// not destroy the old bytes. False when nothing could be moved.
+bool SetDamagedFileAside(const std::string& path);
+std::string DamagedCopyPath(const std::string& path);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 #include "ENUM_MACRO.h"
 
@@ -27,8 +28,24 @@ int SkipSpace(std::istream& in) {
     return c;
 }
 
+// The file buffer throws when the operating system fails a read (a folder
+// opened as a file, an I/O error), and these readers pull characters from
+// the buffer directly, outside the stream's own guard. Such a read leaves
+// the stream bad, which every caller already treats as damage.
+template <class Read, class Result>
+Result GuardedRead(std::istream& in, Result failed, Read read) {
+    try {
+        return read();
+    } catch (const std::exception&) {
+        in.setstate(std::ios::badbit);
+        return failed;
+    }
+}
+
 // Collects the characters that can make up a number; the stream is left on
-// the first one that cannot (a separator may follow a number directly).
+// the first one that cannot (a separator may follow a number directly). A
+// number longer than any real one is consumed whole and counts as damage,
+// so that its tail is not read as a second value.
 template <class T>
 bool ReadNumber(std::istream& in, T& value) {
     int c = SkipSpace(in);
@@ -36,9 +53,13 @@ bool ReadNumber(std::istream& in, T& value) {
     std::streambuf* buffer = in.rdbuf();
     char text[kLongestNumber];
     std::size_t length = 0;
+    bool tooLong = false;
     while (c != std::char_traits<char>::eof() && IsNumberCharacter(c)) {
-        if (length == sizeof text) break;
-        text[length++] = static_cast<char>(c);
+        if (length == sizeof text) {
+            tooLong = true;
+        } else {
+            text[length++] = static_cast<char>(c);
+        }
         c = buffer->snextc();
     }
     if (c == std::char_traits<char>::eof()) in.setstate(std::ios::eofbit);
@@ -46,7 +67,7 @@ bool ReadNumber(std::istream& in, T& value) {
     if (length > 1 && text[0] == '+' && text[1] != '-') ++begin;
     const char* end = text + length;
     const auto result = std::from_chars(begin, end, value);
-    if (length == 0 || result.ec != std::errc() || result.ptr != end) {
+    if (tooLong || length == 0 || result.ec != std::errc() || result.ptr != end) {
         in.setstate(std::ios::failbit);
         return false;
     }
@@ -75,19 +96,27 @@ DefaultEnumStruct* EnumRecordOf(const char* enumName) {
 
 }  // namespace
 
-bool ReadReal(std::istream& in, double& value) { return ReadNumber(in, value); }
+bool ReadReal(std::istream& in, double& value) {
+    return GuardedRead(in, false, [&] { return ReadNumber(in, value); });
+}
 
-bool ReadReal(std::istream& in, float& value) { return ReadNumber(in, value); }
+bool ReadReal(std::istream& in, float& value) {
+    return GuardedRead(in, false, [&] { return ReadNumber(in, value); });
+}
 
-bool ReadInteger(std::istream& in, long long& value) { return ReadNumber(in, value); }
+bool ReadInteger(std::istream& in, long long& value) {
+    return GuardedRead(in, false, [&] { return ReadNumber(in, value); });
+}
 
-bool ReadSeparator(std::istream& in) {
+namespace {
+
+bool ReadSeparatorUnguarded(std::istream& in) {
     if (SkipSpace(in) == std::char_traits<char>::eof()) return false;
     in.rdbuf()->sbumpc();
     return true;
 }
 
-int ReadSpelling(std::istream& in, const char* enumName) {
+int ReadSpellingUnguarded(std::istream& in, const char* enumName) {
     int c = SkipSpace(in);
     if (!in) return -1;
     std::streambuf* buffer = in.rdbuf();
@@ -99,11 +128,21 @@ int ReadSpelling(std::istream& in, const char* enumName) {
         c = buffer->snextc();
     }
     if (c == std::char_traits<char>::eof()) in.setstate(std::ios::eofbit);
-    if (!ReadSeparator(in)) return -1;
+    if (!ReadSeparatorUnguarded(in)) return -1;
     if (length > kLongestWord) return -1;  // longer than any spelling
     word[length] = '\0';
     DefaultEnumStruct* record = EnumRecordOf(enumName);
     return record ? record->IndexOf(word) : -1;
+}
+
+}  // namespace
+
+bool ReadSeparator(std::istream& in) {
+    return GuardedRead(in, false, [&] { return ReadSeparatorUnguarded(in); });
+}
+
+int ReadSpelling(std::istream& in, const char* enumName) {
+    return GuardedRead(in, -1, [&] { return ReadSpellingUnguarded(in, enumName); });
 }
 
 namespace {

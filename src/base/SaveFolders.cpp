@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "base/AtomicFile.h"
+
 namespace {
 
 std::string HomeFolder() {
@@ -44,6 +46,10 @@ void EnsureSaveFolders() {
     MakeFolder(GameFolder());
     MakeFolder(LevelProgressFolder());
     MakeFolder(SaveSlotFolder());
+    // A write killed half-way leaves its temporary file; the save it was
+    // replacing is intact, so the leftover is only clutter.
+    RemoveStaleTemporaryFiles(LevelProgressFolder());
+    RemoveStaleTemporaryFiles(SaveSlotFolder());
 }
 
 std::string SaveSlotPath(int slotNumber) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the player's progress lives: a folder of the game's own below the
 // user's shared data folder ($XDG_DATA_HOME, else ~/.local/share).
+// Uses: base.
 
 #include <string>
 
@@ -12,7 +13,8 @@ std::string SaveSlotFolder();       // .../Veskary/Quillfen/slots
 
 // Creates the folders above in order, and any missing parents (a fresh
 // account may have no ~/.local/share yet). Existing folders are fine;
-// failures are ignored, as a later write then simply fails.
+// failures are ignored, as a later write then simply fails. Then removes
+// the temporary files that killed writes left in them.
 void EnsureSaveFolders();
 
 // ".../slots/SaveSlot_" + slotNumber + ".sav"

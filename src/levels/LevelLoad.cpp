@@ -101,6 +101,10 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
         std::cout << "Loading: " << name << std::endl;
         LevelHeader header;
         const bool headerRead = ReadLevelHeader(file, header);
+        // A header cut short holds whatever was read before the damage: the
+        // level gets the defaults instead (no camera behaviour, the music
+        // kept).
+        if (!headerRead) header = LevelHeader{};
         SetupLevelCameras(header);
         if (headerRead) {
             ReadLevelObjects(file, path);

@@ -356,9 +356,7 @@ bool TouchesCameraView(const GameObject* object) {
 }
 
 void ReleaseAllObjects() {
-    ObjectHookTable.forgetPlayerObjects();
-    ObjectHookTable.forgetPauseMenuObjects();
-    ObjectHookTable.releaseLevelSelectLabels();
+    NotifyReleaseListeners();
     for (int l = 0; l < LayerCount; ++l) {
         for (GameObject* record : LayerPools[l]) {
             if (record->PoolIndex != -1) {
@@ -377,5 +375,4 @@ void ReleaseAllObjects() {
     RecreationQueue.clear();
     for (const QueuedClone& entry : CloneQueue) DiscardQueuedClone(entry);
     CloneQueue.clear();
-    ObjectHookTable.clearQuadtree();
 }

@@ -1,7 +1,11 @@
 #include "persistence/LevelInfoIO.h"
 
-#include <fstream>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <set>
+
+#include "base/AtomicFile.h"
 #include "base/ErrorLog.h"
 #include "base/LevelText.h"
 #include "objects/Object.h"
@@ -17,10 +21,38 @@ void NoCheckpointState(void*, CheckPointState) {}
 
 constexpr const char* kModule = "src\\LevelInfoIO";
 
-// A damaged file counts as missing; the line says which one was ignored.
-void ReportDamagedFile(const char* what, const std::string& path, int line) {
-    const std::string message = std::string(what) + " is damaged and was ignored: " + path;
+// Paths reported as damaged whose bytes could not be moved aside: they are
+// read again each time, but said once.
+std::set<std::string> DamagedPathsReported;
+
+// A damaged (or unreadable) file counts as missing. Its bytes are first
+// moved to NAME.sav.damaged, so that the fresh record written in its place
+// later does not destroy what the player earned; the line says where the
+// copy is, or that the file stays where it was.
+void ReportDamagedFile(const char* what, const char* problem, const std::string& path, int line) {
+    std::string message = std::string(what) + " " + problem + " and was ignored: " + path;
+    if (SetDamagedFileAside(path)) {
+        message += " (kept as " + DamagedCopyPath(path) + ")";
+    } else if (!DamagedPathsReported.insert(path).second) {
+        return;
+    }
     ReportError(message.c_str(), kModule, line);
+}
+
+// Whether anything stands at path (a file that exists but cannot be opened
+// is damage, not absence).
+bool SomethingAt(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Opens a save file; false when there is none. An entry that exists but
+// cannot be opened is reported as damaged.
+bool OpenSaveFile(const char* what, const std::string& path, std::ifstream& file, int line) {
+    file.open(path);
+    if (file) return true;
+    if (SomethingAt(path)) ReportDamagedFile(what, "cannot be opened", path, line);
+    return false;
 }
 
 bool ReadBool(std::istream& in, bool& value) { return ReadValue(in, value); }
@@ -124,11 +156,12 @@ void NewSaveSlot(SaveSlot& record, int slotNumber) {
 
 bool LoadSaveSlot(int slotNumber, SaveSlot& record) {
     const std::string path = SaveSlotPath(slotNumber);
-    std::ifstream file(path);
-    if (!file) return false;
+    std::ifstream file;
+    if (!OpenSaveFile("Save slot file", path, file, __LINE__)) return false;
     SaveSlot read = record;
     if (!ParseSaveSlot(file, read)) {
-        ReportDamagedFile("Save slot file", path, __LINE__);
+        file.close();
+        ReportDamagedFile("Save slot file", "is damaged", path, __LINE__);
         return false;
     }
     record = read;
@@ -161,15 +194,16 @@ bool IsWorldOpen(const SaveSlot& slot, int world) {
 bool LoadLevelProgress(LevelProgress& record, const std::string& levelName) {
     record.levelName = levelName;
     const std::string path = LevelProgressPath(levelName, SlotNumberInUse());
-    std::ifstream file(path);
-    if (file) {
+    std::ifstream file;
+    if (OpenSaveFile("Level progress file", path, file, __LINE__)) {
         LevelProgress read;
         read.levelName = levelName;
         if (ParseLevelProgress(file, read)) {
             record = std::move(read);
             return true;
         }
-        ReportDamagedFile("Level progress file", path, __LINE__);
+        file.close();
+        ReportDamagedFile("Level progress file", "is damaged", path, __LINE__);
     }
     record.checkpointIds.clear();
     record.collectedIds.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The player's progress: save slots (a game in progress as a whole) and
 // level progress (what one level remembers between visits).
+// Uses: base, objects, persistence.
 
 #include <cstdint>
 #include <string>
@@ -50,7 +51,8 @@ int SlotNumberInUse();
 void AddPlayTime(float seconds);
 
 void NewSaveSlot(SaveSlot& record, int slotNumber);
-// False (record unchanged) when the file is missing or damaged.
+// False (record unchanged) when the file is missing or damaged. A damaged
+// or unreadable file is reported and moved to NAME.sav.damaged first.
 bool LoadSaveSlot(int slotNumber, SaveSlot& record);
 // Among slots 1 to 3, whether any has the bool at index (worldOpen 0-7, flags 8-12).
 bool AnySlotHasFlag(int index);
@@ -69,7 +71,8 @@ void ResetLevelProgressCalls();
 
 // Fills record for levelName from its progress file; true when it was read.
 // Without a readable file the record is reset and lists the checkpoints of
-// the objects now alive.
+// the objects now alive; a damaged or unreadable one is reported and moved
+// to NAME.sav.damaged first.
 bool LoadLevelProgress(LevelProgress& record, const std::string& levelName);
 // Restores checkpoint states and removes items already taken, after the
 // objects of CurrentLevelProgress's level have been read.

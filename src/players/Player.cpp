@@ -538,3 +538,16 @@ void PhysicsSetOnGround(GameObject* object) {
 void PhysicsBlockMove(GameObject* object, bool right) {
     if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;
 }
+
+bool TakePlayerHitLatch(GameObject* target) {
+    PlayerData* player = PlayerOf(target);
+    if (player == nullptr) return true;
+    if (player->HitLatch) return false;
+    player->HitLatch = true;
+    return true;
+}
+bool IsDodgingPlayer(GameObject* object) {
+    const PlayerData* player = PlayerOf(object);
+    return player != nullptr && player->Dodging;
+}
+bool IsPlayerObject(GameObject* object) { return PlayerOf(object) != nullptr; }

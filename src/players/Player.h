@@ -3,6 +3,7 @@
 // player object, joining, creating and respawning player objects, reading a
 // slot's input, riding on another player, and the hurt, knock-out, blink,
 // health-tint and capture rules every character follows.
+// Uses: base, objects, physics, render, audio, persistence, ai, players.
 
 #include "Enums.h"
 #include "base/MathTypes.h"
@@ -118,4 +119,7 @@ void ForgetPlayerObjects();
 void ResetRespawnCounter();
 void PhysicsSetOnGround(GameObject* object);
 void PhysicsBlockMove(GameObject* object, bool right);
+bool TakePlayerHitLatch(GameObject* target);
+bool IsDodgingPlayer(GameObject* object);
+bool IsPlayerObject(GameObject* object);
 

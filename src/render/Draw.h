@@ -4,6 +4,7 @@
 // its layer's camera, into the scene framebuffer; then the scene is shown on
 // the window through the ScreenQuad and the outside-of-framebuffer layers
 // are drawn on top of it.
+// Uses: base, objects, render; GL.
 
 #include <GL/glew.h>
 

@@ -1,5 +1,7 @@
 #include "render/Texture.h"
 
+#include <string>
+
 #include "render/EffectDraw.h"
 #include "base/ErrorLog.h"
 #include "render/TextureLayers.h"
@@ -34,13 +36,41 @@ constexpr Texture PreloadedDebugSlots[] = {Texture::DebugCamera, Texture::DebugS
                                            Texture::BoundingBoxRectangle, Texture::DebugMouseDragBox,
                                            Texture::DebugKeyFrameEditorNotIncluded};
 
+constexpr const char* kTextureModule = "src\\Texture";
+// No art of the game comes near this (the largest is 1024 x 512); a header
+// that claims more is damage.
+constexpr int kLargestImageSide = 4096;  // pixels
+
+void ReportImageProblem(const std::string& problem, const char* path, int line) {
+    const std::string message = problem + ": " + path;
+    ReportError(message.c_str(), kTextureModule, line);
+}
+
+// A slot is loaded once, so each broken file is reported once. The header
+// is read first: an image larger than any of the game's is refused before
+// anything is decoded (a few such files could otherwise take gigabytes).
 void UploadImage(const char* path) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    if (!stbi_info(path, &width, &height, &channels)) {
+        ReportImageProblem(std::string("Image is missing or cannot be decoded (") + stbi_failure_reason() + ")", path,
+                           __LINE__);
+        return;
+    }
+    if (width > kLargestImageSide || height > kLargestImageSide) {
+        ReportImageProblem("Image of " + std::to_string(width) + " x " + std::to_string(height) +
+                               " pixels is larger than " + std::to_string(kLargestImageSide) + " x " +
+                               std::to_string(kLargestImageSide) + " and was refused",
+                           path, __LINE__);
+        return;
+    }
     // stb_image returns the first row at the top, as the quads expect.
     stbi_uc* pixels = stbi_load(path, &width, &height, &channels, 4);
-    if (pixels == nullptr) return;
+    if (pixels == nullptr) {
+        ReportImageProblem(std::string("Image cannot be decoded (") + stbi_failure_reason() + ")", path, __LINE__);
+        return;
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     stbi_image_free(pixels);
 }
