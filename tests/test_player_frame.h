@@ -150,7 +150,6 @@ inline GameObject* TargetDummy(double x, double y, int health, bool withPhysics)
     }
     return o;
 }
-inline HealthData& HealthOf(GameObject* o) { return *GetComponentData<HealthData>(o, ComponentType::Health); }
 
 // Frames until the character's state is wanted (or the limit), pressing
 // Action every frame when asked; the states seen in order.

@@ -113,13 +113,13 @@ TEST_F(SandboxTest, StyxCannotCrouchAgainstThePostAndReznorsBarrierRepelsTheDumm
 
     GameObject* reznor = JoinAndCreate(1, CharacterID::Reznor, dummy->Position.x + 2.5, -5, 0);
     const double dummyBefore = dummy->Position.x;
-    const int healthBefore = HealthOf(dummy).health;
+    const int healthBefore = GetComponentData<HealthData>(dummy, ComponentType::Health)->health;
     Controllers[0].held[EnumValue(InputActions::Down1)] = true;
     RunFrames(5);
     Controllers[0].held[EnumValue(InputActions::Action)] = true;
     RunFrames(30);
     EXPECT_EQ(reznor->TextureSlot, Texture::ReznorBarrier);
-    EXPECT_LT(HealthOf(dummy).health, healthBefore);
+    EXPECT_LT(GetComponentData<HealthData>(dummy, ComponentType::Health)->health, healthBefore);
     EXPECT_LT(dummy->Position.x, dummyBefore - 1.0);  // pushed away from him
     Controllers[0].held[EnumValue(InputActions::Down1)] = false;
     Controllers[0].held[EnumValue(InputActions::Action)] = false;

@@ -34,7 +34,7 @@ protected:
     static GameObject* Dummy(double x, double y, int health = 100, bool withPhysics = true) {
         return TargetDummy(x, y, health, withPhysics);
     }
-    static HealthData& H(GameObject* o) { return HealthOf(o); }
+    static HealthData& H(GameObject* o) { return *GetComponentData<HealthData>(o, ComponentType::Health); }
     static PlayerData& P(GameObject* o) { return *PlayerOf(o); }
     static void Place(GameObject* o, double x, double y) {
         o->Position = {x, y};

@@ -30,7 +30,7 @@ protected:
 
     static GameObject* Styx(double x = 0.0) { return JoinAndCreate(0, CharacterID::Styx, x, 3); }
     static GameObject* Dummy(double x, double y, int health = 100) { return TargetDummy(x, y, health, false); }
-    static HealthData& H(GameObject* o) { return HealthOf(o); }
+    static HealthData& H(GameObject* o) { return *GetComponentData<HealthData>(o, ComponentType::Health); }
     static PlayerData& P(GameObject* o) { return *PlayerOf(o); }
     static std::vector<S> RunUntil(GameObject* o, S wanted, int limit, bool mashAction = false) {
         return RunUntilState(o, wanted, limit, mashAction);
