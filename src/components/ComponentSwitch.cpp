@@ -25,6 +25,7 @@
 #include "physics/EnvironmentEffectComponent.h"
 #include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"
+#include "players/Chromeo.h"
 #include "players/PlayerComponent.h"
 #include "players/Reznor.h"
 #include "players/Samson.h"
@@ -138,7 +139,7 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::PumpBalloon: return ConstructPumpBalloon(record);
         case ComponentType::Samson: return ConstructSamson(record);
         case ComponentType::Styx: return ConstructStyx(record);
-        case ComponentType::Chromeo: return ConstructNotBuilt(record);
+        case ComponentType::Chromeo: return ConstructChromeo(record);
         case ComponentType::Reznor: return ConstructReznor(record);
         case ComponentType::WorldmapPlayer: return ConstructNotBuilt(record);
         // Range markers, never components.
@@ -203,7 +204,7 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::PumpBalloon: DestroyPumpBalloon(record); break;
         case ComponentType::Samson: DestroySamson(record); break;
         case ComponentType::Styx: DestroyStyx(record); break;
-        case ComponentType::Chromeo: DestroyNotBuilt(record); break;
+        case ComponentType::Chromeo: DestroyChromeo(record); break;
         case ComponentType::Reznor: DestroyReznor(record); break;
         case ComponentType::WorldmapPlayer: DestroyNotBuilt(record); break;
         // Range markers, never components.
@@ -266,7 +267,7 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::PumpBalloon: CopyPumpBalloon(target, source, contextA, contextB); return;
         case ComponentType::Samson: CopySamson(target, source, contextA, contextB); return;
         case ComponentType::Styx: CopyStyx(target, source, contextA, contextB); return;
-        case ComponentType::Chromeo: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Chromeo: CopyChromeo(target, source, contextA, contextB); return;
         case ComponentType::Reznor: CopyReznor(target, source, contextA, contextB); return;
         case ComponentType::WorldmapPlayer: CopyNotBuilt(target, source, contextA, contextB); return;
         // Range markers, never components.
@@ -404,7 +405,7 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::PumpBalloon: ReadPumpBalloon(record, in); return;
         case ComponentType::Samson: ReadSamson(record, in); return;
         case ComponentType::Styx: ReadStyx(record, in); return;
-        case ComponentType::Chromeo: ReadNotBuilt(record, in); return;
+        case ComponentType::Chromeo: ReadChromeo(record, in); return;
         case ComponentType::Reznor: return;  // no fields
         case ComponentType::WorldmapPlayer: ReadNotBuilt(record, in); return;
         // Range markers, never components.
@@ -465,7 +466,7 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::PumpBalloon: return WriteData<PumpBalloonData>(out, record, WritePumpBalloon);
         case ComponentType::Samson: return WriteData<SamsonData>(out, record, WriteSamson);
         case ComponentType::Styx: return WriteData<StyxData>(out, record, WriteStyx);
-        case ComponentType::Chromeo: return NoWriter();
+        case ComponentType::Chromeo: return WriteData<ChromeoData>(out, record, WriteChromeo);
         case ComponentType::Reznor: return true;  // no fields
         case ComponentType::WorldmapPlayer: return NoWriter();
         default: ReportError("No information on how to export this component.", WriteModule, __LINE__); return false;

@@ -25,6 +25,7 @@
 #include "players/PlayerComponent.h"
 #include "physics/Quadtree.h"
 #include "players/CharacterCommon.h"
+#include "players/Chromeo.h"
 #include "players/Reznor.h"
 #include "players/Samson.h"
 #include "players/Styx.h"
@@ -73,6 +74,7 @@ void NoCollect(GameObject*, int) {}
 int NoCheckpointState(GameObject*) { return 0; }
 void NoObjectCall(GameObject*) {}
 void NoEffect(GameObject*, GameObject*) {}
+void NoShot(GameObject*, double, int) {}
 bool NotJetStream(const GameObject*) { return false; }
 
 // The keyframed host that drives an object's path, if it is live.
@@ -99,6 +101,8 @@ PlayerCallTable DefaultPlayerCalls() {
     t.isJetStream = NotJetStream;
     t.nodeOnLiveRail = NodeOnLiveRail;
     t.resumeKeyframedHost = ResumeHostOf;
+    t.addShotSpawner = NoObjectCall;
+    t.fireChargedShot = NoShot;
     for (auto& f : t.setupCharacter) f = NoObjectCall;
     for (auto& f : t.updateCharacter) f = nullptr;
     return t;
@@ -156,6 +160,9 @@ bool* PressedTable(int device) {
     return device == kKeyboardDevice ? KeyboardInput.pressed : Controllers[device].pressed;
 }
 bool* HeldTable(int device) { return device == kKeyboardDevice ? KeyboardInput.held : Controllers[device].held; }
+bool* ReleasedTable(int device) {
+    return device == kKeyboardDevice ? KeyboardInput.released : Controllers[device].released;
+}
 
 }  // namespace
 
@@ -251,10 +258,13 @@ GameObject* CreatePlayer(int slot, double x, double y) {
 
     switch (PlayerSlots[slot].character) {
         case CharacterID::Chromeo: {
-            AddComponent(o, ComponentType::Spawner);
+            Calls().addShotSpawner(o);
             ComponentRecord* r = AddComponent(o, ComponentType::OverlayTexture);
             if (r != nullptr && r->data != nullptr) {
-                static_cast<OverlayTextureData*>(r->data)->OverlayTextureSlot = Texture::ChromeoWindUp;
+                // The wind-up glow lies over his arm cannon.
+                auto* glow = static_cast<OverlayTextureData*>(r->data);
+                glow->OverlayTextureSlot = Texture::ChromeoWindUp;
+                glow->InFront = true;
             }
             break;
         }
@@ -268,6 +278,7 @@ GameObject* CreatePlayer(int slot, double x, double y) {
         case ComponentType::Samson: SetUpSamson(o); break;
         case ComponentType::Styx: SetUpStyx(o); break;
         case ComponentType::Reznor: SetUpReznor(o); break;
+        case ComponentType::Chromeo: SetUpChromeo(o); break;
         default: Calls().setupCharacter[character](o); break;
     }
     RefreshTransform(o, false);
@@ -337,6 +348,13 @@ bool PlayerPressed(int device, PlayerAction action) {
     if (!ValidDevice(device)) return false;
     const ActionPair a = ActionsOf(action);
     return WasPressed(a.first, device) || WasPressed(a.second, device);
+}
+
+bool PlayerReleased(int device, PlayerAction action) {
+    if (!ValidDevice(device)) return false;
+    const ActionPair a = ActionsOf(action);
+    const bool* released = ReleasedTable(device);
+    return released[EnumValue(a.first)] || released[EnumValue(a.second)];
 }
 
 int DeviceOfPlayer(const PlayerData& player) {

@@ -14,6 +14,7 @@
 #include "physics/PhysicsComponent.h"
 #include "players/Player.h"
 #include "physics/Quadtree.h"
+#include "players/Chromeo.h"
 #include "players/Reznor.h"
 #include "players/Samson.h"
 #include "players/Styx.h"
@@ -131,8 +132,8 @@ void RunCharacter(GameObject* o, const PlayerData& p) {
     switch (character) {
         case CharacterID::Samson: UpdateSamson(o); return;
         case CharacterID::Styx: UpdateStyx(o); return;
+        case CharacterID::Chromeo: UpdateChromeo(o); return;
         case CharacterID::Reznor: UpdateReznor(o); return;
-        case CharacterID::Chromeo:
         case CharacterID::WorldmapPlayer: {
             auto update = PlayerCalls().updateCharacter[EnumValue(character)];
             if (update != nullptr) update(o);
