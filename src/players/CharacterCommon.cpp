@@ -162,20 +162,6 @@ void RemoveHitBox(GameObject* o) {
     if (FindComponent(o, ComponentType::CollisionBox) != nullptr) RemoveComponent(o, ComponentType::CollisionBox, 1);
 }
 
-namespace {
-
-int PushedStateOf(CharacterID c) {
-    switch (c) {
-        case CharacterID::Samson: return EnumValue(SamsonState::Pushed);
-        case CharacterID::Styx: return EnumValue(StyxState::Pushed);
-        case CharacterID::Chromeo: return EnumValue(ChromeoState::Pushed);
-        case CharacterID::Reznor: return EnumValue(ReznorState::Pushed);
-        default: return 0;
-    }
-}
-
-}  // namespace
-
 void ScanHits(CharacterHeader& h, GameObject* o, const HitRule& rule) {
     auto* box = GetComponentData<CollisionBoxData>(o, ComponentType::CollisionBox);
     PhysicsData* ph = CharacterPhysics(o);
@@ -201,7 +187,9 @@ void ScanHits(CharacterHeader& h, GameObject* o, const HitRule& rule) {
                 if (rule.stopAtPlayer) return;
                 continue;
             }
-            RequestCharacterState(b, PushedStateOf(CharacterOfObject(b)));
+            if (CharacterHeader* victim = CharacterHeaderOf(b); victim != nullptr && victim->profile != nullptr) {
+                RequestState(*victim, victim->profile->pushedState);
+            }
             if (rule.soundOnPlayers) PlayCharacterSound(b, soundFX::ActionBluntHit);
             if (rule.stopAtPlayer) return;
             continue;

@@ -145,7 +145,8 @@ void MovementUpdate(void* c, GameObject* o) {
         Request(s, S::Punch1);
     }
 
-    if (CharacterHeld(o, PlayerAction::Jump) && s.AirTime > kFlutterAfter && s.FlutterTime < kFlutterSeconds) {
+    const bool jumpHeld = CharacterHeld(o, PlayerAction::Jump);
+    if (jumpHeld && s.AirTime > kFlutterAfter && s.FlutterTime < kFlutterSeconds) {
         if (s.FlutterSoundReady) PlayCharacterSound(o, soundFX::ActionFly);
         SetSprite(o, Texture::StyxFlutter);
         if (DotProduct(v, down) > -kFlutterTopRise) v.y -= kFlutterLift * dt * down.y;
@@ -153,9 +154,8 @@ void MovementUpdate(void* c, GameObject* o) {
         s.FlutterSoundReady = false;
         s.Fluttered = true;
         s.FlutterTime += dt;
-    } else {
-        s.header.SavedGravity = GravityOf(o);
     }
+    if (!jumpHeld || s.AirTime <= kFlutterAfter) s.header.SavedGravity = GravityOf(o);
 }
 
 // Tackle and kick ---------------------------------------------------------------
