@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <cmath>
 #include <vector>
 
 #include "ErrorCapture.h"
 #include "ai/HealthComponent.h"
+#include "objects/ObjectRecord.h"
 #include "players/CharacterCommon.h"
+#include "players/Reznor.h"
 #include "players/Styx.h"
 #include "test_player_frame.h"
 
@@ -195,6 +198,24 @@ TEST_F(StyxTest, TheDrillSoundStopsWhenTheDrillIsInterrupted) {
         EXPECT_NE(StyxStateOf(o), S::GroundPoundMiddle);
         EXPECT_FALSE(HasSoundPlaying(o, soundFX::AttackDrill));
     }
+}
+
+TEST_F(StyxTest, ALevelFileKeepsOnlyHisOwnerAndReznorStoresNothing) {
+    GameObject* o = MakeObject(0, 0);
+    StyxData& written = *static_cast<StyxData*>(AddComponent(o, ComponentType::Styx)->data);
+    written.header.Owner = 37;
+    written.FlutterTime = 0.5f;
+    AddComponent(o, ComponentType::Reznor);
+    std::ostringstream out;
+    WriteComponents(out, *o);
+    EXPECT_EQ(out.str(), "2 , \nStyx , 37 , \nReznor , \n");
+    GameObject* back = MakeObject(0, 0);
+    std::istringstream in(out.str());
+    ASSERT_TRUE(ReadComponents(back, in));
+    ASSERT_NE(GetComponentData<StyxData>(back, ComponentType::Styx), nullptr);
+    EXPECT_EQ(GetComponentData<StyxData>(back, ComponentType::Styx)->header.Owner, 37);
+    EXPECT_EQ(GetComponentData<StyxData>(back, ComponentType::Styx)->FlutterTime, 0.0f);
+    EXPECT_NE(GetComponentData<ReznorData>(back, ComponentType::Reznor), nullptr);
 }
 
 TEST_F(StyxTest, UnknownStateReportsAndKeepsHisHandlers) {
