@@ -21,6 +21,7 @@
 #include "base/Platform.h"
 #include "core/GameStateManager.h"
 #include "core/System.h"
+#include "frontend/SplashScreen.h"
 #include "main/GameSubsystems.h"
 #include "render/Texture.h"
 
@@ -55,15 +56,25 @@ void BM_SplashFrameWork(benchmark::State& state) {
             return;
         }
         SetFullscreen(false);
-        std::vector<double> workMs;
+        std::vector<double> workMs, preloadMs, otherMs;
         while (CurrentGameState == GameState::SplashScreen && GameStates.next == GameState::SplashScreen) {
+            const int slotBefore = SplashScreen.preloadIndex;
             const auto begin = Clock::now();
             UpdateSystem();
-            workMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+            workMs.push_back(ms);
+            (SplashScreen.preloadIndex != slotBefore ? preloadMs : otherMs).push_back(ms);
         }
         ShutdownSystem();
         UseSdlPlatform();
         std::sort(workMs.begin(), workMs.end());
+        std::sort(preloadMs.begin(), preloadMs.end());
+        std::sort(otherMs.begin(), otherMs.end());
+        // Frames with a preload step against the frames without one.
+        state.counters["preload_frames_median_ms"] = preloadMs[preloadMs.size() / 2];
+        state.counters["preload_frames_worst_ms"] = preloadMs.back();
+        state.counters["other_frames_median_ms"] = otherMs[otherMs.size() / 2];
+        state.counters["other_frames_worst_ms"] = otherMs.back();
         state.counters["frames"] = static_cast<double>(workMs.size());
         state.counters["view_height"] = GameSettings.windowHeight;
         state.counters["worst_ms"] = workMs.back();
