@@ -98,12 +98,15 @@ void DrawButton(const CellJob& job) {
     // little more than a band's height apart: the panel fills a band across
     // the middle and the rest stays clear.
     const float band = h * ButtonBand;
-    // The on/off marks stand beside an option: short panels.
+    // The on/off marks stand just right of an option's end: short panels in
+    // the right half of the cell.
     const bool mark = job.slot == Texture::HUD_mainmenu_on || job.slot == Texture::HUD_mainmenu_off;
     const float halfWidth = mark ? 14 : 48;
-    PaintPanel(job.pen, {50, h * 0.5f}, halfWidth, band * 0.5f, fill, band * 0.36f);
+    const float centre = mark ? 74 : 50;
+    PaintPanel(job.pen, {centre, h * 0.5f}, halfWidth, band * 0.5f, fill, band * 0.36f);
     if (text && *text)
-        DrawText(job.pen, job.fonts->bold, text, {50, h * 0.5f + band * 0.02f}, halfWidth * 2 - 8, band * 0.62f, TitleText());
+        DrawText(job.pen, job.fonts->bold, text, {centre, h * 0.5f + band * 0.02f}, halfWidth * 2 - 8, band * 0.62f,
+                 TitleText());
 }
 
 void DrawBanner(const CellJob& job) {
