@@ -37,6 +37,9 @@ protected:
         Platform().ticks = FakeTicks;
         Platform().delay = FakeDelay;
         fakeNow = 1000;
+        // Other tests share the display and may hold its input focus; SDL
+        // drops pad events for a window without focus unless told not to.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         InstallGameSubsystems();
         ASSERT_TRUE(InitializeSystem());
         started = true;

@@ -124,7 +124,7 @@ void DrawPending() {
         const std::uint32_t drawnQuads = runs[end - 1].firstQuad + runs[end - 1].quads - firstQuad;
         const std::size_t firstIndex = static_cast<std::size_t>(firstQuad) * 6u;
         BindSelectedProgram();
-        glDrawRangeElements(GL_TRIANGLES, firstQuad * 4u, (firstQuad + drawnQuads) * 4u - 1u,
+        if (RasterizingFrames) glDrawRangeElements(GL_TRIANGLES, firstQuad * 4u, (firstQuad + drawnQuads) * 4u - 1u,
                             static_cast<GLsizei>(drawnQuads * 6u), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(firstIndex * sizeof(GLuint)));
         i = end;

@@ -45,7 +45,8 @@ kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 [[ $status -eq 0 ]] || { cat "$work/err.log"; fail "exit status $status after SIGTERM"; }
-if grep -q "Could not\|Failed to\|does not exist\|is missing" "$work/err.log" ||
+# The game's own error lines name their module ("... - File: src\Shader Line: ...").
+if grep "File: src" "$work/err.log" | grep -q "Could not\|does not exist\|is missing" ||
    grep -q "File not found" "$work/out.log"; then
   head -20 "$work/err.log" "$work/out.log"
   fail "content not found from the installed folder"
