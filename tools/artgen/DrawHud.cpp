@@ -594,8 +594,10 @@ bool HudArt(Texture slot, SlotArt* art) {
     } else if (InRange(slot, Texture::HUD_controller_recommended, Texture::HUD_tutorial_multiplayer_paper)) {
         art->draw = DrawTutorial;
         if (slot != Texture::HUD_controller_recommended) {
-            art->cellW = 1024;  // shown as 1 x 1 sheets
-            art->cellH = 1024;
+            // Shown as 1 x 1 sheets; 768 pixels keep the text sharp at
+            // 1080p and one decode well inside a frame of the preload.
+            art->cellW = 768;
+            art->cellH = 768;
         }
     } else if (slot == Texture::HUD_disclaimer) {
         art->draw = DrawDisclaimer;
