@@ -37,8 +37,8 @@ protected:
         Platform().ticks = FakeTicks;
         Platform().delay = FakeDelay;
         fakeNow = 1000;
-        // Other tests share the display and may hold its input focus; SDL
-        // drops pad events for a window without focus unless told not to.
+        // Other tests' windows on the same display may take the focus, and
+        // SDL drops pad events of an unfocused window by default.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         InstallGameSubsystems();
         ASSERT_TRUE(InitializeSystem());
