@@ -214,17 +214,67 @@ TEST_F(LevelTest, MusicWordChoosesWhetherMusicChanges) {
     }
 }
 
-TEST_F(LevelTest, UnknownSpellingsAreStoredAsMinusOne) {
+// Each misspelled word is stored as -1 and said once, with the file and the
+// word, when the level is read; the writer's "-1" is no misspelling.
+TEST_F(LevelTest, UnknownSpellingsAreReportedAndStoredAsMinusOne) {
     std::string record = Record(0);
     record.replace(record.find("Rectangle"), 9, "Hexagon");
     record.replace(record.find("Environment"), 11, "Lava");
-    PutLevel("L", "Theme , Sideways , None , 0 , \n" + record);
+    std::string again = Record(1);
+    again.replace(again.find("Rectangle"), 9, "Hexagon");
+    again.replace(again.find("DebugGround"), 11, "-1");
+    PutLevel("L", "Theme , Sideways , None , 0 , \n" + record + again);
+    ErrorCapture errors;
     LoadLevel("L", true, -1);
     GameObject* o = GetObject(0);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(EnumValue(o->CollisionType), -1);
     EXPECT_EQ(EnumValue(o->CollisionLayer), -1);
     EXPECT_EQ(EnumValue(MainCamera().Type), -1);
+    ASSERT_NE(GetObject(1), nullptr);
+    EXPECT_EQ(EnumValue(GetObject(1)->TextureSlot), -1);
+    auto unknownWords = [&errors] {
+        std::vector<std::string> lines;
+        for (const CapturedError& e : errors.errors()) {
+            if (e.message.rfind("Unknown word", 0) == 0) lines.push_back(e.message);
+        }
+        return lines;
+    };
+    ASSERT_EQ(unknownWords().size(), 3u);
+    const char* words[] = {"Sideways", "Hexagon", "Lava"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& message = unknownWords()[i];
+        EXPECT_NE(message.find(std::string("\"") + words[i] + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find("levels/L.sav"), std::string::npos) << message;
+    }
+    // The misspelled camera behaviour is then said once, not every frame,
+    // until the next load.
+    for (int frame = 0; frame < 10; ++frame) UpdateAllCameras();
+    EXPECT_EQ(errors.Count("Did not account for this camera type."), 1);
+    // Reading it again says it again: the report is per read, not per run.
+    LoadLevel("L", true, -1);
+    EXPECT_EQ(unknownWords().size(), 6u);
+    UpdateAllCameras();
+    EXPECT_EQ(errors.Count("Did not account for this camera type."), 2);
+}
+
+// A range marker in a component list is said and skipped: the object keeps
+// its other components and the records after it are read.
+TEST_F(LevelTest, MarkerKindsAreSkipped) {
+    PutLevel("L", std::string(kHeader) +
+                      Record(4, "4 , CollisionTracker , Shader_Effect_Start , ComponentsWithUpdatesEnd , "
+                                "InstantKill , \n") +
+                      Record(5, "1 , Shader_Effect_End , \n") + Record(6));
+    ErrorCapture errors;
+    LoadLevel("L", true, -1);
+    EXPECT_EQ(errors.Count("No information on how to import this component."), 3);
+    EXPECT_EQ(errors.errors().size(), 3u);
+    ASSERT_NE(GetObject(4), nullptr);
+    EXPECT_EQ(GetObject(4)->Components.size(), 2u);
+    EXPECT_NE(FindComponent(GetObject(4), ComponentType::InstantKill, 1), nullptr);
+    ASSERT_NE(GetObject(5), nullptr);
+    EXPECT_TRUE(GetObject(5)->Components.empty());
+    EXPECT_NE(GetObject(6), nullptr);
 }
 
 TEST_F(LevelTest, CameraObjectBecomesTheMainCameraNode) {
@@ -276,10 +326,13 @@ TEST_F(LevelTest, DamagedFilesStopAtTheDamagedRecord) {
         ErrorCapture errors;
         LoadLevel("Broken", true, -1);
         EXPECT_EQ(LiveObjects(), c.objects);
-        // An unknown kind also gets the component framework's own line.
+        // An unknown kind also gets the component framework's own line and
+        // the line naming the word.
         std::vector<std::string> loaderLines;
         for (const CapturedError& e : errors.errors()) {
-            if (e.module == "src\\LevelLoad") loaderLines.push_back(e.message);
+            if (e.module == "src\\LevelLoad" && e.message.rfind("Unknown word", 0) != 0) {
+                loaderLines.push_back(e.message);
+            }
         }
         ASSERT_EQ(loaderLines.size(), 1u);
         EXPECT_NE(loaderLines[0].find("levels/Broken.sav"), std::string::npos) << loaderLines[0];

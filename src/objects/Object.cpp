@@ -356,6 +356,7 @@ bool TouchesCameraView(const GameObject* object) {
 }
 
 void ReleaseAllObjects() {
+    ForgetErrorsReportedOnce();  // identifiers are given out again
     ObjectHookTable.forgetPlayerObjects();
     ObjectHookTable.forgetPauseMenuObjects();
     ObjectHookTable.releaseLevelSelectLabels();

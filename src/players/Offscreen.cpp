@@ -85,7 +85,9 @@ void HandleOffscreen(GameObject* o) {
             self->TravelTarget = lead->Id;
             return;
         }
-        default: ReportError("Did not account for this offscreen handler.", "src\\Offscreen", 208); return;
+        default:
+            ReportErrorOnceFor(o->Id, "Did not account for this offscreen handler.", "src\\Offscreen", 208);
+            return;
     }
 }
 
