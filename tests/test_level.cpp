@@ -243,7 +243,7 @@ TEST_F(LevelTest, UnknownSpellingsAreReportedAndStoredAsMinusOne) {
     ASSERT_EQ(unknownWords().size(), 3u);
     const char* words[] = {"Sideways", "Hexagon", "Lava"};
     for (int i = 0; i < 3; ++i) {
-        const std::string& message = unknownWords()[i];
+        const std::string message = unknownWords()[i];
         EXPECT_NE(message.find(std::string("\"") + words[i] + "\""), std::string::npos) << message;
         EXPECT_NE(message.find("levels/L.sav"), std::string::npos) << message;
     }
