@@ -17,7 +17,9 @@
 #include "persistence/LevelInfoIO.h"
 #include "levels/LevelLoad.h"
 #include "levels/LevelWrite.h"
+#include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"
+#include "players/Offscreen.h"
 #include "base/Platform.h"
 #include "core/SystemHooks.h"
 #include "base/SaveFolders.h"
@@ -369,6 +371,29 @@ TEST_F(LevelTest, DamagedHeaderGivesTheDefaultCamera) {
     EXPECT_EQ(MainCamera().Type, CameraType::None);
     EXPECT_EQ(MainCamera().OffscreenHandling, OffscreenHandlingType::None);
     EXPECT_FALSE(MainCamera().Smooth);
+}
+
+// On a killing camera the level's rail (the camera node's path clock,
+// paused in the file) starts once the flame warning has run its 2 s.
+TEST_F(LevelTest, RailOfALoadedLevelStartsAfterTheFlameWarning) {
+    const std::string host =
+        "1 , KeyframedHost , 0 , 10 , 0 , 1 , 0 , 1 , None , None , 0 , None , 0 , None , 0 , "
+        "0 , 0 , 0 , 0 , 0 , 0 , \n";
+    PutLevel("Rail", std::string("Neon_Trees , FollowTarget , InstantKill , 0 , \n") +
+                         Record(9, host.c_str(), "DebugCamera"));
+    ErrorCapture errors;
+    LoadLevel("Rail", true, -1);
+    EXPECT_TRUE(errors.errors().empty());
+    ASSERT_NE(GetObject(9), nullptr);
+    auto* clock = static_cast<KeyframedHostData*>(GetComponent(GetObject(9), ComponentType::KeyframedHost, 1));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(clock->Paused);
+    ResetOffscreenWarning();
+    FrameDelta = 0.5f;
+    for (int frame = 0; frame < 4; ++frame) UpdateOffscreenWarning();  // 2.0 s
+    EXPECT_TRUE(clock->Paused);
+    UpdateOffscreenWarning();
+    EXPECT_FALSE(clock->Paused);
 }
 
 TEST_F(LevelTest, TakenItemsStayTakenAfterComingBack) {

@@ -100,7 +100,9 @@ void UpdateOffscreenWarning() {
         PlaceFlames(OffscreenWarning.phaseTimer);
     }
     if (OffscreenWarning.totalTimer > kWarningSeconds) {
-        if (GameObject* target = GetObject(MainCamera().TargetId)) PlayerCalls().resumeKeyframedHost(target);
+        // The level's scrolling object is the main camera's node, which the
+        // loader sets from the level file.
+        if (GameObject* rail = GetObject(MainCamera().NodeId)) PlayerCalls().resumeKeyframedHost(rail);
     }
 }
 
