@@ -355,7 +355,10 @@ bool TouchesCameraView(const GameObject* object) {
     return ObjectHookTable.rectanglesOverlap(asCollisionCorners, object->CollisionCorners);
 }
 
+std::uint64_t PoolReleaseCount = 0;
+
 void ReleaseAllObjects() {
+    ++PoolReleaseCount;
     ForgetErrorsReportedOnce();  // identifiers are given out again
     ObjectHookTable.forgetPlayerObjects();
     ObjectHookTable.forgetPauseMenuObjects();
