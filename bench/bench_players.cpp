@@ -1,5 +1,7 @@
-// Four Samsons fighting through fifty dummy targets: one frame of the
-// players' updates with their physics, and one whole object frame.
+// Four players fighting through fifty dummy targets: four Samsons (one
+// frame of the players' updates with their physics, and one whole object
+// frame), and one player of each character attacking without a pause (both
+// of the players' passes).
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +10,7 @@
 
 namespace {
 
-void BuildArena() {
+void BuildArena(const CharacterID (&characters)[kPlayerSlotCount]) {
     StartPlayerWorld();
     Block(0, 0, 400, 10);
     Block(-60, 40, 4, 60);
@@ -25,7 +27,7 @@ void BuildArena() {
         AddComponent(d, ComponentType::CollisionTracker);
     }
     for (int slot = 0; slot < 4; ++slot) {
-        JoinAndCreate(slot, CharacterID::Samson, -30.0 + 20.0 * slot, 3, slot == 0 ? kKeyboardDevice : slot - 1);
+        JoinAndCreate(slot, characters[slot], -30.0 + 20.0 * slot, 3, slot == 0 ? kKeyboardDevice : slot - 1);
     }
 }
 
@@ -42,8 +44,13 @@ void ScriptInput(int frame) {
     }
 }
 
+constexpr CharacterID kFourSamsons[kPlayerSlotCount] = {CharacterID::Samson, CharacterID::Samson,
+                                                         CharacterID::Samson, CharacterID::Samson};
+constexpr CharacterID kOneOfEach[kPlayerSlotCount] = {CharacterID::Samson, CharacterID::Styx, CharacterID::Chromeo,
+                                                      CharacterID::Reznor};
+
 void BM_PlayersFrame(benchmark::State& state) {
-    BuildArena();
+    BuildArena(kFourSamsons);
     int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -68,7 +75,7 @@ void BM_PlayersFrame(benchmark::State& state) {
 BENCHMARK(BM_PlayersFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_WholeFrame(benchmark::State& state) {
-    BuildArena();
+    BuildArena(kFourSamsons);
     int frame = 0;
     for (auto _ : state) {
         ScriptInput(frame++);
@@ -77,5 +84,52 @@ void BM_WholeFrame(benchmark::State& state) {
     StopPlayerWorld();
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every device walks to and fro and keeps attacking: Action goes down every
+// 30 frames, is held for 20 (Chromeo's charge) and pressed again every 6
+// frames in between (the melee chains); slot 0 jumps now and then.
+void ScriptAttacks(int frame) {
+    const bool right = (frame / 90) % 2 == 0;
+    const int phase = frame % 30;
+    auto script = [&](bool* held, bool* pressed, bool* released, int offset) {
+        held[EnumValue(InputActions::Right1)] = right;
+        held[EnumValue(InputActions::Left1)] = !right;
+        held[EnumValue(InputActions::Action)] = phase < 20;
+        pressed[EnumValue(InputActions::Action)] = phase < 20 && (phase + offset) % 6 == 0;
+        released[EnumValue(InputActions::Action)] = phase == 20;
+    };
+    script(KeyboardInput.held, KeyboardInput.pressed, KeyboardInput.released, 0);
+    if (frame % 45 == 0) Press(InputActions::Jump1);
+    for (int c = 0; c < 3; ++c) script(Controllers[c].held, Controllers[c].pressed, Controllers[c].released, c + 1);
+}
+
+void BM_FourCharactersFrame(benchmark::State& state) {
+    BuildArena(kOneOfEach);
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScriptAttacks(frame++);
+        RebuildQuadtree();
+        FrameDelta = kTestFrame;
+        state.ResumeTiming();
+        // The players' early pass (character updates, forces, physics) and
+        // their share of the layer pass (hit boxes, the gun, particles, sounds).
+        for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
+            if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
+        }
+        for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
+            if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 1, nullptr);
+        }
+        state.PauseTiming();
+        for (GameObject* o : LayerPools[EnumValue(Layer::Enemy)]) {
+            if (o->PoolIndex != -1 && FindComponent(o, ComponentType::Health) == nullptr) RunComponentPass(o, 1, nullptr);
+        }
+        EndFrameInput();
+        ProcessDeferredObjects();
+        state.ResumeTiming();
+    }
+    StopPlayerWorld();
+}
+BENCHMARK(BM_FourCharactersFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

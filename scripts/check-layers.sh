@@ -17,6 +17,6 @@ for dir in "${layers[@]}"; do
       echo "$file:$line: $dir includes $target: ${text#\#include }"
       status=1
     fi
-  done < <(grep -Hn '^#include "[a-z]*/' "$dir"/* || true)
+  done < <(grep -Hn '^#include "[a-z]*/' "$dir"/* 2>/dev/null || true)
 done
 exit $status

@@ -371,8 +371,8 @@ TEST_F(ObjectTest, ReleaseAllObjectsFreesEverythingAndForgetsQueues) {
     static int deletedBuffers, forgotten;
     deletedBuffers = forgotten = 0;
     ObjectHookTable.deleteQuadBuffers = [](std::uint32_t, std::uint32_t) { ++deletedBuffers; };
-    ObjectHookTable.forgetPlayerObjects = [] { ++forgotten; };
-    ObjectHookTable.clearQuadtree = [] { ++forgotten; };
+    AddReleaseListener([] { ++forgotten; });
+    AddReleaseListener([] { forgotten += 10; });
     GameObject* a = MakeObject(0, 0);
     MakeObject(0, 0, 1, 1, Layer::Background3);
     GameObject* dead = MakeObject(0, 0, 1, 1, Layer::Hud1);
@@ -383,7 +383,7 @@ TEST_F(ObjectTest, ReleaseAllObjectsFreesEverythingAndForgetsQueues) {
     QueueRecreate(a);
     ReleaseAllObjects();
     EXPECT_EQ(deletedBuffers, 3);
-    EXPECT_EQ(forgotten, 2);
+    EXPECT_EQ(forgotten, 11);  // each listener once
     EXPECT_EQ(LiveObjectCount, 0);
     for (GameObject* entry : ObjectTable) EXPECT_EQ(entry, nullptr);
     for (const auto& pool : LayerPools) EXPECT_TRUE(pool.empty());

@@ -118,16 +118,32 @@ inline PhysicsData& PhysicsOf(GameObject* o) { return *GetComponentData<PhysicsD
 inline SamsonData& SamsonOf(GameObject* o) { return *GetComponentData<SamsonData>(o, ComponentType::Samson); }
 inline SamsonState StateOf(GameObject* o) { return CurrentSamsonState(SamsonOf(o)); }
 
+// The current state of a player object's character machine (every
+// character's data begins with it), or -1 without a character.
+inline int CharacterStateOf(GameObject* o) {
+    for (ComponentType kind : {ComponentType::Samson, ComponentType::Styx, ComponentType::Chromeo,
+                               ComponentType::Reznor}) {
+        if (void* data = GetComponent(o, kind)) return static_cast<StateMachine*>(data)->state;
+    }
+    return -1;
+}
+
+// A release: up from now on and released this frame.
+inline void ReleaseNow(InputActions a) {
+    KeyboardInput.held[EnumValue(a)] = false;
+    KeyboardInput.released[EnumValue(a)] = true;
+}
+
 // Joins the keyboard into slot 0 as the given character and creates its
-// object at (x, y); Samson is run through his spawning growth and left
-// standing on whatever lies below.
+// object at (x, y); a character is run through its spawning growth (to its
+// Default state, 0) and left standing on whatever lies below.
 inline GameObject* JoinAndCreate(int slot, CharacterID character, double x, double y, int device = kKeyboardDevice) {
     PlayerSlots[slot].device = device;
     PlayerSlots[slot].character = character;
     PlayerSlots[slot].joined = true;
     GameObject* o = CreatePlayer(slot, x, y);
-    if (character == CharacterID::Samson) {
-        for (int i = 0; i < 120 && StateOf(o) != SamsonState::Default; ++i) RunFrame();
+    if (CharacterStateOf(o) >= 0) {
+        for (int i = 0; i < 120 && CharacterStateOf(o) != 0; ++i) RunFrame();
         RunFrames(30);
     }
     return o;

@@ -97,7 +97,7 @@ TEST_F(SamsonTest, SpawningGrowsBackToTheSavedScale) {
     EXPECT_EQ(o->Rotation, 0.0);
     EXPECT_FALSE(PhysicsOf(o).ImpulseImmune);
     EXPECT_EQ(FindComponent(o, ComponentType::Force, 2), nullptr);
-    EXPECT_TRUE(SamsonOf(o).DodgeReady);
+    EXPECT_TRUE(SamsonOf(o).header.DodgeReady);
 }
 
 TEST_F(SamsonTest, TappedJumpIsLowerThanHeldAndTheHeldBoostStopsAfterPoint11) {

@@ -5,7 +5,6 @@
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "render/Camera.h"
-#include "players/Offscreen.h"
 #include "physics/PhysicsComponent.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // level object) drives its object. Those kinds lie past the pass's update
 // range, so the AI update forwards to them once per frame, most of them only
 // while the object is on screen.
+// Uses: base, objects, physics, render, ai.
 
 #include <istream>
 #include <ostream>

@@ -10,7 +10,6 @@
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
-#include "players/PlayerComponent.h"
 #include "base/FrameClock.h"
 
 
@@ -54,8 +53,7 @@ void HitPlayersInAttackBox(GameObject* object) {
     for (const ContactRecord& contact : box->Contacts) {
         GameObject* other = contact.object;
         if (other == nullptr) continue;
-        auto* player = GetComponentData<PlayerData>(other, ComponentType::Player);
-        if (player == nullptr || player->Dodging) continue;
+        if (!HealthCalls.isPlayer(other) || HealthCalls.isDodgingPlayer(other)) continue;
         if (auto* health = GetComponentData<HealthData>(other, ComponentType::Health)) {
             ApplyHealthChange(*health, -1, other);
         }

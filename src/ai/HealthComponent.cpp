@@ -3,7 +3,6 @@
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
-#include "players/PlayerComponent.h"
 
 void ChangeHealthWithoutLatch(HealthData& h, int amount) {
     if (amount <= 0) {
@@ -20,12 +19,18 @@ void ChangeHealthWithoutLatch(HealthData& h, int amount) {
     }
 }
 
+namespace {
+bool NoPlayerLatch(GameObject*) { return true; }
+bool NoPlayer(GameObject*) { return false; }
+constexpr HealthCallTable kNoPlayers = {NoPlayerLatch, NoPlayer, NoPlayer};
+}  // namespace
+
+HealthCallTable HealthCalls = kNoPlayers;
+void ResetHealthCalls() { HealthCalls = kNoPlayers; }
+
 void ApplyHealthChange(HealthData& h, int amount, GameObject* target) {
     if (target != nullptr) {
-        if (PlayerData* player = GetComponentData<PlayerData>(target, ComponentType::Player)) {
-            if (player->HitLatch) return;
-            player->HitLatch = true;
-        }
+        if (!HealthCalls.takePlayerHitLatch(target)) return;
     }
     ChangeHealthWithoutLatch(h, amount);
 }

@@ -2,7 +2,7 @@
 // Health and InstantKill. ApplyHealthChange is the one rule by which any hit
 // or heal changes health: players carry a per-frame hit latch so that one
 // frame's hits count once, invulnerable targets ignore damage, and health
-// stays within [minHealth, maxHealth].
+// stays within [minHealth, maxHealth]. Uses: base, objects.
 
 #include <istream>
 #include <ostream>
@@ -21,6 +21,19 @@ struct HealthData {
     bool invulnerable = false;  // damage is ignored, healing still applies
     int lastChange = 0;         // owners read it once per frame and reset it to 0
 };
+
+// What health needs to know of players, installed by the players' module;
+// until then no object counts as a player.
+struct HealthCallTable {
+    // False when target is a player whose hit latch is already set this
+    // frame; otherwise sets a player's latch and returns true.
+    bool (*takePlayerHitLatch)(GameObject* target);
+    // A player in the middle of a dodge, whom melee hits pass through.
+    bool (*isDodgingPlayer)(GameObject* object);
+    bool (*isPlayer)(GameObject* object);
+};
+extern HealthCallTable HealthCalls;
+void ResetHealthCalls();
 
 // target may be null (no latch). A player target whose latch is already set
 // this frame is left untouched; otherwise the latch is set first.

@@ -12,6 +12,7 @@
 // When no output device can be opened the system still initialises (the
 // result says so once) and runs silently: instances advance on the update
 // clock, so one-shots still end.
+// Uses: base, audio.
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // Reading and writing the event audio layer's bank files. The layout is
 // documented in docs/bank-format.md; this module only knows bytes, so the
 // sound generator tool and the tests share it with the runtime.
+// Uses: base, audio.
 
 #include <cstddef>
 #include <cstdint>

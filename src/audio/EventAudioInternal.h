@@ -1,6 +1,7 @@
 #pragma once
 // Inside the event audio layer: the records behind the handles, shared by
 // the public calls (EventAudio.cpp) and playback (EventAudioPlayback.cpp).
+// Uses: base, audio; OpenAL, stb_vorbis.
 
 #include <AL/al.h>
 #include <AL/alc.h>

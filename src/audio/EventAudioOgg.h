@@ -4,6 +4,7 @@
 // a forged stream (inside a bank whose own checksum is right) could make it
 // read or write outside its memory; this pass only reads within [data,
 // data + size) and accepts nothing the decoder could trip over there.
+// Uses: base, audio.
 
 #include <cstddef>
 #include <cstdint>

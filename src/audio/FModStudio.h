@@ -4,6 +4,7 @@
 // event description at start-up, creates instances on request, updates once
 // per frame and releases everything at exit. Failures print
 // "FMOD error! (%d)  %s" on standard output and never stop the game.
+// Uses: base, audio.
 
 #include <vector>
 

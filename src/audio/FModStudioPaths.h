@@ -3,6 +3,7 @@
 // enumerator in `music`, `soundFX` and `dialog`. Slot 0 of music and dialog
 // (None) has no path. Kept free of other game code so the sound generator
 // builds the banks from the very same table.
+// Uses: base, audio.
 
 constexpr int kMusicEventSlots = 16;
 constexpr int kSoundEventSlots = 80;

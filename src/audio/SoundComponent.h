@@ -5,6 +5,7 @@
 // repeats, forwards named parameters and asks to be removed once a one-shot
 // has ended. One-shot effects are Sound components added to the object that
 // makes the noise; music is the ScreenQuad's first Sound component.
+// Uses: base, objects, render, audio.
 
 #include <istream>
 #include <ostream>

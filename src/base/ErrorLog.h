@@ -2,6 +2,7 @@
 // The game's one way of reporting a recoverable error: a line on standard
 // error naming the message, the module's source path (for example
 // "src\\Object") and a line number. Execution then carries on.
+// Uses: base.
 
 #include <functional>
 #include <string>

@@ -45,6 +45,11 @@ std::uint32_t FrameElapsedMs() {
 }
 
 void PaceFrame() {
+    if (GameFrameClock.fixedDelta > 0.0f) {
+        FrameClockCalls.addPlayTime(GameFrameClock.fixedDelta);
+        FrameDelta = GameFrameClock.fixedDelta;
+        return;
+    }
     std::uint32_t elapsed = FrameElapsedMs();
     if (elapsed < MinimumFrameMs) {
         Platform().delay(MinimumFrameMs - elapsed);

@@ -22,6 +22,9 @@ struct FrameClock {
     bool pacing = false;
     bool frozen = false;  // suspended around a level load
     std::uint32_t frozenElapsed = 0;
+    // Above 0: every frame lasts exactly this many seconds and the pacing
+    // does not sleep (recorded play replays the same run at any speed).
+    float fixedDelta = 0.0f;
 };
 
 extern Settings GameSettings;

@@ -3,6 +3,7 @@
 // start-up with the calendar time) folded into 0..32767, the range every
 // tuned constant assumes ("rand() / 16383.5" spans 0..2), whatever RAND_MAX
 // the platform's library has.
+// Uses: base.
 
 #include <cstdlib>
 

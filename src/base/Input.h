@@ -3,6 +3,7 @@
 // held/pressed/released during the first part of a frame; EndFrameInput clears
 // the one-frame tables. Players name their input source by a controller
 // index: -1 the keyboard, 0..3 a controller slot, anything else no input.
+// Uses: base; SDL.
 
 #include <SDL.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by the object model, physics and the renderer.
 // World coordinates are doubles with y up; angles are radians, counter-clockwise.
+// Uses: base.
 
 #include <cmath>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // The few platform calls the main loop depends on, behind a table so tests can
 // drive frames with a fake clock and a scripted event queue. The game uses
 // SDL_GetTicks, SDL_Delay and SDL_PollEvent.
+// Uses: base; SDL.
 
 #include <SDL.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where the player's progress lives: a folder of the game's own below the
 // user's shared data folder ($XDG_DATA_HOME, else ~/.local/share).
+// Uses: base.
 
 #include <string>
 

@@ -6,14 +6,26 @@
 #include "ai/AIComponent.h"
 #include "ai/HealthComponent.h"
 #include "audio/SoundComponent.h"
+#include "enemies/BreakableComponent.h"
+#include "enemies/CheckPointComponent.h"
+#include "enemies/Collectables.h"
+#include "enemies/PumpBalloonComponent.h"
+#include "enemies/PumpButtonComponent.h"
 #include "base/ErrorLog.h"
 #include "base/LevelText.h"
+#include "enemies/FriendlyBulletComponent.h"
+#include "enemies/ProjectileComponent.h"
+#include "enemies/SleepyHeadBulletComponent.h"
+#include "enemies/SleepyHeadComponent.h"
+#include "enemies/SpawnerComponent.h"
 #include "objects/ArchTypeComponent.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
 #include "physics/CollisionBoxComponent.h"
+#include "physics/EnvironmentEffectComponent.h"
 #include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"
+#include "players/Chromeo.h"
 #include "players/PlayerComponent.h"
 #include "players/Samson.h"
 #include "render/ColorChangerComponent.h"
@@ -88,9 +100,9 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::CollisionTracker: return ConstructCollisionTracker(record);
         case ComponentType::Physics: return ConstructPhysics(record);
         case ComponentType::CollisionBox: return ConstructCollisionBox(record);
-        case ComponentType::Breakable: return ConstructNotBuilt(record);
-        case ComponentType::Collectables: return ConstructNotBuilt(record);
-        case ComponentType::Spawner: return ConstructNotBuilt(record);
+        case ComponentType::Breakable: return ConstructBreakable(record);
+        case ComponentType::Collectables: return ConstructCollectables(record);
+        case ComponentType::Spawner: return ConstructSpawner(record);
         case ComponentType::ParticleEmitter: return ConstructParticleEmitter(record);
         case ComponentType::FramesChanger: return ConstructFramesChanger(record);
         case ComponentType::ColorChanger: return ConstructColorChanger(record);
@@ -110,22 +122,22 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::Material: return ConstructMaterial(record);
         case ComponentType::Health: return ConstructHealth(record);
         case ComponentType::InstantKill: return ConstructInstantKill(record);
-        case ComponentType::EnvironmentEffect: return ConstructNotBuilt(record);
-        case ComponentType::SleepyHead: return ConstructNotBuilt(record);
+        case ComponentType::EnvironmentEffect: return ConstructEnvironmentEffect(record);
+        case ComponentType::SleepyHead: return ConstructSleepyHead(record);
         case ComponentType::Stoopid: return ConstructNotBuilt(record);
         case ComponentType::IHeartShark: return ConstructNotBuilt(record);
         case ComponentType::Desperado: return ConstructNotBuilt(record);
         case ComponentType::FooFighter: return ConstructNotBuilt(record);
         case ComponentType::PsychoKiller: return ConstructNotBuilt(record);
-        case ComponentType::SleepyHeadBullet: return ConstructNotBuilt(record);
-        case ComponentType::Projectile: return ConstructNotBuilt(record);
-        case ComponentType::Friendly_Bullet: return ConstructNotBuilt(record);
-        case ComponentType::CheckPoint: return ConstructNotBuilt(record);
-        case ComponentType::PumpButton: return ConstructNotBuilt(record);
-        case ComponentType::PumpBalloon: return ConstructNotBuilt(record);
+        case ComponentType::SleepyHeadBullet: return ConstructSleepyHeadBullet(record);
+        case ComponentType::Projectile: return ConstructProjectile(record);
+        case ComponentType::Friendly_Bullet: return ConstructFriendlyBullet(record);
+        case ComponentType::CheckPoint: return ConstructCheckPoint(record);
+        case ComponentType::PumpButton: return ConstructPumpButton(record);
+        case ComponentType::PumpBalloon: return ConstructPumpBalloon(record);
         case ComponentType::Samson: return ConstructSamson(record);
         case ComponentType::Styx: return ConstructNotBuilt(record);
-        case ComponentType::Chromeo: return ConstructNotBuilt(record);
+        case ComponentType::Chromeo: return ConstructChromeo(record);
         case ComponentType::Reznor: return ConstructNotBuilt(record);
         case ComponentType::WorldmapPlayer: return ConstructNotBuilt(record);
         // Range markers, never components.
@@ -153,9 +165,9 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::CollisionTracker: DestroyCollisionTracker(record); break;
         case ComponentType::Physics: DestroyPhysics(record); break;
         case ComponentType::CollisionBox: DestroyCollisionBox(record); break;
-        case ComponentType::Breakable: DestroyNotBuilt(record); break;
-        case ComponentType::Collectables: DestroyNotBuilt(record); break;
-        case ComponentType::Spawner: DestroyNotBuilt(record); break;
+        case ComponentType::Breakable: DestroyBreakable(record); break;
+        case ComponentType::Collectables: DestroyCollectables(record); break;
+        case ComponentType::Spawner: DestroySpawner(record); break;
         case ComponentType::ParticleEmitter: DestroyParticleEmitter(record); break;
         case ComponentType::FramesChanger: DestroyFramesChanger(record); break;
         case ComponentType::ColorChanger: DestroyColorChanger(record); break;
@@ -175,22 +187,22 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::Material: DestroyMaterial(record); break;
         case ComponentType::Health: DestroyHealth(record); break;
         case ComponentType::InstantKill: DestroyNotBuilt(record); break;
-        case ComponentType::EnvironmentEffect: DestroyNotBuilt(record); break;
-        case ComponentType::SleepyHead: DestroyNotBuilt(record); break;
+        case ComponentType::EnvironmentEffect: DestroyEnvironmentEffect(record); break;
+        case ComponentType::SleepyHead: DestroySleepyHead(record); break;
         case ComponentType::Stoopid: DestroyNotBuilt(record); break;
         case ComponentType::IHeartShark: DestroyNotBuilt(record); break;
         case ComponentType::Desperado: DestroyNotBuilt(record); break;
         case ComponentType::FooFighter: DestroyNotBuilt(record); break;
         case ComponentType::PsychoKiller: DestroyNotBuilt(record); break;
-        case ComponentType::SleepyHeadBullet: DestroyNotBuilt(record); break;
-        case ComponentType::Projectile: DestroyNotBuilt(record); break;
-        case ComponentType::Friendly_Bullet: DestroyNotBuilt(record); break;
-        case ComponentType::CheckPoint: DestroyNotBuilt(record); break;
-        case ComponentType::PumpButton: DestroyNotBuilt(record); break;
-        case ComponentType::PumpBalloon: DestroyNotBuilt(record); break;
+        case ComponentType::SleepyHeadBullet: DestroySleepyHeadBullet(record); break;
+        case ComponentType::Projectile: DestroyProjectile(record); break;
+        case ComponentType::Friendly_Bullet: DestroyFriendlyBullet(record); break;
+        case ComponentType::CheckPoint: DestroyCheckPoint(record); break;
+        case ComponentType::PumpButton: DestroyPumpButton(record); break;
+        case ComponentType::PumpBalloon: DestroyPumpBalloon(record); break;
         case ComponentType::Samson: DestroySamson(record); break;
         case ComponentType::Styx: DestroyNotBuilt(record); break;
-        case ComponentType::Chromeo: DestroyNotBuilt(record); break;
+        case ComponentType::Chromeo: DestroyChromeo(record); break;
         case ComponentType::Reznor: DestroyNotBuilt(record); break;
         case ComponentType::WorldmapPlayer: DestroyNotBuilt(record); break;
         // Range markers, never components.
@@ -216,9 +228,9 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::CollisionTracker: return;  // the fresh defaults stay
         case ComponentType::Physics: CopyPhysics(target, source, contextA, contextB); return;
         case ComponentType::CollisionBox: CopyCollisionBox(target, source, contextA, contextB); return;
-        case ComponentType::Breakable: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::Collectables: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::Spawner: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Breakable: CopyBreakable(target, source, contextA, contextB); return;
+        case ComponentType::Collectables: CopyCollectables(target, source, contextA, contextB); return;
+        case ComponentType::Spawner: CopySpawner(target, source, contextA, contextB); return;
         case ComponentType::ParticleEmitter: CopyParticleEmitter(target, source, contextA, contextB); return;
         case ComponentType::FramesChanger: CopyFramesChanger(target, source, contextA, contextB); return;
         case ComponentType::ColorChanger: CopyColorChanger(target, source, contextA, contextB); return;
@@ -238,22 +250,22 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::Material: CopyMaterial(target, source, contextA, contextB); return;
         case ComponentType::Health: CopyHealth(target, source, contextA, contextB); return;
         case ComponentType::InstantKill: return;  // the fresh defaults stay
-        case ComponentType::EnvironmentEffect: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::SleepyHead: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::EnvironmentEffect: CopyEnvironmentEffect(target, source, contextA, contextB); return;
+        case ComponentType::SleepyHead: CopySleepyHead(target, source, contextA, contextB); return;
         case ComponentType::Stoopid: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::IHeartShark: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::Desperado: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::FooFighter: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::PsychoKiller: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::SleepyHeadBullet: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::Projectile: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::Friendly_Bullet: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::CheckPoint: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::PumpButton: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::PumpBalloon: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::SleepyHeadBullet: CopySleepyHeadBullet(target, source, contextA, contextB); return;
+        case ComponentType::Projectile: CopyProjectile(target, source, contextA, contextB); return;
+        case ComponentType::Friendly_Bullet: CopyFriendlyBullet(target, source, contextA, contextB); return;
+        case ComponentType::CheckPoint: CopyCheckPoint(target, source, contextA, contextB); return;
+        case ComponentType::PumpButton: CopyPumpButton(target, source, contextA, contextB); return;
+        case ComponentType::PumpBalloon: CopyPumpBalloon(target, source, contextA, contextB); return;
         case ComponentType::Samson: CopySamson(target, source, contextA, contextB); return;
         case ComponentType::Styx: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::Chromeo: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Chromeo: CopyChromeo(target, source, contextA, contextB); return;
         case ComponentType::Reznor: CopyNotBuilt(target, source, contextA, contextB); return;
         case ComponentType::WorldmapPlayer: CopyNotBuilt(target, source, contextA, contextB); return;
         // Range markers, never components.
@@ -284,12 +296,12 @@ bool UpdateByKind(ComponentRecord& record, ComponentPassContext& context) {
             return false;
         case ComponentType::Physics: return OwnerUpdate(record, context, UpdatePhysics);
         case ComponentType::CollisionBox: return OwnerUpdate(record, context, UpdateCollisionBox);
-        case ComponentType::Breakable: return OwnerUpdate(record, context, UpdateNotBuilt);
+        case ComponentType::Breakable: return OwnerUpdate(record, context, UpdateBreakable);
         case ComponentType::Collectables:
-            OwnerUpdate(record, context, UpdateNotBuilt);
+            OwnerUpdate(record, context, UpdateCollectables);
             return false;
         case ComponentType::Spawner:
-            if (IsOnScreen(context.object)) OwnerUpdate(record, context, UpdateNotBuilt);
+            if (IsOnScreen(context.object)) OwnerUpdate(record, context, UpdateSpawner);
             return false;
         case ComponentType::ParticleEmitter: return OwnerUpdate(record, context, EmitterPassHandler);
         case ComponentType::FramesChanger: return OwnerUpdate(record, context, UpdateFramesChanger);
@@ -309,9 +321,6 @@ bool UpdateByKind(ComponentRecord& record, ComponentPassContext& context) {
             context.overlayCount += 1;
             OwnerUpdate(record, context, UpdateOverlayTexture);
             return false;
-        case ComponentType::SleepyHeadBullet: return OwnerUpdate(record, context, UpdateNotBuilt);
-        case ComponentType::Projectile: return OwnerUpdate(record, context, UpdateNotBuilt);
-        case ComponentType::Friendly_Bullet: return OwnerUpdate(record, context, UpdateNotBuilt);
         case ComponentType::CheckPoint: return OwnerUpdate(record, context, UpdateNotBuilt);
         case ComponentType::PumpButton: return OwnerUpdate(record, context, UpdateNotBuilt);
         case ComponentType::PumpBalloon: return OwnerUpdate(record, context, UpdateNotBuilt);
@@ -322,6 +331,9 @@ bool UpdateByKind(ComponentRecord& record, ComponentPassContext& context) {
         case ComponentType::InstantKill:
         case ComponentType::EnvironmentEffect:
         case ComponentType::SleepyHead:
+        case ComponentType::SleepyHeadBullet:
+        case ComponentType::Projectile:
+        case ComponentType::Friendly_Bullet:
         case ComponentType::Stoopid:
         case ComponentType::IHeartShark:
         case ComponentType::Desperado:
@@ -354,9 +366,9 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::CollisionTracker: return;  // no fields
         case ComponentType::Physics: ReadPhysics(record, in); return;
         case ComponentType::CollisionBox: ReadCollisionBox(record, in); return;
-        case ComponentType::Breakable: ReadNotBuilt(record, in); return;
-        case ComponentType::Collectables: ReadNotBuilt(record, in); return;
-        case ComponentType::Spawner: ReadNotBuilt(record, in); return;
+        case ComponentType::Breakable: ReadBreakable(record, in); return;
+        case ComponentType::Collectables: ReadCollectables(record, in); return;
+        case ComponentType::Spawner: ReadSpawner(record, in); return;
         case ComponentType::ParticleEmitter: ReadParticleEmitter(record, in); return;
         case ComponentType::FramesChanger: ReadFramesChanger(record, in); return;
         case ComponentType::ColorChanger: ReadColorChanger(record, in); return;
@@ -376,22 +388,22 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::Material: ReadMaterial(record, in); return;
         case ComponentType::Health: ReadHealth(record, in); return;
         case ComponentType::InstantKill: return;  // no fields
-        case ComponentType::EnvironmentEffect: ReadNotBuilt(record, in); return;
-        case ComponentType::SleepyHead: ReadNotBuilt(record, in); return;
+        case ComponentType::EnvironmentEffect: ReadEnvironmentEffect(record, in); return;
+        case ComponentType::SleepyHead: ReadSleepyHead(record, in); return;
         case ComponentType::Stoopid: ReadNotBuilt(record, in); return;
         case ComponentType::IHeartShark: ReadNotBuilt(record, in); return;
         case ComponentType::Desperado: ReadNotBuilt(record, in); return;
         case ComponentType::FooFighter: ReadNotBuilt(record, in); return;
         case ComponentType::PsychoKiller: ReadNotBuilt(record, in); return;
-        case ComponentType::SleepyHeadBullet: ReadNotBuilt(record, in); return;
-        case ComponentType::Projectile: ReadNotBuilt(record, in); return;
-        case ComponentType::Friendly_Bullet: ReadNotBuilt(record, in); return;
-        case ComponentType::CheckPoint: ReadNotBuilt(record, in); return;
-        case ComponentType::PumpButton: ReadNotBuilt(record, in); return;
-        case ComponentType::PumpBalloon: ReadNotBuilt(record, in); return;
+        case ComponentType::SleepyHeadBullet: ReadSleepyHeadBullet(record, in); return;
+        case ComponentType::Projectile: ReadProjectile(record, in); return;
+        case ComponentType::Friendly_Bullet: ReadFriendlyBullet(record, in); return;
+        case ComponentType::CheckPoint: ReadCheckPoint(record, in); return;
+        case ComponentType::PumpButton: ReadPumpButton(record, in); return;
+        case ComponentType::PumpBalloon: ReadPumpBalloon(record, in); return;
         case ComponentType::Samson: ReadSamson(record, in); return;
         case ComponentType::Styx: ReadNotBuilt(record, in); return;
-        case ComponentType::Chromeo: ReadNotBuilt(record, in); return;
+        case ComponentType::Chromeo: ReadChromeo(record, in); return;
         case ComponentType::Reznor: return;  // no fields
         case ComponentType::WorldmapPlayer: ReadNotBuilt(record, in); return;
         // Range markers, never components.
@@ -412,9 +424,9 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::CollisionTracker: return true;  // no fields
         case ComponentType::Physics: return WriteData<PhysicsData>(out, record, WritePhysics);
         case ComponentType::CollisionBox: return WriteData<CollisionBoxData>(out, record, WriteCollisionBox);
-        case ComponentType::Breakable: return NoWriter();
-        case ComponentType::Collectables: return NoWriter();
-        case ComponentType::Spawner: return NoWriter();
+        case ComponentType::Breakable: return WriteData<BreakableData>(out, record, WriteBreakable);
+        case ComponentType::Collectables: return WriteData<CollectablesData>(out, record, WriteCollectables);
+        case ComponentType::Spawner: return WriteData<SpawnerData>(out, record, WriteSpawner);
         case ComponentType::ParticleEmitter: return WriteData<ParticleEmitterData>(out, record, WriteParticleEmitter);
         case ComponentType::FramesChanger: return WriteData<FramesChangerData>(out, record, WriteFramesChanger);
         case ComponentType::ColorChanger: return WriteData<ColorChangerData>(out, record, WriteColorChanger);
@@ -437,22 +449,22 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::Material: return WriteData<MaterialData>(out, record, WriteMaterial);
         case ComponentType::Health: return WriteData<HealthData>(out, record, WriteHealth);
         case ComponentType::InstantKill: return true;  // no fields
-        case ComponentType::EnvironmentEffect: return NoWriter();
-        case ComponentType::SleepyHead: return NoWriter();
+        case ComponentType::EnvironmentEffect: return WriteData<EnvironmentEffectData>(out, record, WriteEnvironmentEffect);
+        case ComponentType::SleepyHead: return WriteData<SleepyHeadData>(out, record, WriteSleepyHead);
         case ComponentType::Stoopid: return NoWriter();
         case ComponentType::IHeartShark: return NoWriter();
         case ComponentType::Desperado: return NoWriter();
         case ComponentType::FooFighter: return NoWriter();
         case ComponentType::PsychoKiller: return NoWriter();
-        case ComponentType::SleepyHeadBullet: return NoWriter();
-        case ComponentType::Projectile: return NoWriter();
-        case ComponentType::Friendly_Bullet: return NoWriter();
-        case ComponentType::CheckPoint: return NoWriter();
-        case ComponentType::PumpButton: return NoWriter();
-        case ComponentType::PumpBalloon: return NoWriter();
+        case ComponentType::SleepyHeadBullet: return WriteData<SleepyHeadBulletData>(out, record, WriteSleepyHeadBullet);
+        case ComponentType::Projectile: return WriteData<ProjectileData>(out, record, WriteProjectile);
+        case ComponentType::Friendly_Bullet: return WriteData<FriendlyBulletData>(out, record, WriteFriendlyBullet);
+        case ComponentType::CheckPoint: return WriteData<CheckPointData>(out, record, WriteCheckPoint);
+        case ComponentType::PumpButton: return WriteData<PumpButtonData>(out, record, WritePumpButton);
+        case ComponentType::PumpBalloon: return WriteData<PumpBalloonData>(out, record, WritePumpBalloon);
         case ComponentType::Samson: return WriteData<SamsonData>(out, record, WriteSamson);
         case ComponentType::Styx: return NoWriter();
-        case ComponentType::Chromeo: return NoWriter();
+        case ComponentType::Chromeo: return WriteData<ChromeoData>(out, record, WriteChromeo);
         case ComponentType::Reznor: return true;  // no fields
         case ComponentType::WorldmapPlayer: return NoWriter();
         default: ReportError("No information on how to export this component.", WriteModule, __LINE__); return false;

@@ -2,6 +2,7 @@
 // What the Game state does around the level being played, beyond loading
 // it: per-level statistics, players joining, the off-screen warning, the
 // music speeding up in the desert chase, and forgetting the checkpoint.
+// Uses: base, objects, physics, render, audio, persistence, players, levels, core.
 
 void GamePlayInit();
 void GamePlayUpdate();

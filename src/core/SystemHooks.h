@@ -2,6 +2,7 @@
 // Calls the main loop makes into subsystems that register themselves at
 // start-up. Each slot defaults to doing nothing, so the loop also runs in
 // tests without those subsystems.
+// Uses: base, objects, core.
 
 struct SystemCallTable {
     void (*startSound)();

@@ -2,6 +2,7 @@
 // Reading levels: a header (music, main camera, off-screen handling) and a
 // flat list of object records, each followed by its component list. Levels
 // live in "levels/NAME.sav" beside the game, else in "../levels/NAME.sav".
+// Uses: base, objects, physics, render, persistence, levels.
 
 #include <istream>
 #include <limits>

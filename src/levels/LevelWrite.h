@@ -2,6 +2,7 @@
 // Writing levels in the text format the loader reads: every value is
 // followed by " , ", enumerators are written by their spelling, bools as 0
 // or 1, and reals in the shortest form that reads back to the same value.
+// Uses: base, objects, physics, render, audio, ai, players, levels.
 
 #include <cstddef>
 #include <ostream>

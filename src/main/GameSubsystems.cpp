@@ -1,20 +1,36 @@
 #include "main/GameSubsystems.h"
 
+#include "ai/AIComponent.h"
 #include "audio/FModStudio.h"
 #include "audio/SoundComponent.h"
+#include "ai/AIComponent.h"
+#include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
+#include "base/GameFlags.h"
 #include "components/ComponentSwitch.h"
 #include "core/GamePlayState.h"
+#include "enemies/ProjectileComponent.h"
+#include "enemies/SleepyHeadComponent.h"
+#include "enemies/SpawnerComponent.h"
 #include "core/GameStateManager.h"
 #include "core/SystemHooks.h"
+#include "enemies/CheckPoint.h"
+#include "enemies/CheckPointComponent.h"
+#include "enemies/Collectables.h"
+#include "enemies/PumpBalloon.h"
+#include "enemies/PumpButtonComponent.h"
+#include "frontend/PauseMenu.h"
+#include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "objects/ObjectHooks.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
+#include "physics/EnvironmentEffectComponent.h"
 #include "physics/KeyFrameComponent.h"
 #include "physics/Physics.h"
 #include "physics/Quadtree.h"
 #include "physics/SimpleCollision.h"
+#include "players/JetStreamGathering.h"
 #include "players/Offscreen.h"
 #include "players/Player.h"
 #include "players/Samson.h"
@@ -27,13 +43,42 @@
 
 namespace {
 
-// Losing focus with someone playing pauses the music; the pause menu itself
-// takes the request when it is in charge of the Game state.
+// Losing focus with someone playing pauses the game (in the Game state)
+// and the music.
 void PauseOnFocusLost() {
-    if (JoinedCount() > 0) PauseMusicChannel();
+    if (JoinedCount() == 0) return;
+    SetGamePaused(true);
+    PauseMusicChannel();
+}
+
+// The Game state around its level: the banner and the pause menu come
+// first every frame, and leaving the state lifts the pause.
+void GameInit() {
+    ResetVictoryBanner();
+    GamePlayInit();
+}
+void GameUpdate() {
+    UpdateVictoryBanner();
+    UpdatePauseMenu();
+    GamePlayUpdate();
+}
+void GameShutdown() {
+    GamePlayShutdown();
+    SetGamePaused(false);
+}
+
+void ForgetScreenObjects() {
+    ForgetPauseMenu();
+    ForgetVictoryBanner();
 }
 
 }  // namespace
+
+void InstallEnemyBehaviours() {
+    SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
+    SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
+    ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+}
 
 void InstallSoundCalls() {
     SystemHooks().startSound = StartSoundSystem;
@@ -78,7 +123,7 @@ void InstallFrontDrawCalls() {
 
 void InstallCollisionHooks() {
     ObjectHookTable.rectanglesOverlap = RectOverlap;
-    ObjectHookTable.clearQuadtree = ClearQuadtree;
+    AddReleaseListener(ClearQuadtree);
 }
 
 void InstallLevelCalls() {
@@ -93,13 +138,14 @@ void InstallPlayerCalls() {
     GameStateCalls().respawnPlayers = GameRespawnPlayers;
     GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
     SystemHooks().resetPlayers = ResetPlayerSlots;
-    ObjectHookTable.forgetPlayerObjects = ForgetPlayerObjects;
+    AddReleaseListener(ForgetPlayerObjects);
     PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
     PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
     PhysicsCalls().samsonLanded = SamsonLanded;
     CameraCalls.playerObjectId = CameraPlayerId;
     CameraCalls.playerIsActive = CameraPlayerActive;
     LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
+    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
 }
 
 void InstallKeyframeSoundCalls() {
@@ -122,6 +168,31 @@ void InstallKeyframeSoundCalls() {
     };
 }
 
+void InstallLevelObjectCalls() {
+    PlayerCalls().collect = CollectObject;
+    PlayerCalls().checkpointState = CheckPointStateOf;
+    PlayerCalls().touchCheckpoint = TouchCheckPointObject;
+    PlayerCalls().applyEnvironmentEffect = ApplyEnvironmentEffect;
+    PlayerCalls().isJetStream = IsJetStream;
+    LevelProgressCalls.checkpointOrder = CheckPointOrderOf;
+    LevelProgressCalls.setCheckpointState = SetCheckPointState;
+    KeyframeCalls().checkpointPathTime = CheckPointPathTime;
+    SetAIBehaviour(AI_ID::CheckPoint, UpdateCheckPointBehaviour);
+    SetAIBehaviour(AI_ID::PumpButton, UpdatePumpButtonBehaviour);
+    SetAIBehaviour(AI_ID::PumpBalloon, UpdatePumpBalloonBehaviour);
+    LevelObjectCalls.triggerStageClear = TriggerStageClear;
+    EnvironmentEffectCalls.isPlayerUp = IsPlayerUp;
+    EnvironmentEffectCalls.gatherPlayersAt = GatherPlayersAt;
+    EnvironmentEffectCalls.switchMusic = StartLevelMusic;
+    EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
+    LevelLoadCalls.createPauseMenu = CreatePauseMenu;
+    AddReleaseListener(ForgetScreenObjects);
+    SystemHooks().focusLost = PauseOnFocusLost;
+    GameStateCalls().gameInit = GameInit;
+    GameStateCalls().gameUpdate = GameUpdate;
+    GameStateCalls().gameShutdown = GameShutdown;
+}
+
 void InstallGameSubsystems() {
     InstallComponentSwitch();
     InstallSoundCalls();
@@ -131,11 +202,9 @@ void InstallGameSubsystems() {
     InstallLevelCalls();
     InstallPlayerCalls();
     InstallKeyframeSoundCalls();
+    InstallLevelObjectCalls();
+    InstallEnemyBehaviours();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
-    SystemHooks().focusLost = PauseOnFocusLost;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
-    GameStateCalls().gameInit = GamePlayInit;
-    GameStateCalls().gameUpdate = GamePlayUpdate;
-    GameStateCalls().gameShutdown = GamePlayShutdown;
 }

@@ -18,3 +18,5 @@ void InstallCollisionHooks();       // rectangle overlap, quadtree clearing
 void InstallLevelCalls();           // level loads, completion, play time and the slot written at shutdown
 void InstallPlayerCalls();          // respawn, slots, physics contacts and cameras that follow players
 void InstallKeyframeSoundCalls();   // dialogue that keyframed paths wait on
+void InstallLevelObjectCalls();     // pick-ups, checkpoints, balloon, environment effects, pause menu, banner, Game state
+void InstallEnemyBehaviours();      // enemy and bullet AI behaviours, the spawners' list of live copies

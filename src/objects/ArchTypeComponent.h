@@ -1,6 +1,7 @@
 #pragma once
 // ArchType: the link from a spawned object back to the spawner that made it.
 // Links exist only at run time and are never written to level files.
+// Uses: base, objects.
 
 #include <cstdint>
 #include <istream>

@@ -360,9 +360,7 @@ std::uint64_t PoolReleaseCount = 0;
 void ReleaseAllObjects() {
     ++PoolReleaseCount;
     ForgetErrorsReportedOnce();  // identifiers are given out again
-    ObjectHookTable.forgetPlayerObjects();
-    ObjectHookTable.forgetPauseMenuObjects();
-    ObjectHookTable.releaseLevelSelectLabels();
+    NotifyReleaseListeners();
     for (int l = 0; l < LayerCount; ++l) {
         for (GameObject* record : LayerPools[l]) {
             if (record->PoolIndex != -1) {
@@ -381,5 +379,4 @@ void ReleaseAllObjects() {
     RecreationQueue.clear();
     for (const QueuedClone& entry : CloneQueue) DiscardQueuedClone(entry);
     CloneQueue.clear();
-    ObjectHookTable.clearQuadtree();
 }

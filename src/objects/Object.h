@@ -7,6 +7,7 @@
 // are never destroyed while a pass iterates: destruction, cloning under a
 // reserved identifier and re-creation are queued and carried out by
 // ProcessDeferredObjects at the end of the frame.
+// Uses: base, objects.
 
 #include <cstdint>
 #include <vector>

@@ -18,14 +18,28 @@ bool NoCamera(Layer, Vec2d*) { return false; }
 bool NoOverlap(const Vec2d*, const Vec2d*) { return false; }
 void NoProgram(const ComponentPassContext&) {}
 std::vector<std::int32_t>* NoSpawnedIds(GameObject*) { return nullptr; }
-void Nothing() {}
 
-constexpr ObjectHooks DefaultHooks = {
-    NoBuffers, NoBufferDelete, AlwaysLoaded, NoLoad, SingleFrameGrid, NoCamera, NoCamera, NoOverlap,
-    NoProgram, NoSpawnedIds, Nothing, Nothing, Nothing, Nothing};
+constexpr ObjectHooks DefaultHooks = {NoBuffers, NoBufferDelete, AlwaysLoaded, NoLoad,     SingleFrameGrid,
+                                      NoCamera,  NoCamera,       NoOverlap,    NoProgram, NoSpawnedIds};
+
+std::vector<ReleaseListener> ReleaseListeners;
 
 }  // namespace
 
 ObjectHooks ObjectHookTable = DefaultHooks;
 
-void ResetObjectHooks() { ObjectHookTable = DefaultHooks; }
+void ResetObjectHooks() {
+    ObjectHookTable = DefaultHooks;
+    ReleaseListeners.clear();
+}
+
+void AddReleaseListener(ReleaseListener listener) {
+    for (ReleaseListener known : ReleaseListeners) {
+        if (known == listener) return;
+    }
+    ReleaseListeners.push_back(listener);
+}
+
+void NotifyReleaseListeners() {
+    for (ReleaseListener listener : ReleaseListeners) listener();
+}

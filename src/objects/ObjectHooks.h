@@ -1,9 +1,9 @@
 #pragma once
 // The services the object model needs from modules built on top of it: GPU
 // buffers and textures (renderer), camera views (cameras), the rectangle
-// overlap test (collision) and the level-wide state that must forget its
-// objects when every object is released (players, pause menu, level select,
-// quadtree). Each module installs its own entries at start-up; the defaults
+// overlap test (collision), the spawners' lists, and the listeners that
+// forget their objects when every object is released. The game's wiring
+// installs the entries at start-up (Uses: base, objects); the defaults
 // let the object model run without a display: no buffers, every texture
 // loaded with a 1 x 1 grid, no camera on any layer.
 
@@ -38,13 +38,18 @@ struct ObjectHooks {
     // The spawner's list of identifiers of its live copies, or null.
     std::vector<std::int32_t>* (*spawnedIdsOf)(GameObject* spawner);
 
-    void (*forgetPlayerObjects)();
-    void (*forgetPauseMenuObjects)();
-    void (*releaseLevelSelectLabels)();
-    void (*clearQuadtree)();
 };
 
 extern ObjectHooks ObjectHookTable;
 
-// Puts every entry back to its display-free default.
+// Puts every entry back to its display-free default and drops the release
+// listeners.
 void ResetObjectHooks();
+
+// Called when every object is released (each level load and shutdown),
+// before the pools are freed: the modules that keep identifiers or pointers
+// of objects across frames (player slots, the pause menu, screens, the
+// quadtree) forget them. A listener is kept once however often it is added.
+using ReleaseListener = void (*)();
+void AddReleaseListener(ReleaseListener listener);
+void NotifyReleaseListeners();

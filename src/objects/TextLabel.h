@@ -2,6 +2,7 @@
 // A row of glyph objects showing a text: one object per character that is
 // not a space, on the DebugFont texture, laid out along the label's rotation
 // through its position.
+// Uses: base, objects.
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 // The player's progress: save slots (a game in progress as a whole) and
 // level progress (what one level remembers between visits).
+// Uses: base, objects, persistence.
 
 #include <cstdint>
 #include <istream>

@@ -1,6 +1,7 @@
 #pragma once
 // Writing the player's progress. Each file is replaced atomically: a crash
 // or a full disk mid-write leaves the previous file as it was.
+// Uses: base, persistence.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shape tests between an object's collision corners and another object, the
 // rule for which collision layers block each other, and contact records.
+// Uses: base, objects, physics.
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 // A secondary rectangle attached to an object (hit boxes, trigger areas).
 // Every frame it lists each object it overlaps, on every collision layer;
 // consumers filter the list themselves. The box never lists its owner.
+// Uses: base, objects, physics.
 
 #include <istream>
 #include <ostream>

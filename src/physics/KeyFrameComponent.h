@@ -3,6 +3,7 @@
 // dialogue to it); every follower carries a KeyframedMovement naming its host
 // and holding keyframes, each a full snapshot of the object with a time and an
 // easing curve. The follower's update lives in Keyframe.h.
+// Uses: base, objects, physics.
 
 #include <istream>
 #include <memory>

@@ -2,6 +2,7 @@
 // Following a keyframed timeline: easing curves, the per-frame interpolation
 // of a follower between the keyframe it left and the one it approaches, and
 // the exchange of components when a new keyframe becomes current.
+// Uses: base, objects, physics.
 
 #include "Enums.h"
 

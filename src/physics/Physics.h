@@ -4,6 +4,7 @@
 // touches (up to three sweeps), detects ground against the gravity
 // direction, and backs off or cancels a move that would end inside a
 // blocking object.
+// Uses: base, objects, physics.
 
 #include <vector>
 

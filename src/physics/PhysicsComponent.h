@@ -3,6 +3,7 @@
 // frame an object's forces add to its velocity, its tracker is emptied and
 // its physics step moves it (Physics.h); obstacles carrying a Material set
 // the friction a slide over them applies.
+// Uses: base, objects, physics.
 
 #include <istream>
 #include <ostream>

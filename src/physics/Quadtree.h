@@ -4,6 +4,7 @@
 // frame; movers re-file themselves (remove, insert) after moving. An object
 // filed under corners it no longer has stays as a stale entry until the next
 // rebuild.
+// Uses: base, objects, physics.
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 // the fixed order C0 (+½,+½), C1 (−½,+½), C2 (+½,−½), C3 (−½,−½) of the
 // unit square mapped through the shape's transform; its perimeter runs
 // C0 → C1 → C3 → C2 → C0 (counter-clockwise unless mirrored).
+// Uses: base, physics.
 
 #include "base/MathTypes.h"
 

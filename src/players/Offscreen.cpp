@@ -63,12 +63,6 @@ void PlaceFlames(float a) {
 
 }  // namespace
 
-bool InCameraView(const Camera& camera, const GameObject* object) {
-    Vec2d view[4];
-    ViewRectangleCorners(camera.ViewCorners, view);
-    return RectOverlap(view, object->CollisionCorners);
-}
-
 void HandleOffscreen(GameObject* o) {
     const Camera* camera = CameraOfLayer(o->Layer);
     if (camera == nullptr || camera->OffscreenHandling == OffscreenHandlingType::None) return;

@@ -2,12 +2,10 @@
 // What happens to a player whose collision rectangle has left its camera's
 // view (nothing, death, or a flight back to the lead player), and the ring of
 // flames that warns of a killing camera before the level starts scrolling.
+// Uses: base, objects, physics, render, ai, players.
 
 struct Camera;
 struct GameObject;
-
-// Strict overlap of the camera's view rectangle with the object's corners.
-bool InCameraView(const Camera& camera, const GameObject* object);
 
 void HandleOffscreen(GameObject* player);
 

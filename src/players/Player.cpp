@@ -24,6 +24,7 @@
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"
 #include "physics/Quadtree.h"
+#include "players/Chromeo.h"
 #include "players/Samson.h"
 #include "physics/SimpleCollision.h"
 #include "audio/SoundComponent.h"
@@ -71,6 +72,7 @@ void NoCollect(GameObject*, int) {}
 int NoCheckpointState(GameObject*) { return 0; }
 void NoObjectCall(GameObject*) {}
 void NoEffect(GameObject*, GameObject*) {}
+void NoShot(GameObject*, double, int) {}
 bool NotJetStream(const GameObject*) { return false; }
 
 // The keyframed host that drives an object's path, if it is live.
@@ -98,6 +100,8 @@ PlayerCallTable DefaultPlayerCalls() {
     t.isJetStream = NotJetStream;
     t.nodeOnLiveRail = NodeOnLiveRail;
     t.resumeKeyframedHost = ResumeHostOf;
+    t.addShotSpawner = NoObjectCall;
+    t.fireChargedShot = NoShot;
     for (auto& f : t.setupCharacter) f = NoObjectCall;
     for (auto& f : t.updateCharacter) f = nullptr;
     return t;
@@ -155,6 +159,9 @@ bool* PressedTable(int device) {
     return device == kKeyboardDevice ? KeyboardInput.pressed : Controllers[device].pressed;
 }
 bool* HeldTable(int device) { return device == kKeyboardDevice ? KeyboardInput.held : Controllers[device].held; }
+bool* ReleasedTable(int device) {
+    return device == kKeyboardDevice ? KeyboardInput.released : Controllers[device].released;
+}
 
 }  // namespace
 
@@ -250,10 +257,13 @@ GameObject* CreatePlayer(int slot, double x, double y) {
 
     switch (PlayerSlots[slot].character) {
         case CharacterID::Chromeo: {
-            AddComponent(o, ComponentType::Spawner);
+            Calls().addShotSpawner(o);
             ComponentRecord* r = AddComponent(o, ComponentType::OverlayTexture);
             if (r != nullptr && r->data != nullptr) {
-                static_cast<OverlayTextureData*>(r->data)->OverlayTextureSlot = Texture::ChromeoWindUp;
+                // The wind-up glow lies over his arm cannon.
+                auto* glow = static_cast<OverlayTextureData*>(r->data);
+                glow->OverlayTextureSlot = Texture::ChromeoWindUp;
+                glow->InFront = true;
             }
             break;
         }
@@ -263,10 +273,10 @@ GameObject* CreatePlayer(int slot, double x, double y) {
     if (setup.kind != ComponentType::None) AddComponent(o, setup.kind);
     PlayerSlots[slot].object = o->Id;
     PlayerSlots[slot].joined = true;
-    if (setup.kind == ComponentType::Samson) {
-        SetUpSamson(o);
-    } else {
-        Calls().setupCharacter[character](o);
+    switch (setup.kind) {
+        case ComponentType::Samson: SetUpSamson(o); break;
+        case ComponentType::Chromeo: SetUpChromeo(o); break;
+        default: Calls().setupCharacter[character](o); break;
     }
     RefreshTransform(o, false);
     return o;
@@ -335,6 +345,13 @@ bool PlayerPressed(int device, PlayerAction action) {
     if (!ValidDevice(device)) return false;
     const ActionPair a = ActionsOf(action);
     return WasPressed(a.first, device) || WasPressed(a.second, device);
+}
+
+bool PlayerReleased(int device, PlayerAction action) {
+    if (!ValidDevice(device)) return false;
+    const ActionPair a = ActionsOf(action);
+    const bool* released = ReleasedTable(device);
+    return released[EnumValue(a.first)] || released[EnumValue(a.second)];
 }
 
 int DeviceOfPlayer(const PlayerData& player) {
@@ -544,3 +561,16 @@ void PhysicsSetOnGround(GameObject* object) {
 void PhysicsBlockMove(GameObject* object, bool right) {
     if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;
 }
+
+bool TakePlayerHitLatch(GameObject* target) {
+    PlayerData* player = PlayerOf(target);
+    if (player == nullptr) return true;
+    if (player->HitLatch) return false;
+    player->HitLatch = true;
+    return true;
+}
+bool IsDodgingPlayer(GameObject* object) {
+    const PlayerData* player = PlayerOf(object);
+    return player != nullptr && player->Dodging;
+}
+bool IsPlayerObject(GameObject* object) { return PlayerOf(object) != nullptr; }

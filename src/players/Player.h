@@ -3,6 +3,7 @@
 // player object, joining, creating and respawning player objects, reading a
 // slot's input, riding on another player, and the hurt, knock-out, blink,
 // health-tint and capture rules every character follows.
+// Uses: base, objects, physics, render, audio, persistence, ai, players.
 
 #include "Enums.h"
 #include "base/MathTypes.h"
@@ -52,6 +53,7 @@ PlayerData* PlayerOf(GameObject* object);
 enum class PlayerAction { Left, Right, Up, Down, Jump, Run, Action, Dodge };
 bool PlayerHeld(int device, PlayerAction action);
 bool PlayerPressed(int device, PlayerAction action);
+bool PlayerReleased(int device, PlayerAction action);  // went up this frame
 int DeviceOfPlayer(const PlayerData& player);
 void ConsumeJumpPress(int device);
 void ConsumeDownHold(int device);
@@ -104,6 +106,11 @@ struct PlayerCallTable {
     // The keyframed host that drives this object resumes (default: its own
     // KeyframedHost, else its path's host).
     void (*resumeKeyframedHost)(GameObject* object);
+    // Chromeo's gun: at creation his object gets the bullet spawner; a shot
+    // shapes the bullet by the charge (0 to 1) and fires it in direction
+    // (the spawner code: 0 left, 1 right, 3 and 4 upwards).
+    void (*addShotSpawner)(GameObject* shooter);
+    void (*fireChargedShot)(GameObject* shooter, double charge, int direction);
     // The characters built elsewhere: component set-up at creation and
     // the per-frame update, indexed by CharacterID.
     void (*setupCharacter[EnumValue(CharacterID::Last)])(GameObject* object);
@@ -121,4 +128,7 @@ void ForgetPlayerObjects();
 void ResetRespawnCounter();
 void PhysicsSetOnGround(GameObject* object);
 void PhysicsBlockMove(GameObject* object, bool right);
+bool TakePlayerHitLatch(GameObject* target);
+bool IsDodgingPlayer(GameObject* object);
+bool IsPlayerObject(GameObject* object);
 

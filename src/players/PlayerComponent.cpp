@@ -14,6 +14,7 @@
 #include "physics/PhysicsComponent.h"
 #include "players/Player.h"
 #include "physics/Quadtree.h"
+#include "players/Chromeo.h"
 #include "players/Samson.h"
 #include "base/FrameClock.h"
 
@@ -128,8 +129,8 @@ void RunCharacter(GameObject* o, const PlayerData& p) {
     const CharacterID character = PlayerSlots[p.Slot].character;
     switch (character) {
         case CharacterID::Samson: UpdateSamson(o); return;
+        case CharacterID::Chromeo: UpdateChromeo(o); return;
         case CharacterID::Styx:
-        case CharacterID::Chromeo:
         case CharacterID::Reznor:
         case CharacterID::WorldmapPlayer: {
             auto update = PlayerCalls().updateCharacter[EnumValue(character)];

@@ -3,6 +3,7 @@
 // jump timing, hurt blink, knock-out, riding, travelling, capture) and its
 // per-frame update, which runs first among the object's components and
 // calls the character's own update.
+// Uses: base, objects, physics, render, ai, players.
 
 #include <istream>
 #include <ostream>

@@ -378,3 +378,9 @@ void ViewRectangleCorners(const Vec2d corners[4], Vec2d out[4]) {
     out[2] = {maxX, minY};
     out[3] = {minX, minY};
 }
+
+bool InCameraView(const Camera& camera, const GameObject* object) {
+    Vec2d view[4];
+    ViewRectangleCorners(camera.ViewCorners, view);
+    return RectOverlap(view, object->CollisionCorners);
+}

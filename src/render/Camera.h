@@ -3,6 +3,7 @@
 // (or a camera node's rail); the three foreground and three background
 // cameras copy it with a parallax factor. Each Layer is drawn through one
 // camera or none (screen-fixed HUD layers).
+// Uses: base, objects, physics, render.
 
 #include <cstdint>
 
@@ -87,3 +88,6 @@ struct CameraCallTable {
 };
 extern CameraCallTable CameraCalls;
 void ResetCameraCalls();
+
+// Strict overlap of the camera's view rectangle with the object's corners.
+bool InCameraView(const Camera& camera, const GameObject* object);

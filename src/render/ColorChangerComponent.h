@@ -2,6 +2,7 @@
 // ColorChanger: moves an object's (or a particle's) colour at constant rates
 // per second, each channel clamped to [0, 1]. Particle templates fade their
 // particles out with an alpha rate of -1 / lifetime.
+// Uses: base, objects, physics, render.
 
 #include <istream>
 #include <ostream>

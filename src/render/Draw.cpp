@@ -141,6 +141,7 @@ void SetUpScreenQuad() {
 }  // namespace
 
 DrawCallTable DrawCalls = {NoFrontDraw, NoFrontDraw};
+bool RasterizingFrames = true;
 bool ObjectQuadBatching = true;
 
 void ResetDrawCalls() { DrawCalls = DrawCallTable{NoFrontDraw, NoFrontDraw}; }
@@ -198,7 +199,7 @@ void UpdateAndDrawFrame() {
     } else {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SceneFramebuffer);
     }
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
 
     // The players move before the cameras follow them; they run again in their layer.
     RunPlayersEarly();
@@ -219,7 +220,7 @@ void PresentFrame() {
         const GLint h = static_cast<GLint>(GameSettings.windowHeight);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, MultisampleFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SceneFramebuffer);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (RasterizingFrames) glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -230,7 +231,7 @@ void PresentFrame() {
     int overlays = 0;
     RunComponentPass(&ScreenQuad, 1, &overlays);
     FlushQueuedQuads();
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
     DrawQuadGeometry(SceneTexture, &ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
                      ScreenQuad.IndexBuffer);
     SelectProgramName(0);
@@ -265,7 +266,7 @@ void DrawQuadGeometry(GLuint textureName, const Color4f* color, const QuadVertex
     PointAttribute("uvcoord", 2 * sizeof(double));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     BindSelectedProgram();
-    glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr);
+    if (RasterizingFrames) glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_INT, nullptr);
 }
 
 void UploadQuadVertices(GLuint vertexBuffer, const QuadVertex vertices[4]) {

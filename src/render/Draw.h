@@ -4,6 +4,7 @@
 // its layer's camera, into the scene framebuffer; then the scene is shown on
 // the window through the ScreenQuad and the outside-of-framebuffer layers
 // are drawn on top of it.
+// Uses: base, objects, render; GL.
 
 #include <GL/glew.h>
 
@@ -22,6 +23,11 @@ extern GLuint MultisampleFramebuffer;  // 0 while multisampling is off
 
 // Registers the renderer with the main loop and the game-state manager:
 // start-up, window resize, the frame pass and shutdown.
+// False: the frame pass still runs every update, camera step and GL state
+// change in its order, but clears, blits and draws nothing (replays of
+// recorded play run faster than the software rasteriser could draw them).
+extern bool RasterizingFrames;
+
 // The object model's renderer entries.
 void HookCreateQuadBuffers(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]);
 void HookDeleteQuadBuffers(std::uint32_t vertexBuffer, std::uint32_t indexBuffer);

@@ -3,6 +3,7 @@
 // frame grid at a fixed time per frame, looping. The frame is the object's
 // own AnimationFrame, or the Frame of one of its overlays while that
 // overlay exists.
+// Uses: base, objects, physics, render.
 
 #include <cstdint>
 #include <istream>

@@ -1,6 +1,7 @@
 #pragma once
 // 3x3 matrix helpers for 2D transforms, stored row by row: m[row * 3 + col].
 // Points are column vectors (x, y, 1).
+// Uses: base, render.
 
 #include "base/MathTypes.h"
 

@@ -4,6 +4,7 @@
 // with its own texture, frame, colour and offsets. The overlay is never
 // brighter or more opaque than its object, and the object's visibility
 // decides whether it is drawn.
+// Uses: base, objects, render.
 
 #include <cstdint>
 #include <istream>

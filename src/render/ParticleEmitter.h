@@ -5,6 +5,7 @@
 // has passed and enough slots are free. A particle runs its own small
 // component list (forces, reduced physics, colour fading, sound, a shader
 // effect, even a nested emitter) and is drawn without culling.
+// Uses: base, objects, physics, render.
 
 #include <cstdint>
 #include <istream>

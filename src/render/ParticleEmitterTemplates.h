@@ -2,6 +2,7 @@
 // One hand-written template per ParticleType: where a new particle appears,
 // what it looks like and how it moves. Every rand() draw is a fresh one from
 // the C library generator, so a seeded run reproduces the same particles.
+// Uses: base, physics, render.
 
 #include "render/ParticleEmitter.h"
 

@@ -4,6 +4,7 @@
 // once with the screen vertex stage (shaders/HUD.vert). Drawing code selects
 // a program and then sets uniforms and attributes on the current program.
 // Two more programs, the layered twins of Normal and HUD, serve merged draws.
+// Uses: base, render; GL.
 
 #include <GL/glew.h>
 

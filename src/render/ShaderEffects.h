@@ -6,6 +6,7 @@
 // backdrop shadows instead draw an extra shadow copy of the quad under the
 // object and leave the ordinary draw to the default program. Effects keep
 // running while the game is paused.
+// Uses: base, objects, render; SDL.
 
 #include <cstdint>
 #include <istream>

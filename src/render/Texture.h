@@ -1,6 +1,7 @@
 #pragma once
 // Texture slots: one GL texture per slot of the Texture enumeration, named
 // at start-up and filled from its file under art/ on the slot's first use.
+// Uses: base, render; GL, stb_image.
 
 #include <GL/glew.h>
 

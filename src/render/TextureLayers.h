@@ -6,6 +6,7 @@
 // draws; with many small textures in a row that copy was most of the frame.
 // The layers sample exactly like the slot's own texture (same filters, same
 // repeat wrap, no mipmaps).
+// Uses: base, render; GL.
 
 #include <GL/glew.h>
 

@@ -3,6 +3,7 @@
 // under art/ (relative to the game folder) and its grid of animation cells.
 // The art tool links this table too, so the files it draws are exactly the
 // files the game looks for.
+// Uses: base, render.
 
 #include <cstdint>
 

@@ -1,7 +1,14 @@
 // Compiled into every test, benchmark and fuzz program: installs the
-// component kinds before any test runs, as the game does at start-up.
+// component kinds and the rules every object obeys (players' hit latch)
+// before any test runs, as the game does at start-up.
+#include "ai/HealthComponent.h"
 #include "components/ComponentSwitch.h"
+#include "players/Player.h"
 
 namespace {
-const bool kComponentsInstalled = (InstallComponentSwitch(), true);
-}
+const bool kGameRulesInstalled = [] {
+    InstallComponentSwitch();
+    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
+    return true;
+}();
+}  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "GameIcon.h"
 #include "render/TextureTable.h"
 #include "stb_image_write.h"
 
@@ -50,6 +51,7 @@ struct Options {
     std::string stamp;
     std::set<std::string> only;
     int threads = 0;
+    std::string icons;  // folder of the icon theme sizes (NxN/apps/quillfen.png)
 };
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -70,6 +72,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             std::stringstream ss(value);
             std::string name;
             while (std::getline(ss, name, ',')) o->only.insert(name);
+        } else if (a == "--icons") {
+            if (!next(&o->icons)) return false;
         } else if (a == "--threads") {
             if (!next(&value)) return false;
             o->threads = std::atoi(value.c_str());
@@ -200,13 +204,29 @@ bool WriteContactSheet(const Options& options, const std::vector<FileJob>& jobs,
     return EncodePng(sheet, &png) && WriteIfChanged(options.contact, png);
 }
 
+// The desktop icon in every theme size, beside the game's art.
+bool WriteGameIcons(const std::string& folder) {
+    for (int size : GameIconSizes) {
+        const std::filesystem::path dir =
+            std::filesystem::path(folder) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        std::vector<unsigned char> png;
+        if (error || !EncodePng(GameIconImage(size), &png) || !WriteIfChanged(dir / "quillfen.png", png)) {
+            std::fprintf(stderr, "artgen: could not write the %d px icon into %s\n", size, dir.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr,
-                     "usage: artgen GAME_DIR [--contact FILE] [--stamp FILE] [--only Name,Name] [--threads N]\n");
+                     "usage: artgen GAME_DIR [--contact FILE] [--stamp FILE] [--only Name,Name] [--threads N] [--icons DIR]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -256,6 +276,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: could not write the contact sheet %s\n", options.contact.c_str());
         ++failures;
     }
+    if (failures == 0 && !options.icons.empty() && !WriteGameIcons(options.icons)) ++failures;
     if (failures) return 1;
     if (!options.stamp.empty()) {
         std::ofstream stamp(options.stamp, std::ios::trunc);

@@ -1,31 +1,203 @@
 // Starts the engine in the Game state on one level, skipping the splash
 // screen and the menus: for trying out levels while building them. The
-// keyboard player is joined as Samson; controllers join as they are plugged
-// in. Closing the window quits.
+// keyboard player is joined as the character named after the level (Samson
+// when none is named); controllers join as they are plugged in, each slot
+// with its usual character (Samson, Styx, Chromeo, Reznor). Closing the
+// window quits.
+//
+// Recorded play (see Recording.h):
+//   playlevel LEVEL [CHARACTER] --record FILE   plays by hand at a fixed 1/60 s
+//                                               frame and writes the input
+//   playlevel --replay FILE [--trace N] [--watch]
+//                                               replays it as fast as it runs;
+//                                               exit 0 once the stage is cleared
+//                                               (with its frame), 1 when it is not
+//                                               by the file's frame limit, 2 on a
+//                                               bad command line or file
+// --trace N prints the keyboard player's position every N frames; --watch
+// draws the replay and plays it at the real pace (otherwise nothing is drawn).
+
+#include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "ENUM_MACRO.h"
+#include "Recording.h"
+#include "base/FrameClock.h"
+#include "base/GameFlags.h"
+#include "base/Input.h"
 #include "core/GameStateManager.h"
-#include "players/Player.h"
 #include "core/System.h"
 #include "main/GameSubsystems.h"
+#include "objects/Object.h"
+#include "render/Draw.h"
+#include "players/Player.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: playlevel LEVEL_NAME   (levels/LEVEL_NAME.sav, run from the game folder)\n");
-        return 2;
+namespace {
+
+struct Options {
+    std::string level;
+    CharacterID character = CharacterID::Samson;
+    std::string record;
+    std::string replay;
+    int trace = 0;
+    bool watch = false;  // a replay drawn and paced like real play
+};
+
+// One of the four playable characters by its spelling, or None.
+CharacterID PlayableCharacterNamed(const char* name) {
+    const auto character = static_cast<CharacterID>(EnumIndexOf("CharacterID", name));
+    switch (character) {
+        case CharacterID::Samson:
+        case CharacterID::Styx:
+        case CharacterID::Chromeo:
+        case CharacterID::Reznor: return character;
+        default: return CharacterID::None;
     }
-    InstallGameSubsystems();
-    if (!InitializeSystem()) return 1;
-    // Samson is the playable character so far: every slot plays him.
-    for (PlayerSlot& slot : PlayerSlots) slot.character = CharacterID::Samson;
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--record" && hasValue) {
+            o->record = argv[++i];
+        } else if (a == "--replay" && hasValue) {
+            o->replay = argv[++i];
+        } else if (a == "--watch") {
+            o->watch = true;
+        } else if (a == "--trace" && hasValue) {
+            o->trace = std::atoi(argv[++i]);
+        } else if (positional == 0 && a[0] != '-') {
+            o->level = a;
+            ++positional;
+        } else if (positional == 1 && a[0] != '-') {
+            o->character = PlayableCharacterNamed(a.c_str());
+            if (o->character == CharacterID::None) return false;
+            ++positional;
+        } else {
+            return false;
+        }
+    }
+    if (!o->replay.empty()) return positional == 0 && o->record.empty();
+    return !o->level.empty();
+}
+
+void PrintPlayer(int frame) {
+    const GameObject* player = GetObject(PlayerSlots[0].object);
+    if (player == nullptr) {
+        std::printf("frame %d: no player\n", frame);
+    } else {
+        std::printf("frame %d: player at (%.3f, %.3f)\n", frame, player->Position.x, player->Position.y);
+    }
+    std::fflush(stdout);
+}
+
+void JoinKeyboardPlayer(CharacterID character) {
+    ResetPlayerSlots();
+    PlayerSlots[0].character = character;
     PlayerSlots[0].device = kKeyboardDevice;
     PlayerSlots[0].joined = true;
     KeyboardJoined = true;
-    LevelToLoad = argv[1];
+}
+
+int Replay(const Options& options) {
+    Recording recording;
+    std::string error;
+    if (!ReadRecording(options.replay, &recording, &error)) {
+        std::fprintf(stderr, "playlevel: %s\n", error.c_str());
+        return 2;
+    }
+    GameFrameClock.fixedDelta = kRecordedFrameSeconds;
+    InstallGameSubsystems();
+    if (!InitializeSystem()) return 1;
+    if (!options.watch) {
+        // Every update of the frame pass runs; only the pixels are left out.
+        RasterizingFrames = false;
+        GameStateCalls().swapWindow = [] {};
+    }
+    std::srand(recording.seed);
+    JoinKeyboardPlayer(recording.character);
+    LevelToLoad = recording.level;
     RequestGameState(GameState::Game, 0.0f);
-    while (UpdateSystem()) {
+    std::size_t next = 0;
+    int result = 1;
+    int frame = 0;
+    for (; frame < recording.frames; ++frame) {
+        const std::uint32_t start = SDL_GetTicks();
+        ApplyInputChanges(recording, frame, &next);
+        if (!UpdateSystem()) break;
+        const std::uint32_t spent = SDL_GetTicks() - start;
+        if (options.watch && spent < 16) SDL_Delay(16 - spent);
+        if (options.trace > 0 && frame % options.trace == 0) PrintPlayer(frame);
+        if (StageCleared) {
+            std::printf("%s: stage cleared at frame %d (%.2f s)\n", recording.level.c_str(), frame,
+                        frame * kRecordedFrameSeconds);
+            result = 0;
+            break;
+        }
+    }
+    if (result != 0) {
+        std::printf("%s: stage not cleared by frame %d\n", recording.level.c_str(), frame);
+        PrintPlayer(frame);
     }
     ShutdownSystem();
+    return result;
+}
+
+int Play(const Options& options) {
+    const bool recordingRun = !options.record.empty();
+    if (recordingRun) GameFrameClock.fixedDelta = kRecordedFrameSeconds;
+    InstallGameSubsystems();
+    if (!InitializeSystem()) return 1;
+    Recording recording;
+    recording.level = options.level;
+    recording.character = options.character;
+    if (recordingRun) std::srand(recording.seed);
+    JoinKeyboardPlayer(options.character);
+    LevelToLoad = options.level;
+    RequestGameState(GameState::Game, 0.0f);
+    bool held[InputActionCount] = {};
+    int frame = 0;
+    int clearedAt = -1;
+    for (;; ++frame) {
+        const std::uint32_t start = SDL_GetTicks();
+        if (!UpdateSystem()) break;
+        if (options.trace > 0 && frame % options.trace == 0) PrintPlayer(frame);
+        if (!recordingRun) continue;
+        RecordInputChanges(frame, held, &recording);
+        if (StageCleared && clearedAt < 0) clearedAt = frame;
+        // The fixed frame time still plays at the real pace.
+        const std::uint32_t spent = SDL_GetTicks() - start;
+        if (spent < 16) SDL_Delay(16 - spent);
+    }
+    ShutdownSystem();
+    if (!recordingRun) return 0;
+    // A little room past the clear for the replay; the whole run otherwise.
+    recording.frames = clearedAt >= 0 ? clearedAt + 60 : frame + 1;
+    if (!WriteRecording(options.record, recording)) {
+        std::fprintf(stderr, "playlevel: cannot write %s\n", options.record.c_str());
+        return 1;
+    }
+    std::printf("recorded %d frames into %s%s\n", frame, options.record.c_str(),
+                clearedAt >= 0 ? " (stage cleared)" : "");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, &options)) {
+        std::fprintf(stderr,
+                     "usage: playlevel LEVEL_NAME [Samson|Styx|Chromeo|Reznor] [--record FILE] [--trace N]\n"
+                     "       playlevel --replay FILE [--trace N] [--watch]\n"
+                     "(levels/LEVEL_NAME.sav; run from the game folder)\n");
+        return 2;
+    }
+    return options.replay.empty() ? Play(options) : Replay(options);
 }

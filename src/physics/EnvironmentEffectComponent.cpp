@@ -1,0 +1,128 @@
+#include "physics/EnvironmentEffectComponent.h"
+
+#include <cmath>
+
+#include "base/ErrorLog.h"
+#include "base/FrameClock.h"
+#include "base/LevelText.h"
+#include "objects/Object.h"
+#include "physics/PhysicsComponent.h"
+
+namespace {
+
+constexpr const char* kModule = "src\\EnvironmentEffectComponent";
+// The push turns with the zone: rotation 0 pushes along +x.
+constexpr double kQuarterTurn = static_cast<double>(1.5707963705062866f);
+// Background fade of the water and air switches, alpha units per second.
+constexpr double kBackgroundFadePerSecond = 1.0;
+
+bool NoPlayerUp(GameObject*) { return false; }
+void NoGathering(GameObject*) {}
+void NoMusicSwitch(music) {}
+void NoStageClear() {}
+
+constexpr EnvironmentEffectCallTable kDefaultCalls = {NoPlayerUp, NoGathering, NoMusicSwitch, NoStageClear};
+
+bool OppositeSigns(double a, double b) { return (a > 0.0 && b < 0.0) || (a < 0.0 && b > 0.0); }
+
+// Adds the push to one axis while below the speed limit; braking always works.
+void PushAxis(double& velocity, double push, double maxSpeed) {
+    if (std::fabs(velocity) < maxSpeed || OppositeSigns(push, velocity)) velocity += push;
+}
+
+void BoundedPush(const EnvironmentEffectData& effect, GameObject* effectObject, GameObject* player) {
+    auto* physics = GetComponentData<PhysicsData>(player, ComponentType::Physics);
+    if (physics == nullptr) return;
+    const double theta = effectObject->Rotation + kQuarterTurn;
+    const double strength = static_cast<double>(effect.Strength) * FrameDelta;
+    PushAxis(physics->Velocity.x, std::sin(theta) * strength, effect.MaxSpeed);
+    PushAxis(physics->Velocity.y, -std::cos(theta) * strength, effect.MaxSpeed);
+}
+
+// Replaces a gravity of exactly `from` by `to`; any other gravity stays.
+void SwitchGravity(GameObject* player, double from, double to) {
+    auto* gravity = static_cast<ForceData*>(FindForce(player, ForceType::Gravity));
+    if (gravity != nullptr && gravity->Value.y == from) gravity->Value.y = to;
+}
+
+// The rearmost layer cross-fades to the zone's backdrop: objects already
+// showing it fade in, the others fade out and then take it on.
+void FadeBackgroundTo(Texture backdrop, Color4f arrival, music track) {
+    const double step = FrameDelta * kBackgroundFadePerSecond;
+    for (GameObject* object : LayerPools[LayerCount - 1]) {
+        if (object->PoolIndex == -1) continue;
+        if (object->TextureSlot == backdrop) {
+            object->Color.a = static_cast<float>(std::fmin(1.0, object->Color.a + step));
+            continue;
+        }
+        object->Color.a = static_cast<float>(object->Color.a - step);
+        if (object->Color.a < 0.0f) {
+            object->TextureSlot = backdrop;
+            object->Color = arrival;
+            object->Moved = true;
+            EnvironmentEffectCalls.switchMusic(track);
+        }
+    }
+}
+
+}  // namespace
+
+EnvironmentEffectCallTable EnvironmentEffectCalls = kDefaultCalls;
+
+void ResetEnvironmentEffectCalls() { EnvironmentEffectCalls = kDefaultCalls; }
+
+void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, GameObject* player) {
+    switch (effect.EffectType) {
+        case EnvironmentEffectType::Wind:
+        case EnvironmentEffectType::Bubble: BoundedPush(effect, effectObject, player); return;
+        case EnvironmentEffectType::JetStream:
+            BoundedPush(effect, effectObject, player);
+            EnvironmentEffectCalls.gatherPlayersAt(player);
+            return;
+        case EnvironmentEffectType::WaterPhysics:
+            SwitchGravity(player, kAirGravityY, kWaterGravityY);
+            if (EnvironmentEffectCalls.isPlayerUp(player)) {
+                FadeBackgroundTo(Texture::OctopusGarden_Background2, {0.7f, 0.7f, 0.7f, 0.0f}, music::Octopus_Garden);
+            }
+            return;
+        case EnvironmentEffectType::AirPhysics:
+            SwitchGravity(player, kWaterGravityY, kAirGravityY);
+            if (EnvironmentEffectCalls.isPlayerUp(player)) {
+                FadeBackgroundTo(Texture::PlasticBeach_Background1, {1.0f, 1.0f, 1.0f, 0.0f}, music::Plastic_Beach);
+            }
+            return;
+        case EnvironmentEffectType::WinZone: EnvironmentEffectCalls.triggerStageClear(); return;
+        default: ReportError("Didn't account for this environment type.", kModule, 332); return;
+    }
+}
+
+void ApplyEnvironmentEffect(GameObject* effectObject, GameObject* player) {
+    if (effectObject == nullptr || player == nullptr) return;
+    const auto* effect = GetComponentData<EnvironmentEffectData>(effectObject, ComponentType::EnvironmentEffect);
+    if (effect != nullptr) ApplyEffect(*effect, effectObject, player);
+}
+
+bool IsJetStream(const GameObject* object) {
+    const auto* effect =
+        GetComponentData<EnvironmentEffectData>(const_cast<GameObject*>(object), ComponentType::EnvironmentEffect);
+    return effect != nullptr && effect->EffectType == EnvironmentEffectType::JetStream;
+}
+
+bool ConstructEnvironmentEffect(ComponentRecord& record) { return ConstructRecordData<EnvironmentEffectData>(record); }
+void DestroyEnvironmentEffect(ComponentRecord& record) { DestroyRecordData<EnvironmentEffectData>(record); }
+void CopyEnvironmentEffect(ComponentRecord& target, const ComponentRecord& source, int, int) {
+    CopyRecordData<EnvironmentEffectData>(target, source);
+}
+
+void ReadEnvironmentEffect(ComponentRecord& record, std::istream& in) {
+    auto& effect = RecordData<EnvironmentEffectData>(record);
+    ReadEnum(in, "EnvironmentEffectType", effect.EffectType);
+    ReadValue(in, effect.Strength);
+    ReadValue(in, effect.MaxSpeed);
+}
+
+void WriteEnvironmentEffect(std::ostream& out, const EnvironmentEffectData& effect) {
+    WriteSpelling(out, EnvironmentEffectTypeEnumMacroRecord, effect.EffectType);
+    WriteFloat(out, effect.Strength);
+    WriteFloat(out, effect.MaxSpeed);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Enemies, bullets and spawners in the display-free player world: the frame
+// runs as in the game, the enemy behaviours and the spawners' object hook
+// are installed, and components are built from level-file fields through
+// the game's own readers.
+
+#include <sstream>
+#include <string>
+
+#include "ai/AIComponent.h"
+#include "ai/HealthComponent.h"
+#include "enemies/FriendlyBulletComponent.h"
+#include "enemies/ProjectileComponent.h"
+#include "enemies/SleepyHeadBulletComponent.h"
+#include "enemies/SleepyHeadComponent.h"
+#include "enemies/SpawnerComponent.h"
+#include "main/GameSubsystems.h"
+#include "objects/ArchTypeComponent.h"
+#include "physics/CollisionBoxComponent.h"
+#include "physics/KeyFrameComponent.h"
+#include "test_player_frame.h"
+
+inline void StartEnemyWorld() {
+    StartPlayerWorld();
+    InstallEnemyBehaviours();
+    ResetFriendlyBulletCalls();
+}
+inline void StopEnemyWorld() {
+    ResetFriendlyBulletCalls();
+    StopPlayerWorld();
+}
+
+class EnemyWorld : public ::testing::Test {
+protected:
+    void SetUp() override { StartEnemyWorld(); }
+    void TearDown() override { StopEnemyWorld(); }
+};
+
+// Adds a component and reads its fields, written as a level source writes
+// them (values separated by spaces).
+inline ComponentRecord* AddRead(GameObject* o, ComponentType kind, const std::string& fields) {
+    ComponentRecord* record = AddComponent(o, kind);
+    if (record == nullptr) return nullptr;
+    std::string text;
+    std::istringstream words(fields);
+    for (std::string w; words >> w;) text += w + " , ";
+    std::istringstream in(text);
+    ReadComponent(*record, in);
+    EXPECT_FALSE(in.fail()) << fields;
+    return record;
+}
+
+template <class T>
+T& DataOf(GameObject* o, ComponentType kind, int instance = 1) {
+    T* data = GetComponentData<T>(o, kind, instance);
+    EXPECT_NE(data, nullptr);
+    return *data;
+}
+
+inline HealthData& AddHealth(GameObject* o, int health) {
+    auto& h = RecordData<HealthData>(*AddComponent(o, ComponentType::Health));
+    h.maxHealth = h.health = health;
+    return h;
+}
+inline HealthData& HealthOf(GameObject* o) { return DataOf<HealthData>(o, ComponentType::Health); }
+
+// A solid object on the Enemy layer that takes hits.
+inline GameObject* Target(double x, double y, int health, CollisionLayer layer = CollisionLayer::Not_Specified) {
+    GameObject* o = MakeObject(x, y, 2, 2, Layer::Enemy);
+    o->Collidable = true;
+    o->CollisionLayer = layer;
+    RefreshTransform(o, true);
+    AddHealth(o, health);
+    return o;
+}
+
+// A template as a spawner carries it: an inert object, position relative
+// to the spawner.
+inline Snapshot MakeTemplate(double x, double y, double width = 1.0, double height = 1.0) {
+    Snapshot t = MakeSnapshot();
+    t->Layer = Layer::Enemy;
+    t->Position = {x, y};
+    t->Scale = {width, height};
+    t->CollisionSize = t->Scale;
+    t->Color = {1, 1, 1, 1};
+    t->Collidable = false;
+    t->Ghost = true;
+    return t;
+}
+
+inline SpawnerData& AddSpawner(GameObject* o, unsigned maxAlive, bool manual, float interval = 1.0f) {
+    auto& s = RecordData<SpawnerData>(*AddComponent(o, ComponentType::Spawner));
+    s.maxAlive = maxAlive;
+    s.manual = manual;
+    s.interval = interval;
+    return s;
+}
+inline SpawnerData& SpawnerOf(GameObject* o) { return DataOf<SpawnerData>(o, ComponentType::Spawner); }
+
+// A bullet template: AI Projectile, the kind's component read from fields,
+// Physics without gravity and a 1 x 1 hit box.
+inline Snapshot BulletTemplate(ProjectileType type, const std::string& kindFields, double x = 0.0, double y = 0.0) {
+    Snapshot t = MakeTemplate(x, y);
+    AddRead(t.get(), ComponentType::AI, "Projectile");
+    AddRead(t.get(), ComponentType::Projectile, EnumSpellingOf("ProjectileType", EnumValue(type)));
+    AddRead(t.get(), type == ProjectileType::Friendly_Bullet ? ComponentType::Friendly_Bullet
+                                                             : ComponentType::SleepyHeadBullet,
+            kindFields);
+    AddComponent(t.get(), ComponentType::Physics);
+    AddComponent(t.get(), ComponentType::CollisionBox);
+    return t;
+}
+// timer, movingRight, vertical, maxSpeed, acceleration, knockback, damage.
+inline Snapshot FriendlyBulletTemplate(int damage = -2) {
+    return BulletTemplate(ProjectileType::Friendly_Bullet,
+                          "Spawning Spawning Spawning 0 0 0 30 200 0 " + std::to_string(damage));
+}
+// timer, direction x y, maxSpeed, acceleration, knockback, damage.
+inline Snapshot SpitTemplate(int damage = -1) {
+    return BulletTemplate(ProjectileType::SleepyHead_Bullet,
+                          "Spawning Spawning Spawning 0 0 0 20 200 0 " + std::to_string(damage));
+}
+
+// Every live object of a layer carrying the kind.
+inline std::vector<GameObject*> LiveWith(ComponentType kind, Layer layer = Layer::Enemy) {
+    std::vector<GameObject*> found;
+    for (GameObject* o : LayerPools[EnumValue(layer)]) {
+        if (o->PoolIndex != -1 && FindComponent(o, kind) != nullptr) found.push_back(o);
+    }
+    return found;
+}
+
+// The main-layer camera looks at this rectangle only (for on-screen rules).
+inline Vec2d& ViewCentre() {
+    static Vec2d centre;
+    return centre;
+}
+inline void LimitViewTo(double x, double y) {
+    ViewCentre() = {x, y};
+    auto view = [](Layer, Vec2d corners[4]) {
+        const Vec2d c = ViewCentre();
+        const double w = 20.0, h = 15.0;
+        corners[0] = {c.x - w, c.y + h};
+        corners[1] = {c.x + w, c.y + h};
+        corners[2] = {c.x + w, c.y - h};
+        corners[3] = {c.x - w, c.y - h};
+        return true;
+    };
+    ObjectHookTable.extendedViewCorners = view;
+    ObjectHookTable.viewCorners = view;
+}

@@ -1,0 +1,127 @@
+#include "Recording.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ENUM_MACRO.h"
+#include "base/Input.h"
+
+namespace {
+
+bool Fail(std::string* error, const std::string& path, int line, const std::string& what) {
+    *error = path + ":" + std::to_string(line) + ": " + what;
+    return false;
+}
+
+bool PlayableCharacter(CharacterID c) {
+    return c == CharacterID::Samson || c == CharacterID::Styx || c == CharacterID::Chromeo ||
+           c == CharacterID::Reznor;
+}
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+bool ReadRecording(const std::string& path, Recording* recording, std::string* error) {
+    std::ifstream file(path);
+    if (!file) return Fail(error, path, 0, "cannot be opened");
+    *recording = Recording{};
+    std::string line;
+    int lineNumber = 0;
+    int lastFrame = 0;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        line = Trimmed(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "level") {
+            recording->level = Trimmed(line.substr(5));
+            if (recording->level.empty()) return Fail(error, path, lineNumber, "level needs a name");
+        } else if (word == "character") {
+            std::string name;
+            in >> name;
+            recording->character = static_cast<CharacterID>(EnumIndexOf("CharacterID", name.c_str()));
+            if (!PlayableCharacter(recording->character)) {
+                return Fail(error, path, lineNumber, "unknown character '" + name + "'");
+            }
+        } else if (word == "seed" || word == "frames") {
+            long long value = -1;
+            if (!(in >> value) || value < 0 || value > 100000000) {
+                return Fail(error, path, lineNumber, word + " needs a number from 0 to 100000000");
+            }
+            if (word == "seed") {
+                recording->seed = static_cast<unsigned>(value);
+            } else {
+                recording->frames = static_cast<int>(value);
+            }
+        } else {
+            std::istringstream frameText(word);
+            long long frame = -1;
+            char rest = 0;
+            if (!(frameText >> frame) || frameText >> rest || frame < 0 || frame > 100000000) {
+                return Fail(error, path, lineNumber, "unknown statement '" + word + "'");
+            }
+            if (frame < lastFrame) return Fail(error, path, lineNumber, "frames must not go back");
+            lastFrame = static_cast<int>(frame);
+            std::string change;
+            int count = 0;
+            while (in >> change) {
+                if (change.size() < 2 || (change[0] != '+' && change[0] != '-')) {
+                    return Fail(error, path, lineNumber, "'" + change + "' is not +Action or -Action");
+                }
+                const int action = EnumIndexOf("InputActions", change.c_str() + 1);
+                if (action < 0 || action >= InputActionCount) {
+                    return Fail(error, path, lineNumber, "unknown action '" + change.substr(1) + "'");
+                }
+                recording->changes.push_back({lastFrame, static_cast<InputActions>(action), change[0] == '+'});
+                ++count;
+            }
+            if (count == 0) return Fail(error, path, lineNumber, "a frame line needs at least one change");
+        }
+    }
+    if (recording->level.empty()) return Fail(error, path, lineNumber, "no level named");
+    return true;
+}
+
+bool WriteRecording(const std::string& path, const Recording& recording) {
+    std::ofstream out(path);
+    out << "# Recorded with the play tool; frames are 1/60 s.\n";
+    out << "level " << recording.level << "\n";
+    out << "character " << EnumSpellingOf("CharacterID", EnumValue(recording.character)) << "\n";
+    out << "seed " << recording.seed << "\n";
+    out << "frames " << recording.frames << "\n";
+    for (std::size_t i = 0; i < recording.changes.size();) {
+        const int frame = recording.changes[i].frame;
+        out << frame;
+        for (; i < recording.changes.size() && recording.changes[i].frame == frame; ++i) {
+            const InputChange& c = recording.changes[i];
+            out << ' ' << (c.down ? '+' : '-') << EnumSpellingOf("InputActions", EnumValue(c.action));
+        }
+        out << "\n";
+    }
+    return static_cast<bool>(out);
+}
+
+void ApplyInputChanges(const Recording& recording, int frame, std::size_t* next) {
+    for (; *next < recording.changes.size() && recording.changes[*next].frame <= frame; ++*next) {
+        const InputChange& c = recording.changes[*next];
+        const int a = EnumValue(c.action);
+        if (c.down && !KeyboardInput.held[a]) KeyboardInput.pressed[a] = true;
+        if (!c.down && KeyboardInput.held[a]) KeyboardInput.released[a] = true;
+        KeyboardInput.held[a] = c.down;
+    }
+}
+
+void RecordInputChanges(int frame, bool held[], Recording* recording) {
+    for (int a = 0; a < InputActionCount; ++a) {
+        if (KeyboardInput.held[a] == held[a]) continue;
+        held[a] = KeyboardInput.held[a];
+        recording->changes.push_back({frame, static_cast<InputActions>(a), held[a]});
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Recorded play for the play tool: the keyboard player's input as a small
+// text file of changes, replayed frame by frame with a fixed frame time and
+// a seeded random generator, so the same file gives the same run.
+//
+// The format, one statement per line ('#' starts a comment):
+//   level A Nice Start        the level to play (the rest of the line)
+//   character Samson          Samson, Styx, Chromeo or Reznor
+//   seed 1                    the random generator's seed
+//   frames 7200               the run fails when the stage is not cleared by then
+//   120 +Right1 +Run1         at frame 120 press Right1 and Run1 ...
+//   180 -Run1 +Jump1          ... at 180 release Run1 and press Jump1
+// Actions are InputActions spellings; frames count from 0 and only grow.
+
+#include <string>
+#include <vector>
+
+#include "Enums.h"
+
+constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
+
+struct InputChange {
+    int frame = 0;
+    InputActions action = InputActions::Last;
+    bool down = false;
+};
+
+struct Recording {
+    std::string level;
+    CharacterID character = CharacterID::Samson;
+    unsigned seed = 1;
+    int frames = 60 * 60 * 5;
+    std::vector<InputChange> changes;  // in frame order
+};
+
+// False with a message naming the file and line on anything it cannot use.
+bool ReadRecording(const std::string& path, Recording* recording, std::string* error);
+bool WriteRecording(const std::string& path, const Recording& recording);
+
+// Presses and releases the changes of `frame` on the keyboard tables, as the
+// event pump does for real keys; next is the index of the first change not
+// yet applied and moves past the ones it applies.
+void ApplyInputChanges(const Recording& recording, int frame, std::size_t* next);
+// Appends the keyboard's held actions that differ from `held` (the state of
+// the frame before) as changes of `frame`, and updates `held`.
+void RecordInputChanges(int frame, bool held[], Recording* recording);
