@@ -19,6 +19,8 @@
 #include "enemies/Collectables.h"
 #include "enemies/PumpBalloon.h"
 #include "enemies/PumpButtonComponent.h"
+#include "frontend/Credits.h"
+#include "frontend/Cutscene.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
@@ -61,15 +63,19 @@ void GameUpdate() {
     UpdateVictoryBanner();
     UpdatePauseMenu();
     GamePlayUpdate();
+    UpdateCreditsInGame();
 }
 void GameShutdown() {
     GamePlayShutdown();
     SetGamePaused(false);
+    ClearCreditsQueue();
 }
+void Nothing() {}
 
 void ForgetScreenObjects() {
     ForgetPauseMenu();
     ForgetVictoryBanner();
+    ForgetCutsceneObjects();
 }
 
 }  // namespace
@@ -191,6 +197,8 @@ void InstallLevelObjectCalls() {
     GameStateCalls().gameInit = GameInit;
     GameStateCalls().gameUpdate = GameUpdate;
     GameStateCalls().gameShutdown = GameShutdown;
+    GameStateCalls().creditsInit = StartCreditsRoll;
+    SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
 }
 
 void InstallGameSubsystems() {
