@@ -70,6 +70,7 @@ const CharacterSetup kCharacterSetups[] = {
 };
 
 void PlayOnObject(GameObject* object, soundFX effect) { PlayObjectSoundEffect(object, effect); }
+void RestartOnObject(GameObject* object, soundFX effect) { RestartObjectSoundEffect(object, effect); }
 void NoCollect(GameObject*, int) {}
 int NoCheckpointState(GameObject*) { return 0; }
 void NoObjectCall(GameObject*) {}
@@ -94,6 +95,7 @@ void ResumeHostOf(GameObject* object) {
 PlayerCallTable DefaultPlayerCalls() {
     PlayerCallTable t{};
     t.playSound = PlayOnObject;
+    t.restartSound = RestartOnObject;
     t.collect = NoCollect;
     t.checkpointState = NoCheckpointState;
     t.touchCheckpoint = NoObjectCall;

@@ -211,7 +211,7 @@ void AttackUpdate(void* c, GameObject* o) {
             if (before <= 0.4f && t > 0.4f) StopParticleEmitters(o);
             if (s.FlurrySoundTimer > 0.05f) {
                 s.FlurrySoundTimer = 0.0f;
-                Sound(o, soundFX::ActionBluntHit);
+                PlayerCalls().restartSound(o, soundFX::ActionBluntHit);
             }
             if (s.header.HitSomething && t > 0.5f) {
                 Request(s, S::RapidPunchFinisher);
