@@ -13,6 +13,11 @@
 #include "enemies/PumpButtonComponent.h"
 #include "base/ErrorLog.h"
 #include "base/LevelText.h"
+#include "enemies/DesperadoComponent.h"
+#include "enemies/FooFighterComponent.h"
+#include "enemies/IHeartSharkComponent.h"
+#include "enemies/PsychoKillerComponent.h"
+#include "enemies/StoopidComponent.h"
 #include "enemies/FriendlyBulletComponent.h"
 #include "enemies/ProjectileComponent.h"
 #include "enemies/SleepyHeadBulletComponent.h"
@@ -124,11 +129,11 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::InstantKill: return ConstructInstantKill(record);
         case ComponentType::EnvironmentEffect: return ConstructEnvironmentEffect(record);
         case ComponentType::SleepyHead: return ConstructSleepyHead(record);
-        case ComponentType::Stoopid: return ConstructNotBuilt(record);
-        case ComponentType::IHeartShark: return ConstructNotBuilt(record);
-        case ComponentType::Desperado: return ConstructNotBuilt(record);
-        case ComponentType::FooFighter: return ConstructNotBuilt(record);
-        case ComponentType::PsychoKiller: return ConstructNotBuilt(record);
+        case ComponentType::Stoopid: return ConstructStoopid(record);
+        case ComponentType::IHeartShark: return ConstructIHeartShark(record);
+        case ComponentType::Desperado: return ConstructDesperado(record);
+        case ComponentType::FooFighter: return ConstructFooFighter(record);
+        case ComponentType::PsychoKiller: return ConstructPsychoKiller(record);
         case ComponentType::SleepyHeadBullet: return ConstructSleepyHeadBullet(record);
         case ComponentType::Projectile: return ConstructProjectile(record);
         case ComponentType::Friendly_Bullet: return ConstructFriendlyBullet(record);
@@ -189,11 +194,11 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::InstantKill: DestroyNotBuilt(record); break;
         case ComponentType::EnvironmentEffect: DestroyEnvironmentEffect(record); break;
         case ComponentType::SleepyHead: DestroySleepyHead(record); break;
-        case ComponentType::Stoopid: DestroyNotBuilt(record); break;
-        case ComponentType::IHeartShark: DestroyNotBuilt(record); break;
-        case ComponentType::Desperado: DestroyNotBuilt(record); break;
-        case ComponentType::FooFighter: DestroyNotBuilt(record); break;
-        case ComponentType::PsychoKiller: DestroyNotBuilt(record); break;
+        case ComponentType::Stoopid: DestroyStoopid(record); break;
+        case ComponentType::IHeartShark: DestroyIHeartShark(record); break;
+        case ComponentType::Desperado: DestroyDesperado(record); break;
+        case ComponentType::FooFighter: DestroyFooFighter(record); break;
+        case ComponentType::PsychoKiller: DestroyPsychoKiller(record); break;
         case ComponentType::SleepyHeadBullet: DestroySleepyHeadBullet(record); break;
         case ComponentType::Projectile: DestroyProjectile(record); break;
         case ComponentType::Friendly_Bullet: DestroyFriendlyBullet(record); break;
@@ -252,11 +257,11 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::InstantKill: return;  // the fresh defaults stay
         case ComponentType::EnvironmentEffect: CopyEnvironmentEffect(target, source, contextA, contextB); return;
         case ComponentType::SleepyHead: CopySleepyHead(target, source, contextA, contextB); return;
-        case ComponentType::Stoopid: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::IHeartShark: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::Desperado: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::FooFighter: CopyNotBuilt(target, source, contextA, contextB); return;
-        case ComponentType::PsychoKiller: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Stoopid: CopyStoopid(target, source, contextA, contextB); return;
+        case ComponentType::IHeartShark: CopyIHeartShark(target, source, contextA, contextB); return;
+        case ComponentType::Desperado: CopyDesperado(target, source, contextA, contextB); return;
+        case ComponentType::FooFighter: CopyFooFighter(target, source, contextA, contextB); return;
+        case ComponentType::PsychoKiller: CopyPsychoKiller(target, source, contextA, contextB); return;
         case ComponentType::SleepyHeadBullet: CopySleepyHeadBullet(target, source, contextA, contextB); return;
         case ComponentType::Projectile: CopyProjectile(target, source, contextA, contextB); return;
         case ComponentType::Friendly_Bullet: CopyFriendlyBullet(target, source, contextA, contextB); return;
@@ -390,11 +395,11 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::InstantKill: return;  // no fields
         case ComponentType::EnvironmentEffect: ReadEnvironmentEffect(record, in); return;
         case ComponentType::SleepyHead: ReadSleepyHead(record, in); return;
-        case ComponentType::Stoopid: ReadNotBuilt(record, in); return;
-        case ComponentType::IHeartShark: ReadNotBuilt(record, in); return;
-        case ComponentType::Desperado: ReadNotBuilt(record, in); return;
-        case ComponentType::FooFighter: ReadNotBuilt(record, in); return;
-        case ComponentType::PsychoKiller: ReadNotBuilt(record, in); return;
+        case ComponentType::Stoopid: ReadStoopid(record, in); return;
+        case ComponentType::IHeartShark: ReadIHeartShark(record, in); return;
+        case ComponentType::Desperado: ReadDesperado(record, in); return;
+        case ComponentType::FooFighter: ReadFooFighter(record, in); return;
+        case ComponentType::PsychoKiller: ReadPsychoKiller(record, in); return;
         case ComponentType::SleepyHeadBullet: ReadSleepyHeadBullet(record, in); return;
         case ComponentType::Projectile: ReadProjectile(record, in); return;
         case ComponentType::Friendly_Bullet: ReadFriendlyBullet(record, in); return;
@@ -451,11 +456,11 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::InstantKill: return true;  // no fields
         case ComponentType::EnvironmentEffect: return WriteData<EnvironmentEffectData>(out, record, WriteEnvironmentEffect);
         case ComponentType::SleepyHead: return WriteData<SleepyHeadData>(out, record, WriteSleepyHead);
-        case ComponentType::Stoopid: return NoWriter();
-        case ComponentType::IHeartShark: return NoWriter();
-        case ComponentType::Desperado: return NoWriter();
-        case ComponentType::FooFighter: return NoWriter();
-        case ComponentType::PsychoKiller: return NoWriter();
+        case ComponentType::Stoopid: return WriteData<StoopidData>(out, record, WriteStoopid);
+        case ComponentType::IHeartShark: return WriteData<IHeartSharkData>(out, record, WriteIHeartShark);
+        case ComponentType::Desperado: return WriteData<DesperadoData>(out, record, WriteDesperado);
+        case ComponentType::FooFighter: return WriteData<FooFighterData>(out, record, WriteFooFighter);
+        case ComponentType::PsychoKiller: return WriteData<PsychoKillerData>(out, record, WritePsychoKiller);
         case ComponentType::SleepyHeadBullet: return WriteData<SleepyHeadBulletData>(out, record, WriteSleepyHeadBullet);
         case ComponentType::Projectile: return WriteData<ProjectileData>(out, record, WriteProjectile);
         case ComponentType::Friendly_Bullet: return WriteData<FriendlyBulletData>(out, record, WriteFriendlyBullet);

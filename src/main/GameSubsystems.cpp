@@ -8,6 +8,12 @@
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "components/ComponentSwitch.h"
+#include "enemies/Desperado.h"
+#include "enemies/DesperadoComponent.h"
+#include "enemies/FooFighter.h"
+#include "enemies/IHeartShark.h"
+#include "enemies/PsychoKiller.h"
+#include "enemies/Stoopid.h"
 #include "core/GamePlayState.h"
 #include "enemies/ChargedShot.h"
 #include "enemies/ProjectileComponent.h"
@@ -20,7 +26,11 @@
 #include "enemies/Collectables.h"
 #include "enemies/PumpBalloon.h"
 #include "enemies/PumpButtonComponent.h"
+#include "frontend/Credits.h"
+#include "frontend/Cutscene.h"
+#include "frontend/MainMenu.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "objects/ObjectHooks.h"
@@ -62,15 +72,19 @@ void GameUpdate() {
     UpdateVictoryBanner();
     UpdatePauseMenu();
     GamePlayUpdate();
+    UpdateCreditsInGame();
 }
 void GameShutdown() {
     GamePlayShutdown();
     SetGamePaused(false);
+    ClearCreditsQueue();
 }
+void Nothing() {}
 
 void ForgetScreenObjects() {
     ForgetPauseMenu();
     ForgetVictoryBanner();
+    ForgetCutsceneObjects();
 }
 
 }  // namespace
@@ -79,6 +93,12 @@ void InstallEnemyBehaviours() {
     SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
     SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
     ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
+    SetAIBehaviour(AI_ID::Stoopid, UpdateStoopid);
+    SetAIBehaviour(AI_ID::IHeartShark, UpdateIHeartShark);
+    SetAIBehaviour(AI_ID::Desperado, UpdateDesperado);
+    SetAIBehaviour(AI_ID::FooFighter, UpdateFooFighter);
+    SetAIBehaviour(AI_ID::PsychoKiller, UpdatePsychoKiller);
+    PhysicsCalls().setDesperadoGrounded = SetDesperadoGrounded;
     PlayerCalls().addShotSpawner = AddChargedShotSpawner;
     PlayerCalls().fireChargedShot = FireChargedShot;
 }
@@ -194,6 +214,8 @@ void InstallLevelObjectCalls() {
     GameStateCalls().gameInit = GameInit;
     GameStateCalls().gameUpdate = GameUpdate;
     GameStateCalls().gameShutdown = GameShutdown;
+    GameStateCalls().creditsInit = StartCreditsRoll;
+    SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
 }
 
 void InstallGameSubsystems() {
@@ -210,4 +232,6 @@ void InstallGameSubsystems() {
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
+    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
+    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }
