@@ -221,6 +221,15 @@ TEST_F(LevelBuildTest, MistakesAreReportedWithTheirLine) {
         {"short key field", "object\n  follow 0\n  key 0 Linear position 2\nend\n", "'position' takes 2 value(s)", 3},
         {"host without clock", "object\n  id 4\nend\nobject\n  follow 4\n  key 0 Linear\n  key 1 Linear\nend\n",
          "object 4 has no KeyframedHost to follow", 4},
+        {"unknown template", "object\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns ghost\nend\n",
+         "no template is defined as 'ghost'", 1},
+        {"spawns without a spawner", "template t\nend\nobject\n  spawns t\nend\n",
+         "'spawns' needs a Spawner component", 3},
+        {"template spawning itself",
+         "template t\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns t\nend\n"
+         "object\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns t\nend\n",
+         "templates spawn each other too deeply", 1},
+        {"template defined twice", "template t\nend\ntemplate t\nend\n", "template 't' is defined twice", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ENUM_MACRO.h"
+#include "enemies/SpawnerComponent.h"
 #include "levels/LevelWrite.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
@@ -52,6 +53,7 @@ struct ObjectSpec {
     std::vector<ComponentSpec> components;
     int host = -1;  // "follow": the KeyframedHost object whose clock drives the keys
     std::vector<KeySpec> keys;
+    std::vector<std::string> spawns;  // templates handed to the object's Spawner, in order
 };
 
 // A word starting with '#' begins a comment, except the key in "tile #".
@@ -98,6 +100,7 @@ public:
     }
 
     std::vector<ObjectSpec>& Objects() { return objects_; }
+    const std::map<std::string, ObjectSpec>& Templates() const { return templates_; }
 
     void Error(const std::string& message) { errors_.push_back({line_, message}); }
     void ErrorAt(int line, const std::string& message) { errors_.push_back({line, message}); }
@@ -156,6 +159,18 @@ private:
             current_.line = line_;
             block_ = true;
             tileKey_ = 0;
+        } else if (key == "template") {
+            if (!Arity(t, 1)) return;
+            if (templates_.count(t[1])) {
+                Error("template '" + t[1] + "' is defined twice");
+                return;
+            }
+            current_ = ObjectSpec{};
+            current_.line = line_;
+            current_.layer = Layer::Enemy;
+            block_ = true;
+            tileKey_ = 0;
+            templateName_ = t[1];
         } else if (key == "tile") {
             if (!Arity(t, 1)) return;
             if (t[1].size() != 1 || t[1] == ".") {
@@ -185,6 +200,9 @@ private:
             block_ = false;
             if (tileKey_) {
                 tiles_[tileKey_] = o;
+            } else if (!templateName_.empty()) {
+                templates_[templateName_] = o;
+                templateName_.clear();
             } else {
                 objects_.push_back(o);
             }
@@ -224,6 +242,8 @@ private:
             if (Arity(t, 1) && Number(t[1], o.host) && o.host < 0) Error("a host identifier is 0 or more");
         } else if (key == "key" && !tileKey_) {
             KeyLine(t, o);
+        } else if (key == "spawns") {
+            if (Arity(t, 1)) o.spawns.push_back(t[1]);
         } else if (key == "component") {
             if (t.size() < 2) {
                 Error("'component' needs a ComponentType spelling");
@@ -374,6 +394,8 @@ private:
     ObjectSpec current_;
     Grid grid_;
     std::map<char, ObjectSpec> tiles_;
+    std::map<std::string, ObjectSpec> templates_;  // objects that spawners copy
+    std::string templateName_;                     // the block defines this template; empty: none
     std::vector<ObjectSpec> objects_;
 };
 
@@ -469,9 +491,10 @@ void JoinHost(const ObjectSpec& o, SourceParser& parser) {
     }
 }
 
-void BuildObject(const ObjectSpec& o, SourceParser& parser) {
-    GameObject* object = CreateObject(o.texture, o.layer, o.frame, o.shape, true, o.id, o.collision, o.x, o.y, o.width,
-                                      o.height, o.color[0], o.color[1], o.color[2], o.color[3], o.rotation);
+// useId: the object takes its assigned identifier; otherwise any free one.
+GameObject* BuildObject(const ObjectSpec& o, SourceParser& parser, bool useId = true) {
+    GameObject* object = CreateObject(o.texture, o.layer, o.frame, o.shape, useId, o.id, o.collision, o.x, o.y,
+                                      o.width, o.height, o.color[0], o.color[1], o.color[2], o.color[3], o.rotation);
     if (o.hasBox) {
         object->HasCollisionBox = true;
         object->CollisionOffset = {o.box[0], o.box[1]};
@@ -483,6 +506,41 @@ void BuildObject(const ObjectSpec& o, SourceParser& parser) {
     object->Networked = o.networked;
     for (const ComponentSpec& c : o.components) BuildComponent(object, c, parser);
     if (!o.keys.empty()) BuildComponent(object, MovementOf(o), parser);
+    return object;
+}
+
+// Templates may spawn templates (a SleepyHead carries its spit); deeper
+// than this is a template that spawns itself.
+constexpr int kMaxTemplateDepth = 8;
+
+// Hands the named templates to the object's first Spawner, each built as an
+// inert copy that the spawner owns.
+void AttachSpawns(GameObject* object, const ObjectSpec& o, SourceParser& parser, int depth) {
+    if (o.spawns.empty()) return;
+    auto* spawner = GetComponentData<SpawnerData>(object, ComponentType::Spawner);
+    if (spawner == nullptr) {
+        parser.ErrorAt(o.line, "'spawns' needs a Spawner component on the object");
+        return;
+    }
+    if (depth >= kMaxTemplateDepth) {
+        parser.ErrorAt(o.line, "templates spawn each other too deeply (a template spawning itself?)");
+        return;
+    }
+    for (const std::string& name : o.spawns) {
+        const auto found = parser.Templates().find(name);
+        if (found == parser.Templates().end()) {
+            parser.ErrorAt(o.line, "no template is defined as '" + name + "'");
+            continue;
+        }
+        // Built after every level object has its identifier, so the
+        // scratch object takes one only for the moment it exists.
+        GameObject* scratch = BuildObject(found->second, parser, false);
+        AttachSpawns(scratch, found->second, parser, depth + 1);
+        Snapshot copy = CopySnapshot(*scratch);
+        copy->Id = -1;
+        DestroyObject(scratch);
+        spawner->templates.push_back(std::move(copy));
+    }
 }
 
 }  // namespace
@@ -500,10 +558,12 @@ bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector
         if (o.host >= 0 && o.keys.size() < 2) parser.ErrorAt(o.line, "a path needs two keys or more");
     }
     if (!errors.empty()) return false;
-    for (const ObjectSpec& o : parser.Objects()) BuildObject(o, parser);
+    std::vector<GameObject*> built;
+    for (const ObjectSpec& o : parser.Objects()) built.push_back(BuildObject(o, parser));
     for (const ObjectSpec& o : parser.Objects()) {
         if (o.host >= 0) JoinHost(o, parser);
     }
+    for (size_t i = 0; i < built.size(); ++i) AttachSpawns(built[i], parser.Objects()[i], parser, 0);
     return errors.empty();
 }
 
