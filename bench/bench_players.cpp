@@ -7,11 +7,12 @@
 
 #include "../tests/test_player_frame.h"
 #include "ai/HealthComponent.h"
+#include "main/GameSubsystems.h"
 
 namespace {
 
+// On a started player world.
 void BuildArena(const CharacterID (&characters)[kPlayerSlotCount]) {
-    StartPlayerWorld();
     Block(0, 0, 400, 10);
     Block(-60, 40, 4, 60);
     Block(60, 40, 4, 60);
@@ -50,6 +51,7 @@ constexpr CharacterID kOneOfEach[kPlayerSlotCount] = {CharacterID::Samson, Chara
                                                       CharacterID::Reznor};
 
 void BM_PlayersFrame(benchmark::State& state) {
+    StartPlayerWorld();
     BuildArena(kFourSamsons);
     int frame = 0;
     for (auto _ : state) {
@@ -75,6 +77,7 @@ void BM_PlayersFrame(benchmark::State& state) {
 BENCHMARK(BM_PlayersFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_WholeFrame(benchmark::State& state) {
+    StartPlayerWorld();
     BuildArena(kFourSamsons);
     int frame = 0;
     for (auto _ : state) {
@@ -104,6 +107,8 @@ void ScriptAttacks(int frame) {
 }
 
 void BM_FourCharactersFrame(benchmark::State& state) {
+    StartPlayerWorld();
+    InstallEnemyBehaviours();  // Chromeo's gun and the bullets' flight
     BuildArena(kOneOfEach);
     int frame = 0;
     for (auto _ : state) {

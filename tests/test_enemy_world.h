@@ -28,11 +28,28 @@
 inline void StartEnemyWorld() {
     StartPlayerWorld();
     InstallEnemyBehaviours();
-    ResetFriendlyBulletCalls();
 }
-inline void StopEnemyWorld() {
-    ResetFriendlyBulletCalls();
-    StopPlayerWorld();
+inline void StopEnemyWorld() { StopPlayerWorld(); }
+
+// A frame as RunFrame plays it, but with nothing drawn: particle bursts
+// (breaking blocks, collected items) need a display to draw.
+inline void RunUndrawnFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        FrameDelta = kTestFrame;
+        RebuildQuadtree();
+        for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
+            if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
+        }
+        for (int layer = LayerCount - 1; layer >= 0; --layer) {
+            std::vector<GameObject*>& pool = LayerPools[layer];
+            for (std::size_t k = 0; k < pool.size(); ++k) {
+                GameObject* o = pool[k];
+                if (o->PoolIndex != -1) RunComponentPass(o, FindComponent(o, ComponentType::Player) ? 1 : 0, nullptr);
+            }
+        }
+        EndFrameInput();
+        ProcessDeferredObjects();
+    }
 }
 
 class EnemyWorld : public ::testing::Test {
@@ -124,6 +141,27 @@ inline Snapshot FriendlyBulletTemplate(int damage = -2) {
 inline Snapshot SpitTemplate(int damage = -1) {
     return BulletTemplate(ProjectileType::SleepyHead_Bullet,
                           "Spawning Spawning Spawning 0 0 0 20 200 0 " + std::to_string(damage));
+}
+
+// A 2 x 2 SleepyHead entering Walk on its first frame, with 3 health
+// and a gun whose template is its spit.
+inline GameObject* MakeSleepyHead(double x, double y, bool facingRight) {
+    GameObject* o = CreateObject(Texture::SleepyHeadWalk, Layer::Enemy, 0, CollisionType::Rectangle, false, 0,
+                                 CollisionLayer::Only_Collide_With_Not_Specified, x, y, 2, 2, 1, 1, 1, 1, 0);
+    o->Collidable = true;
+    // Its own box does not turn with the body.
+    o->HasCollisionBox = true;
+    o->CollisionSize = {1.8, 1.8};
+    o->CollisionRotation = 0.0;
+    RefreshTransform(o, true);
+    AddRead(o, ComponentType::AI, "SleepyHead");
+    AddRead(o, ComponentType::Force, "Gravity 0 -100");
+    AddComponent(o, ComponentType::CollisionTracker);
+    AddRead(o, ComponentType::Physics, "0 0 0 0 0 0 1 1 0 1 0 0");
+    AddRead(o, ComponentType::SleepyHead, std::string("Still Walk Still 0 ") + (facingRight ? "1" : "0"));
+    AddHealth(o, 3);
+    AddSpawner(o, 3, true).templates.push_back(SpitTemplate());
+    return o;
 }
 
 // Every live object of a layer carrying the kind.

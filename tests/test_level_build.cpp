@@ -14,6 +14,7 @@
 #include "persistence/LevelInfoIO.h"
 #include "levels/LevelLoad.h"
 #include "levels/LevelWrite.h"
+#include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"
 #include "base/SaveFolders.h"
 #include "WorldFixture.h"
@@ -148,6 +149,53 @@ TEST_F(LevelBuildTest, GridRunsBecomeRectanglesAndNamesMayHaveSpaces) {
     EXPECT_EQ(gravity->Value.y, -100.0);
 }
 
+// Key lines become a KeyframedMovement of full snapshots, each starting as
+// the key before it; the follower joins its host's list.
+TEST_F(LevelBuildTest, KeyLinesBuildAPathOnTheirHostsClock) {
+    const fs::path source = Source("path", R"(object
+  id 7
+  component KeyframedHost 0 4 0 0 1 1 None None 0 None 0 None 0 0 0 0 0 0 0
+end
+object
+  id 8
+  texture SamsonWalk
+  position 1 2
+  scale 3 3
+  component FramesChanger 0 0 0.1
+  follow 7
+  key 0 Linear
+  key 1.5 Quad position 5 2 alpha 0.5
+  key 3 Sine texture SamsonJump rotation 1
+end
+)");
+    ASSERT_EQ(Compile(source, root_ / "levels/path.sav").status, 0);
+    LoadLevel("path", false, -1);
+    auto* host = GetComponentData<KeyframedHostData>(GetObject(7), ComponentType::KeyframedHost);
+    auto* path = GetComponentData<KeyframedMovementData>(GetObject(8), ComponentType::KeyframedMovement);
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(host->Followers, std::vector<int>{8});
+    EXPECT_EQ(path->Host, 7);
+    EXPECT_EQ(path->Self, 8);
+    EXPECT_FALSE(path->AnimateFrame);  // the FramesChanger keeps the frame
+    EXPECT_TRUE(path->AnimatePosition);
+    ASSERT_EQ(path->Keyframes.size(), 3u);
+    const GameObject& first = *path->Keyframes[0].Object;
+    const GameObject& second = *path->Keyframes[1].Object;
+    const GameObject& third = *path->Keyframes[2].Object;
+    EXPECT_EQ(first.Position.x, 1.0);
+    EXPECT_EQ(first.TextureSlot, Texture::SamsonWalk);
+    EXPECT_EQ(path->Keyframes[1].Type, KeyframeMovementType::Quad);
+    EXPECT_DOUBLE_EQ(path->Keyframes[1].Time, 1.5);
+    EXPECT_EQ(second.Position.x, 5.0);
+    EXPECT_FLOAT_EQ(second.Color.a, 0.5f);
+    EXPECT_EQ(second.Scale.x, 3.0);
+    EXPECT_EQ(third.Position.x, 5.0);  // carried over from the key before
+    EXPECT_FLOAT_EQ(third.Color.a, 0.5f);
+    EXPECT_EQ(third.TextureSlot, Texture::SamsonJump);
+    EXPECT_EQ(third.Rotation, 1.0);
+}
+
 TEST_F(LevelBuildTest, MistakesAreReportedWithTheirLine) {
     struct Case {
         const char* name;
@@ -166,6 +214,22 @@ TEST_F(LevelBuildTest, MistakesAreReportedWithTheirLine) {
         {"unknown kind", "object\n  component Teleporter 1\nend\n", "'Teleporter' is not a component kind", 2},
         {"run-time kind", "object\n  component ArchType\nend\n", "'ArchType' is not a component kind", 2},
         {"unknown statement", "music Theme\nlevel 3\n", "unknown statement 'level'", 2},
+        {"keys without a host", "object\n  key 0 Linear\n  key 1 Linear\nend\n", "keys need a host to 'follow'", 1},
+        {"one key", "object\n  follow 0\n  key 0 Linear\nend\n", "a path needs two keys or more", 1},
+        {"keys backwards", "object\n  follow 0\n  key 2 Linear\n  key 1 Linear\nend\n", "keys run forwards in time", 4},
+        {"unknown key field", "object\n  follow 0\n  key 0 Linear size 2\nend\n", "unknown key field 'size'", 3},
+        {"short key field", "object\n  follow 0\n  key 0 Linear position 2\nend\n", "'position' takes 2 value(s)", 3},
+        {"host without clock", "object\n  id 4\nend\nobject\n  follow 4\n  key 0 Linear\n  key 1 Linear\nend\n",
+         "object 4 has no KeyframedHost to follow", 4},
+        {"unknown template", "object\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns ghost\nend\n",
+         "no template is defined as 'ghost'", 1},
+        {"spawns without a spawner", "template t\nend\nobject\n  spawns t\nend\n",
+         "'spawns' needs a Spawner component", 3},
+        {"template spawning itself",
+         "template t\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns t\nend\n"
+         "object\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns t\nend\n",
+         "templates spawn each other too deeply", 1},
+        {"template defined twice", "template t\nend\ntemplate t\nend\n", "template 't' is defined twice", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

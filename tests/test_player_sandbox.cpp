@@ -9,6 +9,8 @@
 #include "ErrorCapture.h"
 #include "ai/HealthComponent.h"
 #include "levels/LevelLoad.h"
+#include "main/GameSubsystems.h"
+#include "players/Chromeo.h"
 #include "test_player_frame.h"
 
 namespace {
@@ -93,6 +95,68 @@ TEST_F(SandboxTest, AControllerJoinsTheSecondSlotAndSpikesKill) {
     Controllers[0].held[EnumValue(InputActions::Right1)] = false;
     EXPECT_EQ(StateOf(second), SamsonState::InstantDeathAnimation);
     EXPECT_EQ(StateOf(SlotObject(0)), SamsonState::Default);  // the keyboard player is untouched
+}
+
+TEST_F(SandboxTest, ChromeoShootsTheTargetAcrossTheGapAndDrivesThroughTheTunnel) {
+    ErrorCapture cap;
+    InstallEnemyBehaviours();  // his gun and its bullets
+    PlayerSlots[0].character = CharacterID::Chromeo;
+    Press(InputActions::Jump1);
+    JoinPlayers();
+    EndFrameInput();
+    GameObject* chromeo = SlotObject(0);
+    ASSERT_NE(chromeo, nullptr);
+    RunFrames(120);
+    auto* chromeoData = GetComponentData<ChromeoData>(chromeo, ComponentType::Chromeo);
+    ASSERT_EQ(CurrentChromeoState(*chromeoData), ChromeoState::Default);
+
+    GameObject* target = nullptr;
+    for (GameObject* o : LayerPools[EnumValue(Layer::Enemy)]) {
+        if (o->PoolIndex != -1 && o->CollisionLayer == CollisionLayer::Background) target = o;
+    }
+    ASSERT_NE(target, nullptr);
+    // Back from the edge of the gap, then facing the target across it.
+    Hold(InputActions::Left1);
+    for (int i = 0; i < 120 && chromeo->Position.x > -3.0; ++i) RunFrame();
+    Release(InputActions::Left1);
+    RunFrames(30);
+    Press(InputActions::Right1);
+    RunFrame();
+    Release(InputActions::Right1);
+    RunFrames(30);
+    HealthData& health = *GetComponentData<HealthData>(target, ComponentType::Health);
+    const int before = health.health;
+    Press(InputActions::Action);
+    RunFrames(80);
+    ReleaseNow(InputActions::Action);
+    RunFrames(90);
+    EXPECT_EQ(health.health, before - 14);  // a full charge
+
+    // Folded into the car he drives under the low ceiling, where he cannot
+    // stand up, and unfolds once he is out.
+    Press(InputActions::Down1);
+    RunFrames(2);
+    Release(InputActions::Down1);
+    ASSERT_EQ(CurrentChromeoState(*chromeoData), ChromeoState::CarMode);
+    Hold(InputActions::Left1);
+    for (int i = 0; i < 600 && chromeo->Position.x > -14.0; ++i) RunFrame();
+    Release(InputActions::Left1);
+    RunFrames(60);
+    ASSERT_GT(chromeo->Position.x, -18.0);
+    ASSERT_LT(chromeo->Position.x, -10.0);
+    Press(InputActions::Up1);
+    RunFrames(2);
+    Release(InputActions::Up1);
+    EXPECT_EQ(CurrentChromeoState(*chromeoData), ChromeoState::CarMode);
+    Hold(InputActions::Right1);
+    for (int i = 0; i < 600 && chromeo->Position.x < -7.0; ++i) RunFrame();
+    Release(InputActions::Right1);
+    RunFrames(60);
+    Press(InputActions::Up1);
+    RunFrames(2);
+    Release(InputActions::Up1);
+    EXPECT_EQ(CurrentChromeoState(*chromeoData), ChromeoState::Default);
+    EXPECT_EQ(cap.errors().size(), 0u);
 }
 
 }  // namespace

@@ -150,25 +150,26 @@ TEST_F(ProjectileTest, StandingPlayerEndsTheShotUnhurtRidingPlayerLetsItPass) {
     EXPECT_EQ(HealthOf(player).health, health);
 }
 
-TEST_F(ProjectileTest, ShotCollectsItemsForItsShooterAndFliesOn) {
-    static int collected = 0;
-    static GameObject* collector = nullptr;
-    collected = 0;
-    FriendlyBulletCalls.collectForShooter = [](GameObject*, GameObject* shooter) {
-        ++collected;
-        collector = shooter;
-    };
-    GameObject* gun = Gun(0, 0, FriendlyBulletTemplate());
-    GameObject* note = MakeObject(7, 0, 1, 1, Layer::NormalLayerFront);
-    note->Collidable = true;
-    note->CollisionLayer = CollisionLayer::Collectables;
-    RefreshTransform(note, true);
-    AddComponent(note, CT::Collectables);
-    Fire(gun);
-    RunFrames(30);
-    EXPECT_GE(collected, 1);
-    EXPECT_EQ(collector, gun);
-    EXPECT_EQ(Bullets().size(), 1u);
+TEST_F(ProjectileTest, ShotCollectsItemsForItsShootersSlotAndFliesOn) {
+    Block(0, -2, 80, 2);
+    // A player shooting to the right, as Chromeo does through his spawner.
+    GameObject* shooter = JoinAndCreate(1, CharacterID::Samson, 0, 0, 0);
+    SpawnerData& gun = AddSpawner(shooter, 5, true);
+    gun.code = kShotRight;
+    gun.templates.push_back(FriendlyBulletTemplate());
+    for (const double x : {6.0, 9.0}) {
+        GameObject* note = MakeObject(x, shooter->Position.y, 1, 1, Layer::NormalLayerFront, Texture::Collectable_Note1_Red);
+        note->Collidable = true;
+        note->CollisionLayer = CollisionLayer::Collectables;
+        RefreshTransform(note, true);
+        AddComponent(note, CT::Collectables);
+    }
+    const int before = PlayerSlots[1].notes[0];
+    Fire(shooter);
+    RunUndrawnFrames(30);
+    EXPECT_EQ(PlayerSlots[1].notes[0], before + 2);
+    ASSERT_EQ(Bullets().size(), 1u);  // still flying
+    EXPECT_GT(Bullets()[0]->Position.x, 9.0);
 }
 
 TEST_F(ProjectileTest, ShotLeavingTheScreenIsRemovedWhileStillFlying) {

@@ -90,19 +90,25 @@ TEST_F(SpawnerTest, OneShotReleasesEveryTemplateEvenPastTheLimit) {
     EXPECT_EQ(Copies(), 3);
 }
 
-TEST_F(SpawnerTest, ManualSpawnerWaitsToBeToldAndStoppingTimedFiringKeepsCopiesOut) {
-    GameObject* gun = Block(10, true);
+TEST_F(SpawnerTest, ManualSpawnerWaitsToBeTold) {
+    Block(10, true);
     RunFrames(200);
     EXPECT_EQ(Copies(), 0);
+}
 
+TEST_F(SpawnerTest, BreakingAnEnemyBlockStopsItsSpawningAndLeavesItsCopies) {
     GameObject* block = Block(10, false, 0.5f);
+    AddHealth(block, 2);
+    AddComponent(block, CT::Breakable);
     RunFrames(40);
     ASSERT_EQ(Copies(), 1);
-    // What a breaking block does: timed firing stops, the copy stays.
-    SpawnerOf(block).manual = true;
-    RunFrames(200);
+    ApplyHealthChange(DataOf<HealthData>(block, CT::Health), -2, block);
+    RunUndrawnFrames(1);
+    EXPECT_TRUE(SpawnerOf(block).manual);
+    RunUndrawnFrames(40);  // past the next interval; the block lingers a second
     EXPECT_EQ(Copies(), 1);
-    (void)gun;
+    RunUndrawnFrames(100);  // the block is gone, its copy stays
+    EXPECT_EQ(Copies(), 1);
 }
 
 TEST_F(SpawnerTest, OffScreenSpawnerNeitherCountsTimeNorFires) {

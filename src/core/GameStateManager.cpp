@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "base/ErrorLog.h"
+#include "persistence/LevelInfoIO.h"
 #include "objects/Object.h"
 #include "core/System.h"
 
@@ -34,8 +35,10 @@ StateHandlers NoStateHandlers() { return StateHandlers{Nothing, Nothing, Nothing
 // The Game state: plays the level named by LevelToLoad.
 static void GameInit() {
     GameStateCalls().gameInit();
-    if (!GameStateCalls().levelCompleted() && LevelToLoad == "A Nice Start" && CurrentLevelName != LevelToLoad &&
-        CurrentLevelName != "Welcome!") {
+    // The opening cutscene comes first on a slot's first visit to the first level.
+    const bool cutsceneSeen = CurrentSaveSlot != nullptr && CurrentSaveSlot->flags[0];
+    if (!GameStateCalls().levelCompleted() && !cutsceneSeen && LevelToLoad == "A Nice Start" &&
+        CurrentLevelName != LevelToLoad && CurrentLevelName != "Welcome!") {
         CurrentLevelName = "Welcome!";
         RequestGameState(GameState::Cutscene, 0.0f);
         return;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "render/Draw.h"
 #include "render/EffectDraw.h"
 #include "base/ErrorLog.h"
 #include "core/GameStateManager.h"
@@ -63,6 +64,16 @@ void SetFullscreen(bool on) {
     if (GameWindow != nullptr) SDL_SetWindowFullscreen(GameWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+int (*SetWindowBrightnessCall)(SDL_Window* window, float brightness) = SDL_SetWindowBrightness;
+
+void SetBrightness(float brightness) {
+    GameSettings.brightness = brightness;
+    // Many displays (Xvfb, most Wayland compositors) refuse a gamma ramp;
+    // the last pass of the frame then applies the brightness instead.
+    const bool byWindow = GameWindow != nullptr && SetWindowBrightnessCall(GameWindow, brightness) == 0;
+    ScreenBrightness = byWindow ? 1.0f : brightness;
+}
+
 void SetVSync(bool on) {
     if (on) {
         if (SDL_GL_SetSwapInterval(1) != 0) {
@@ -110,6 +121,7 @@ bool InitializeSystem() {
 
     GameSettings.multisampleCount = 0;
     GameSettings.brightness = 1.0f;
+    ScreenBrightness = 1.0f;
     OnWindowResized(405, 720);
     GameSettings.soundVolume = 60;
     GameSettings.musicVolume = 40;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "enemies/SpawnerComponent.h"
 #include "ai/HealthComponent.h"
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
 #include "base/LevelText.h"
+#include "enemies/SpawnerComponent.h"
 #include "objects/Object.h"
 #include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"
@@ -33,6 +35,8 @@ void ShowDamage(const HealthData& health, OverlayTextureData* overlay) {
 void Break(BreakableData& breakable, GameObject* object) {
     breakable.broken = true;
     breakable.removalTimer = kBrokenRemovalSeconds;
+    // A broken enemy block releases no more; what it released stays.
+    if (auto* spawner = GetComponentData<SpawnerData>(object, ComponentType::Spawner)) spawner->manual = true;
     ParticleEmitterData* burst = CreateParticleEmitter(object, ParticleType::SmallNote, kBreakNoteCount,
                                                        kBreakNoteLifetime, kBreakNoteCount, {0.0, 0.0}, 0.0f);
     if (burst != nullptr) {

@@ -4,6 +4,7 @@
 
 #include "ai/HealthComponent.h"
 #include "audio/SoundComponent.h"
+#include "enemies/Collectables.h"
 #include "enemies/ProjectileComponent.h"
 #include "enemies/SpawnerComponent.h"
 #include "base/FrameClock.h"
@@ -22,7 +23,6 @@ constexpr double kMuzzleDistance = 2.25;
 // Rotation of an upward shot, radians (the art points sideways).
 constexpr double kUpwardRotation = 4.71238899230957;
 
-void NoCollection(GameObject*, GameObject*) {}
 
 
 FriendlyBulletData& Bullet(void* component) { return *static_cast<FriendlyBulletData*>(component); }
@@ -117,7 +117,10 @@ void MovingUpdate(void* component, GameObject* object) {
             return;
         }
         if (FindComponent(other, ComponentType::Collectables) != nullptr) {
-            FriendlyBulletCalls.collectForShooter(other, shooter);
+            // Collected for the shooter's player slot; a turret's shot just passes.
+            if (auto* player = shooter != nullptr ? GetComponentData<PlayerData>(shooter, ComponentType::Player) : nullptr) {
+                CollectObject(other, player->Slot);
+            }
             sawIgnorable = true;
         }
     }
@@ -135,10 +138,6 @@ constexpr StateHandlerRow kRows[] = {
 constexpr StateHandlerTable kTable = {kRows, static_cast<int>(std::size(kRows)), kModule, kUnknownStateLine};
 
 }  // namespace
-
-FriendlyBulletCallTable FriendlyBulletCalls = {NoCollection};
-
-void ResetFriendlyBulletCalls() { FriendlyBulletCalls.collectForShooter = NoCollection; }
 
 bool ConstructFriendlyBullet(ComponentRecord& record) {
     record.data = new FriendlyBulletData();

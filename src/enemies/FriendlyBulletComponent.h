@@ -1,5 +1,8 @@
 #pragma once
-// Friendly_Bullet: the players' shot. It flies from its shooter in the direction the shooter's spawner code names, pushes and damages what it hits, never hurts a player, and collects items for its shooter. Uses: objects, physics, audio, ai, players.
+// Friendly_Bullet: the players' shot. It flies from its shooter in the
+// direction the shooter's spawner code names, pushes and damages what it hits,
+// never hurts a player, and collects items for its shooter. Uses: base,
+// objects, physics, audio, ai, players, enemies (collectables).
 
 #include <cstdint>
 #include <istream>
@@ -36,12 +39,3 @@ void WriteFriendlyBullet(std::ostream& out, const FriendlyBulletData& data);
 
 // One frame: the state step, then removal once off screen.
 void UpdateFriendlyBullet(FriendlyBulletData& bullet, GameObject* object);
-
-// Calls into modules that sit beside the bullets; installed at start-up.
-struct FriendlyBulletCallTable {
-    // Collects the item for the player slot of the shooter (an object with a
-    // Player component). The default collects nothing.
-    void (*collectForShooter)(GameObject* collectable, GameObject* shooter);
-};
-extern FriendlyBulletCallTable FriendlyBulletCalls;
-void ResetFriendlyBulletCalls();

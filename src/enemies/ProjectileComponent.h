@@ -1,5 +1,7 @@
 #pragma once
-// Projectile: names the kind of a bullet object and forwards its AI update to that kind's component (friendly bullets, SleepyHead spit). Uses: objects, ai.
+// Projectile: names the kind of a bullet object and forwards its AI update to
+// that kind's component (friendly bullets, SleepyHead spit). Uses: objects,
+// ai.
 
 #include <istream>
 #include <ostream>

@@ -1,5 +1,7 @@
 #pragma once
-// SleepyHead behaviour: the state handlers of the crawler (walking round surfaces, the bite, the drop, the aimed spit, damage, death, spawning). Uses: base, objects, physics, audio, ai, players.
+// SleepyHead behaviour: the state handlers of the crawler (walking round
+// surfaces, the bite, the drop, the aimed spit, damage, death, spawning).
+// Uses: base, objects, physics, audio, ai, players.
 
 #include "ai/Enemy.h"
 

@@ -1,5 +1,7 @@
 #pragma once
-// SleepyHeadBullet: the SleepyHead's spit. It accelerates along the aim its shooter wrote into its spawner, pushes what it hits and hurts the first non-dodging player it touches. Uses: base, objects, physics, ai, players.
+// SleepyHeadBullet: the SleepyHead's spit. It accelerates along the aim its
+// shooter wrote into its spawner, pushes what it hits and hurts the first non-
+// dodging player it touches. Uses: base, objects, physics, ai, players.
 
 #include <cstdint>
 #include <istream>

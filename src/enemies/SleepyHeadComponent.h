@@ -1,5 +1,7 @@
 #pragma once
-// SleepyHead component: the data of the crawling enemy that sticks to floors, walls and ceilings, and its per-frame entry from the AI dispatch (hazard scan, hit reading, turning, state step). Uses: base, objects, ai.
+// SleepyHead component: the data of the crawling enemy that sticks to floors,
+// walls and ceilings, and its per-frame entry from the AI dispatch (hazard
+// scan, hit reading, turning, state step). Uses: base, objects, ai.
 
 #include <cstdint>
 #include <istream>

@@ -1,5 +1,7 @@
 #pragma once
-// Spawner: turns its object into a source of copies of the template objects it carries (enemy blocks, guns, the enemies' and characters' shots), with a limit on live copies. Uses: base, objects, physics.
+// Spawner: turns its object into a source of copies of the template objects it
+// carries (enemy blocks, guns, the enemies' and characters' shots), with a
+// limit on live copies. Uses: base, objects, physics.
 
 #include <cstdint>
 #include <istream>

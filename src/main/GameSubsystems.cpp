@@ -15,6 +15,7 @@
 #include "enemies/PsychoKiller.h"
 #include "enemies/Stoopid.h"
 #include "core/GamePlayState.h"
+#include "enemies/ChargedShot.h"
 #include "enemies/ProjectileComponent.h"
 #include "enemies/SleepyHeadComponent.h"
 #include "enemies/SpawnerComponent.h"
@@ -25,7 +26,11 @@
 #include "enemies/Collectables.h"
 #include "enemies/PumpBalloon.h"
 #include "enemies/PumpButtonComponent.h"
+#include "frontend/Credits.h"
+#include "frontend/Cutscene.h"
+#include "frontend/MainMenu.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "objects/ObjectHooks.h"
@@ -67,15 +72,19 @@ void GameUpdate() {
     UpdateVictoryBanner();
     UpdatePauseMenu();
     GamePlayUpdate();
+    UpdateCreditsInGame();
 }
 void GameShutdown() {
     GamePlayShutdown();
     SetGamePaused(false);
+    ClearCreditsQueue();
 }
+void Nothing() {}
 
 void ForgetScreenObjects() {
     ForgetPauseMenu();
     ForgetVictoryBanner();
+    ForgetCutsceneObjects();
 }
 
 }  // namespace
@@ -90,6 +99,8 @@ void InstallEnemyBehaviours() {
     SetAIBehaviour(AI_ID::FooFighter, UpdateFooFighter);
     SetAIBehaviour(AI_ID::PsychoKiller, UpdatePsychoKiller);
     PhysicsCalls().setDesperadoGrounded = SetDesperadoGrounded;
+    PlayerCalls().addShotSpawner = AddChargedShotSpawner;
+    PlayerCalls().fireChargedShot = FireChargedShot;
 }
 
 void InstallSoundCalls() {
@@ -203,6 +214,8 @@ void InstallLevelObjectCalls() {
     GameStateCalls().gameInit = GameInit;
     GameStateCalls().gameUpdate = GameUpdate;
     GameStateCalls().gameShutdown = GameShutdown;
+    GameStateCalls().creditsInit = StartCreditsRoll;
+    SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
 }
 
 void InstallGameSubsystems() {
@@ -219,4 +232,6 @@ void InstallGameSubsystems() {
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
+    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
+    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }

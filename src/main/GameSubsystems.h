@@ -19,4 +19,4 @@ void InstallLevelCalls();           // level loads, completion, play time and th
 void InstallPlayerCalls();          // respawn, slots, physics contacts and cameras that follow players
 void InstallKeyframeSoundCalls();   // dialogue that keyframed paths wait on
 void InstallLevelObjectCalls();     // pick-ups, checkpoints, balloon, environment effects, pause menu, banner, Game state
-void InstallEnemyBehaviours();      // enemy and bullet behaviours, spawners' live copies, the Desperado's landing
+void InstallEnemyBehaviours();      // enemy and bullet behaviours, spawners' live copies, the Desperado's landing, Chromeo's gun

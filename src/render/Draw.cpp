@@ -213,6 +213,20 @@ void UpdateAndDrawFrame() {
     PresentFrame();
 }
 
+float ScreenBrightness = 1.0f;
+
+// Where the window keeps its own brightness this is 1 and the plain HUD
+// program shows the scene; otherwise its twin applies the brightness.
+static void SelectScreenBrightness() {
+    if (ScreenBrightness == 1.0f) return;
+    const GLuint hud = ShaderProgram(GLSL_ShaderType::HUD);
+    const GLuint program = ScreenBrightnessProgram();
+    if (program == 0 || CurrentProgram() != hud) return;  // an effect on the ScreenQuad keeps its program
+    SelectProgramName(program);
+    CopyUniformFrom(hud, "AspectRatio", 1);
+    SetUniform1f("Brightness", ScreenBrightness);
+}
+
 void PresentFrame() {
     FlushQueuedQuads();
     if (Multisampling()) {
@@ -232,6 +246,7 @@ void PresentFrame() {
     RunComponentPass(&ScreenQuad, 1, &overlays);
     FlushQueuedQuads();
     if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
+    SelectScreenBrightness();
     DrawQuadGeometry(SceneTexture, &ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
                      ScreenQuad.IndexBuffer);
     SelectProgramName(0);

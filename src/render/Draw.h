@@ -48,6 +48,12 @@ void ReleaseRenderer();
 // each object's quad on its own, through its own buffers.
 extern bool ObjectQuadBatching;
 
+// Brightness the last pass applies when the scene is shown on the window:
+// c becomes c^(1 / brightness) per channel, as a window gamma ramp would.
+// 1 (the default, and whenever the window applies the brightness itself)
+// shows the scene unchanged.
+extern float ScreenBrightness;
+
 void UpdateAndDrawFrame();
 void PresentFrame();
 

@@ -54,6 +54,9 @@ GLuint Programs[ProgramCount] = {};
 constexpr const char* LayeredFragment = "shaders/BasicLayers.frag";
 GLuint LayeredNormal = 0;
 GLuint LayeredHud = 0;
+// The scene shown on the window with the brightness applied (see Draw.h).
+constexpr const char* BrightnessFragment = "shaders/ScreenBrightness.frag";
+GLuint ScreenBrightness = 0;
 
 // Looked-up locations of one program. Names are mostly string literals, so
 // a pointer match is tried before comparing text.
@@ -174,6 +177,7 @@ void LoadShaderPrograms() {
     // A twin is only tried for a program that built: its vertex stage is the same file.
     if (Programs[EnumValue(GLSL_ShaderType::Normal)] != 0) LayeredNormal = BuildProgram(WorldVertex, LayeredFragment);
     if (Programs[EnumValue(GLSL_ShaderType::HUD)] != 0) LayeredHud = BuildProgram(ScreenVertex, LayeredFragment);
+    if (Programs[EnumValue(GLSL_ShaderType::HUD)] != 0) ScreenBrightness = BuildProgram(ScreenVertex, BrightnessFragment);
     glVertexAttrib4f(VertexColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -183,7 +187,7 @@ void DeleteShaderPrograms() {
         if (program != 0) glDeleteProgram(program);
         program = 0;
     }
-    for (GLuint* twin : {&LayeredNormal, &LayeredHud}) {
+    for (GLuint* twin : {&LayeredNormal, &LayeredHud, &ScreenBrightness}) {
         if (*twin != 0) glDeleteProgram(*twin);
         *twin = 0;
     }
@@ -195,6 +199,8 @@ GLuint ShaderProgram(GLSL_ShaderType type) {
     if (index < 0 || index >= ProgramCount) return 0;
     return Programs[index];
 }
+
+GLuint ScreenBrightnessProgram() { return ScreenBrightness; }
 
 GLuint LayeredTwinProgram(GLuint program) {
     if (program == 0) return 0;

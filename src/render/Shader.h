@@ -38,6 +38,10 @@ GLuint ShaderProgram(GLSL_ShaderType type);
 // and when the twin did not build.
 GLuint LayeredTwinProgram(GLuint program);
 
+// The HUD program's twin that shows the scene with a brightness applied
+// (shaders/ScreenBrightness.frag, uniform "Brightness"); 0 when it did not build.
+GLuint ScreenBrightnessProgram();
+
 // The program drawing uses from now on (0 selects none).
 void SelectProgram(GLSL_ShaderType type);
 void SelectProgramName(GLuint program);

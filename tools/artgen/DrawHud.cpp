@@ -84,6 +84,9 @@ const char* WordsOf(const Words* table, size_t count, Texture slot) {
     return nullptr;
 }
 
+// Height of a button's panel as a fraction of its square cell.
+constexpr float ButtonBand = 0.12f;
+
 void DrawButton(const CellJob& job) {
     const char* text = WordsOf(ButtonWords, std::size(ButtonWords), job.slot);
     const float h = job.pen.designHeight;
@@ -91,8 +94,16 @@ void DrawButton(const CellJob& job) {
                       job.slot == Texture::HUD_mainmenu_play || job.slot == Texture::HUD_letsrock_blank;
     const bool danger = job.slot == Texture::HUD_mainmenu_quit || job.slot == Texture::HUD_mainmenu_no;
     const Color fill = warm ? Hex(0xff5a8a) : (danger ? Hex(0xe23a3a) : Hex(0x6a4bd6));
-    PaintPanel(job.pen, {50, h * 0.5f}, 48, h * 0.42f, fill, h * 0.3f);
-    if (text && *text) DrawText(job.pen, job.fonts->bold, text, {50, h * 0.52f}, 88, h * 0.52f, TitleText());
+    // The cell is square, as the menus lay buttons out as 1 x 1 quads a
+    // little more than a band's height apart: the panel fills a band across
+    // the middle and the rest stays clear.
+    const float band = h * ButtonBand;
+    // The on/off marks stand beside an option: short panels.
+    const bool mark = job.slot == Texture::HUD_mainmenu_on || job.slot == Texture::HUD_mainmenu_off;
+    const float halfWidth = mark ? 14 : 48;
+    PaintPanel(job.pen, {50, h * 0.5f}, halfWidth, band * 0.5f, fill, band * 0.36f);
+    if (text && *text)
+        DrawText(job.pen, job.fonts->bold, text, {50, h * 0.5f + band * 0.02f}, halfWidth * 2 - 8, band * 0.62f, TitleText());
 }
 
 void DrawBanner(const CellJob& job) {
@@ -463,8 +474,10 @@ void DrawMeterAndArrows(const CellJob& job) {
 }
 
 void DrawCursor(const CellJob& job) {
-    if (job.slot == Texture::HUD_cursor_pointing) {  // a pointing arrow, tip at the top
-        Paint(job.pen, Polygon({{50, 4}, {86, 60}, {62, 60}, {62, 96}, {38, 96}, {38, 60}, {14, 60}}), Filled(Hex(0xffd23f), 3));
+    if (job.slot == Texture::HUD_cursor_pointing) {
+        // A small arrow pointing right, its tip near the right edge: menus
+        // place the cell beside an item and rotate it to point elsewhere.
+        Paint(job.pen, Polygon({{94, 50}, {74, 36}, {74, 44}, {58, 44}, {58, 56}, {74, 56}, {74, 64}}), Filled(Hex(0xffd23f), 1.5f));
         return;
     }
     // The rock-on hand: index and little finger up.
@@ -568,16 +581,18 @@ void DrawCutscene(const CellJob& job) {
 bool HudArt(Texture slot, SlotArt* art) {
     art->cellW = 512;
     art->cellH = 128;
-    if (WordsOf(ButtonWords, std::size(ButtonWords), slot)) art->draw = DrawButton;
-    else if (WordsOf(BannerWords, std::size(BannerWords), slot)) {
+    if (WordsOf(ButtonWords, std::size(ButtonWords), slot)) {
+        art->draw = DrawButton;
+        art->cellW = art->cellH = 384;
+    } else if (WordsOf(BannerWords, std::size(BannerWords), slot)) {
         art->draw = DrawBanner;
         if (InRange(slot, Texture::worldname_bohemianrhapsody, Texture::worldname_slicin_sand)) art->cellW = 1024;
         if (slot == Texture::HUD_demovictory) art->cellH = 256;
     } else if (InRange(slot, Texture::HUD_controller_recommended, Texture::HUD_tutorial_multiplayer_paper)) {
         art->draw = DrawTutorial;
         if (slot != Texture::HUD_controller_recommended) {
-            art->cellW = 1024;
-            art->cellH = 768;
+            art->cellW = 1024;  // shown as 1 x 1 sheets
+            art->cellH = 1024;
         }
     } else if (slot == Texture::HUD_disclaimer) {
         art->draw = DrawDisclaimer;

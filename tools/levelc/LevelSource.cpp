@@ -1,5 +1,6 @@
 #include "LevelSource.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -8,8 +9,11 @@
 #include <sstream>
 
 #include "ENUM_MACRO.h"
+#include "enemies/SpawnerComponent.h"
 #include "levels/LevelWrite.h"
+#include "objects/Component.h"
 #include "objects/Object.h"
+#include "physics/KeyFrameComponent.h"
 
 namespace {
 
@@ -17,6 +21,17 @@ struct ComponentSpec {
     int line;
     std::string kind;
     std::vector<std::string> fields;
+};
+
+// One keyframe of a path: the object as it is at that time on its host's clock.
+struct KeySpec {
+    int line = 0;
+    double time = 0;
+    KeyframeMovementType type = KeyframeMovementType::Linear;
+    Texture texture = Texture::BoundingBoxRectangle;
+    double x = 0, y = 0, width = 1, height = 1, rotation = 0;
+    float color[4] = {1, 1, 1, 1};
+    int frame = 0;
 };
 
 // One object to create; also the template that a tile key stands for.
@@ -36,6 +51,9 @@ struct ObjectSpec {
     bool ghost = false;
     bool networked = false;
     std::vector<ComponentSpec> components;
+    int host = -1;  // "follow": the KeyframedHost object whose clock drives the keys
+    std::vector<KeySpec> keys;
+    std::vector<std::string> spawns;  // templates handed to the object's Spawner, in order
 };
 
 // A word starting with '#' begins a comment, except the key in "tile #".
@@ -82,6 +100,7 @@ public:
     }
 
     std::vector<ObjectSpec>& Objects() { return objects_; }
+    const std::map<std::string, ObjectSpec>& Templates() const { return templates_; }
 
     void Error(const std::string& message) { errors_.push_back({line_, message}); }
     void ErrorAt(int line, const std::string& message) { errors_.push_back({line, message}); }
@@ -140,6 +159,18 @@ private:
             current_.line = line_;
             block_ = true;
             tileKey_ = 0;
+        } else if (key == "template") {
+            if (!Arity(t, 1)) return;
+            if (templates_.count(t[1])) {
+                Error("template '" + t[1] + "' is defined twice");
+                return;
+            }
+            current_ = ObjectSpec{};
+            current_.line = line_;
+            current_.layer = Layer::Enemy;
+            block_ = true;
+            tileKey_ = 0;
+            templateName_ = t[1];
         } else if (key == "tile") {
             if (!Arity(t, 1)) return;
             if (t[1].size() != 1 || t[1] == ".") {
@@ -169,6 +200,9 @@ private:
             block_ = false;
             if (tileKey_) {
                 tiles_[tileKey_] = o;
+            } else if (!templateName_.empty()) {
+                templates_[templateName_] = o;
+                templateName_.clear();
             } else {
                 objects_.push_back(o);
             }
@@ -204,6 +238,12 @@ private:
             if (Arity(t, 1)) Flag(t[1], o.ghost);
         } else if (key == "networked") {
             if (Arity(t, 1)) Flag(t[1], o.networked);
+        } else if (key == "follow" && !tileKey_) {
+            if (Arity(t, 1) && Number(t[1], o.host) && o.host < 0) Error("a host identifier is 0 or more");
+        } else if (key == "key" && !tileKey_) {
+            KeyLine(t, o);
+        } else if (key == "spawns") {
+            if (Arity(t, 1)) o.spawns.push_back(t[1]);
         } else if (key == "component") {
             if (t.size() < 2) {
                 Error("'component' needs a ComponentType spelling");
@@ -213,6 +253,60 @@ private:
         } else {
             Error("unknown field '" + key + "'" + (tileKey_ ? " in a tile (the grid places tiles)" : ""));
         }
+    }
+
+    // "key TIME TYPE [position X Y] [scale W H] [rotation R] [color R G B A]
+    // [alpha A] [texture T] [frame F]": each keyframe starts as the one
+    // before it (the first as the object itself) with the named fields changed.
+    void KeyLine(const std::vector<std::string>& t, ObjectSpec& o) {
+        if (t.size() < 3) {
+            Error("'key' needs a time and a KeyframeMovementType spelling");
+            return;
+        }
+        KeySpec k;
+        if (o.keys.empty()) {
+            k.texture = o.texture;
+            k.x = o.x, k.y = o.y, k.width = o.width, k.height = o.height, k.rotation = o.rotation;
+            for (int i = 0; i < 4; ++i) k.color[i] = o.color[i];
+            k.frame = o.frame;
+        } else {
+            k = o.keys.back();
+        }
+        k.line = line_;
+        if (!Number(t[1], k.time) || !Spelling(t[2], "KeyframeMovementType", k.type)) return;
+        if (!o.keys.empty() && k.time < o.keys.back().time) Error("keys run forwards in time");
+        auto values = [&](size_t at, size_t count) {
+            if (at + count <= t.size()) return true;
+            Error("'" + t[at - 1] + "' takes " + std::to_string(count) + " value(s)");
+            return false;
+        };
+        for (size_t i = 3; i < t.size();) {
+            const std::string& field = t[i++];
+            const size_t need = field == "position" || field == "scale" ? 2 : field == "color" ? 4 : 1;
+            if (!values(i, need)) return;
+            if (field == "position") {
+                Number(t[i], k.x) && Number(t[i + 1], k.y);
+                i += 2;
+            } else if (field == "scale") {
+                Number(t[i], k.width) && Number(t[i + 1], k.height);
+                i += 2;
+            } else if (field == "rotation") {
+                Number(t[i++], k.rotation);
+            } else if (field == "color") {
+                for (int c = 0; c < 4; ++c) Number(t[i + c], k.color[c]);
+                i += 4;
+            } else if (field == "alpha") {
+                Number(t[i++], k.color[3]);
+            } else if (field == "texture") {
+                Spelling(t[i++], "Texture", k.texture);
+            } else if (field == "frame") {
+                Number(t[i++], k.frame);
+            } else {
+                Error("unknown key field '" + field + "'");
+                return;
+            }
+        }
+        o.keys.push_back(k);
     }
 
     // Each run of one key along a row becomes a single object spanning it.
@@ -300,6 +394,8 @@ private:
     ObjectSpec current_;
     Grid grid_;
     std::map<char, ObjectSpec> tiles_;
+    std::map<std::string, ObjectSpec> templates_;  // objects that spawners copy
+    std::string templateName_;                     // the block defines this template; empty: none
     std::vector<ObjectSpec> objects_;
 };
 
@@ -342,9 +438,63 @@ void BuildComponent(GameObject* object, const ComponentSpec& c, SourceParser& pa
     }
 }
 
-void BuildObject(const ObjectSpec& o, SourceParser& parser) {
-    GameObject* object = CreateObject(o.texture, o.layer, o.frame, o.shape, true, o.id, o.collision, o.x, o.y, o.width,
-                                      o.height, o.color[0], o.color[1], o.color[2], o.color[3], o.rotation);
+std::string Real(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// The KeyframedMovement fields of an object's keys, as a level file holds
+// them: every keyframe a full snapshot of the object without components.
+ComponentSpec MovementOf(const ObjectSpec& o) {
+    ComponentSpec c{o.keys.front().line, "KeyframedMovement", {}};
+    std::vector<std::string>& f = c.fields;
+    for (const std::string& v : {std::string("0"), std::to_string(o.host), std::to_string(o.id)}) f.push_back(v);
+    // Texture, frame, colour, position, rotation, scale; a FramesChanger
+    // keeps the frame to itself.
+    bool ownFrames = false;
+    for (const ComponentSpec& other : o.components) ownFrames = ownFrames || other.kind == "FramesChanger";
+    for (int i = 0; i < 6; ++i) f.push_back(i == 1 && ownFrames ? "0" : "1");
+    f.push_back(std::to_string(o.keys.size()));
+    for (const KeySpec& k : o.keys) {
+        f.push_back(EnumSpellingOf("KeyframeMovementType", EnumValue(k.type)));
+        f.push_back(Real(k.time));
+        f.push_back(std::to_string(o.id));
+        f.push_back(EnumSpellingOf("Layer", EnumValue(o.layer)));
+        f.push_back(EnumSpellingOf("Texture", EnumValue(k.texture)));
+        f.push_back(EnumSpellingOf("CollisionType", EnumValue(o.shape)));
+        f.push_back(EnumSpellingOf("CollisionLayer", EnumValue(o.collision)));
+        for (double v : {k.x, k.y, k.width, k.height, k.rotation}) f.push_back(Real(v));
+        for (float v : k.color) f.push_back(Real(v));
+        f.push_back(std::to_string(k.frame));
+        f.push_back(o.hasBox ? "1" : "0");
+        if (o.hasBox) {
+            for (double v : o.box) f.push_back(Real(v));
+        } else {
+            for (double v : {0.0, 0.0, k.width, k.height, 0.0}) f.push_back(Real(v));
+        }
+        for (bool b : {o.collidable, o.ghost, o.networked}) f.push_back(b ? "1" : "0");
+        f.push_back("0");  // no components
+    }
+    return c;
+}
+
+// A follower joins its host's list, so a loop restarts it with the others.
+void JoinHost(const ObjectSpec& o, SourceParser& parser) {
+    auto* host = GetComponentData<KeyframedHostData>(GetObject(o.host), ComponentType::KeyframedHost);
+    if (host == nullptr) {
+        parser.ErrorAt(o.line, "object " + std::to_string(o.host) + " has no KeyframedHost to follow");
+        return;
+    }
+    if (std::find(host->Followers.begin(), host->Followers.end(), o.id) == host->Followers.end()) {
+        host->Followers.push_back(o.id);
+    }
+}
+
+// useId: the object takes its assigned identifier; otherwise any free one.
+GameObject* BuildObject(const ObjectSpec& o, SourceParser& parser, bool useId = true) {
+    GameObject* object = CreateObject(o.texture, o.layer, o.frame, o.shape, useId, o.id, o.collision, o.x, o.y,
+                                      o.width, o.height, o.color[0], o.color[1], o.color[2], o.color[3], o.rotation);
     if (o.hasBox) {
         object->HasCollisionBox = true;
         object->CollisionOffset = {o.box[0], o.box[1]};
@@ -355,6 +505,42 @@ void BuildObject(const ObjectSpec& o, SourceParser& parser) {
     object->Ghost = o.ghost;
     object->Networked = o.networked;
     for (const ComponentSpec& c : o.components) BuildComponent(object, c, parser);
+    if (!o.keys.empty()) BuildComponent(object, MovementOf(o), parser);
+    return object;
+}
+
+// Templates may spawn templates (a SleepyHead carries its spit); deeper
+// than this is a template that spawns itself.
+constexpr int kMaxTemplateDepth = 8;
+
+// Hands the named templates to the object's first Spawner, each built as an
+// inert copy that the spawner owns.
+void AttachSpawns(GameObject* object, const ObjectSpec& o, SourceParser& parser, int depth) {
+    if (o.spawns.empty()) return;
+    auto* spawner = GetComponentData<SpawnerData>(object, ComponentType::Spawner);
+    if (spawner == nullptr) {
+        parser.ErrorAt(o.line, "'spawns' needs a Spawner component on the object");
+        return;
+    }
+    if (depth >= kMaxTemplateDepth) {
+        parser.ErrorAt(o.line, "templates spawn each other too deeply (a template spawning itself?)");
+        return;
+    }
+    for (const std::string& name : o.spawns) {
+        const auto found = parser.Templates().find(name);
+        if (found == parser.Templates().end()) {
+            parser.ErrorAt(o.line, "no template is defined as '" + name + "'");
+            continue;
+        }
+        // Built after every level object has its identifier, so the
+        // scratch object takes one only for the moment it exists.
+        GameObject* scratch = BuildObject(found->second, parser, false);
+        AttachSpawns(scratch, found->second, parser, depth + 1);
+        Snapshot copy = CopySnapshot(*scratch);
+        copy->Id = -1;
+        DestroyObject(scratch);
+        spawner->templates.push_back(std::move(copy));
+    }
 }
 
 }  // namespace
@@ -367,7 +553,17 @@ bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector
     parser.Parse(source);
     AssignIdentifiers(parser.Objects(), parser);
     if (!errors.empty()) return false;
-    for (const ObjectSpec& o : parser.Objects()) BuildObject(o, parser);
+    for (const ObjectSpec& o : parser.Objects()) {
+        if (!o.keys.empty() && o.host < 0) parser.ErrorAt(o.line, "keys need a host to 'follow'");
+        if (o.host >= 0 && o.keys.size() < 2) parser.ErrorAt(o.line, "a path needs two keys or more");
+    }
+    if (!errors.empty()) return false;
+    std::vector<GameObject*> built;
+    for (const ObjectSpec& o : parser.Objects()) built.push_back(BuildObject(o, parser));
+    for (const ObjectSpec& o : parser.Objects()) {
+        if (o.host >= 0) JoinHost(o, parser);
+    }
+    for (size_t i = 0; i < built.size(); ++i) AttachSpawns(built[i], parser.Objects()[i], parser, 0);
     return errors.empty();
 }
 

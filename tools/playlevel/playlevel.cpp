@@ -31,6 +31,7 @@
 #include "base/Input.h"
 #include "core/GameStateManager.h"
 #include "core/System.h"
+#include "core/SystemHooks.h"
 #include "main/GameSubsystems.h"
 #include "objects/Object.h"
 #include "render/Draw.h"
@@ -120,6 +121,9 @@ int Replay(const Options& options) {
         RasterizingFrames = false;
         GameStateCalls().swapWindow = [] {};
     }
+    // Other windows on the display must not pause a replay.
+    SystemHooks().focusLost = [] {};
+    SystemHooks().focusGained = [] {};
     std::srand(recording.seed);
     JoinKeyboardPlayer(recording.character);
     LevelToLoad = recording.level;

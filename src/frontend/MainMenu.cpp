@@ -1,0 +1,924 @@
+#include "frontend/MainMenu.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "audio/SoundComponent.h"
+#include "base/ErrorLog.h"
+#include "base/FrameClock.h"
+#include "base/Input.h"
+#include "core/System.h"
+#include "levels/LevelLoad.h"
+#include "objects/Component.h"
+#include "objects/Object.h"
+#include "persistence/LevelInfoIO.h"
+#include "persistence/LevelSave.h"
+#include "players/Player.h"
+#include "render/Draw.h"
+
+namespace {
+
+constexpr const char* kModule = "src\\MainMenu";
+
+// Screen fades, alpha units per second.
+constexpr float FadeRate = 5.0f;
+constexpr float WaitSeconds = 4.0f;          // title scene alone before the menu fades in
+constexpr float StateFadeSeconds = 1.25f;    // fade of every game-state change
+constexpr float LevelSelectAfter = 0.2f;     // the "let's rock" spin before the level select
+constexpr float SpinPeriod = 0.75f;          // seconds of one cursor spin
+constexpr float SpinHalf = 0.375f;
+constexpr double SpinStartRotation = 4.712389;  // radians, 3/2 pi
+constexpr float ScrollSeconds = 0.1f;        // one step of the cutscene list
+constexpr double ListEntrySpacing = 0.1;     // HUD units between list entries
+constexpr double ListX = 0.6;                // centre of the list entries
+constexpr double ListY = 0.0;
+constexpr double CursorScale = 0.5;
+constexpr double OptionsCursorScale = 0.25;
+constexpr double ValueX = 0.8;               // value labels and the on/off mark
+constexpr double GlyphSize = 0.08;           // HUD units per glyph of the menu's labels
+constexpr double TrackGlyphSize = 0.15;
+constexpr double TrackLineY = 0.1;
+
+constexpr double ItemX = 0.53333336;          // 8/15
+constexpr double BackMusicPlayerStartX = 0.26666668;  // 4/15
+constexpr double BaseCursorX = -0.13333334;   // -2/15
+constexpr double OptionsCursorX = 0.24;
+constexpr double MusicBackCursorX = -0.033333339;  // -1/30
+
+const Color4f White{1, 1, 1, 1};
+const Color4f TrackBackColor{0.4f, 0.4f, 1, 1};  // the track line while back is selected
+const Color4f LockedColor{0.35f, 0.35f, 0.35f, 1};
+
+struct ItemLayout {
+    Texture texture;
+    double x, y, scale;
+};
+const ItemLayout ItemLayouts[kMenuItemCount] = {
+    {Texture::HUD_cursor_pointing, BaseCursorX, 0.35, CursorScale},
+    {Texture::HUD_mainmenu_play, ItemX, 0.4, 1},
+    {Texture::HUD_mainmenu_howtoplay, ItemX, 0.25, 1},
+    {Texture::HUD_mainmenu_music_player, ItemX, 0.1, 1},
+    {Texture::HUD_mainmenu_cutscenes, ItemX, -0.05, 1},
+    {Texture::HUD_mainmenu_credits, ItemX, -0.2, 1},
+    {Texture::HUD_mainmenu_options, ItemX, -0.35, 1},
+    {Texture::HUD_mainmenu_quit, ItemX, -0.5, 1},
+    {Texture::HUD_tutorial_controller_paper, ItemX, 0, 1},
+    {Texture::HUD_tutorial_keyboard_paper, ItemX, 0, 1},
+    {Texture::HUD_tutorial_multiplayer_paper, ItemX, 0, 1},
+    {Texture::HUD_mainmenu_areyousure, ItemX, 0, 1},
+    {Texture::HUD_mainmenu_yes, ItemX, -0.2, 1},
+    {Texture::HUD_mainmenu_no, ItemX, -0.4, 1},
+    {Texture::HUD_mainmenu_back, BackMusicPlayerStartX, -0.2, 1},
+    {Texture::HUD_mainmenu_system_settings, ItemX, 0.7, 1},
+    {Texture::HUD_mainmenu_sound, 0.46, 0.5, 0.5},
+    {Texture::HUD_mainmenu_music, 0.46, 0.4, 0.5},
+    {Texture::HUD_mainmenu_brightness, ItemX, 0.3, 0.5},
+    {Texture::HUD_mainmenu_fullscreen, ItemX, 0.2, 0.5},
+    {Texture::HUD_mainmenu_vsync, 0.46, 0.1, 0.5},
+    {Texture::HUD_mainmenu_game_settings, ItemX, -0.2, 1},
+    {Texture::HUD_mainmenu_cheats, 0.47333333, -0.4, 0.5},
+    {Texture::HUD_mainmenu_back, ItemX, -0.65, 0.75},
+    {Texture::HUD_mainmenu_off, ValueX, 0.2, 0.5},
+    {Texture::HUD_mainmenu_back, 0.85, -0.68, 0.65},
+};
+
+// The items each screen fades (the cursor is added where the screen has it).
+const std::vector<MenuItem> BaseItems = {MenuItem::Play,    MenuItem::HowToPlay, MenuItem::MusicPlayer,
+                                         MenuItem::Cutscenes, MenuItem::Credits, MenuItem::Options,
+                                         MenuItem::Quit,    MenuItem::Cursor};
+const std::vector<MenuItem> Page1Items = {MenuItem::Page1};
+const std::vector<MenuItem> Page2Items = {MenuItem::Page2};
+const std::vector<MenuItem> Page3Items = {MenuItem::Page3};
+const std::vector<MenuItem> QuitItems = {MenuItem::Question, MenuItem::Yes, MenuItem::No, MenuItem::Cursor};
+const std::vector<MenuItem> OptionsItems = {
+    MenuItem::OptionsTitle, MenuItem::Sound,       MenuItem::Music,      MenuItem::Brightness,
+    MenuItem::FullScreen,   MenuItem::VerticalSync, MenuItem::GameSettingsTitle, MenuItem::Cheats,
+    MenuItem::BackOptions,  MenuItem::Cursor};
+const std::vector<MenuItem> CutsceneItems = {MenuItem::BackCutscenes, MenuItem::Cursor};
+const std::vector<MenuItem> MusicPlayerItems = {MenuItem::BackMusicPlayer, MenuItem::Cursor};
+const std::vector<MenuItem> NoItems = {};
+
+const char* const NoticeText[3] = {
+    "Quillfen! is a work of fiction made for fun.",
+    "Characters, music and art are our own creations.",
+    "Please play fair and share the joy.",
+};
+constexpr double NoticeX = -0.75;
+constexpr double NoticeTopY = -0.78;
+constexpr double NoticeLineStep = 0.05;
+constexpr double NoticeGlyphSize = 0.035;
+
+bool MenuRunning = false;
+MainMenuController Menu;
+
+// ---- Input -----------------------------------------------------------------
+
+// The device on which one of the actions was pressed this frame: -1 the
+// keyboard, 0..3 a controller slot, -2 none.
+constexpr int NoDevice = -2;
+int DevicePressing(std::initializer_list<InputActions> actions) {
+    for (InputActions action : actions) {
+        if (WasPressed(action, KeyboardControllerIndex)) return KeyboardControllerIndex;
+    }
+    for (InputActions action : actions) {
+        if (ControllerSlot* slot = ControllerPressing(action)) return slot->slotIndex;
+    }
+    return NoDevice;
+}
+bool UpPressed() { return DevicePressing({InputActions::Up1, InputActions::Up2}) != NoDevice; }
+bool DownPressed() { return DevicePressing({InputActions::Down1, InputActions::Down2}) != NoDevice; }
+bool LeftPressed() { return DevicePressing({InputActions::Left1, InputActions::Left2}) != NoDevice; }
+bool RightPressed() { return DevicePressing({InputActions::Right1, InputActions::Right2}) != NoDevice; }
+bool BackPressed() { return DevicePressing({InputActions::Back1}) != NoDevice; }
+bool ConfirmPressed() {
+    const int device = DevicePressing({InputActions::Jump1, InputActions::Jump2, InputActions::Selection1});
+    if (device == NoDevice) return false;
+    Menu.confirmDevice = device;
+    return true;
+}
+bool AnyActionPressed() { return AnyKeyPressed() || AnyControllerPressed() != nullptr; }
+
+// ---- Objects ---------------------------------------------------------------
+
+GameObject* Item(MenuItem item) { return GetObject(Menu.items[static_cast<int>(item)]); }
+
+void PlayCursorSound(soundFX effect) { PlayObjectSoundEffect(Item(MenuItem::Cursor), effect); }
+void PlayMoveSound() { PlayCursorSound(soundFX::Action_Cursor_Move); }
+void PlaySelectSound() { PlayCursorSound(soundFX::Action_Cursor_Select); }
+
+void SetItemAlpha(MenuItem item, float alpha) {
+    if (GameObject* o = Item(item)) o->Color.a = alpha;
+}
+
+void MoveItem(MenuItem item, double x, double y) {
+    if (GameObject* o = Item(item)) {
+        o->Position = {x, y};
+        o->Moved = true;
+    }
+}
+
+void SetItemTexture(MenuItem item, Texture texture) {
+    if (GameObject* o = Item(item)) {
+        o->TextureSlot = texture;
+        o->Moved = true;
+    }
+}
+
+void CreateItems() {
+    for (int i = 0; i < kMenuItemCount; ++i) {
+        const ItemLayout& layout = ItemLayouts[i];
+        GameObject* o = CreateObject(layout.texture, Layer::Hud2, 0, CollisionType::Rectangle, false, -1,
+                                     CollisionLayer::Not_Specified, layout.x, layout.y, layout.scale, layout.scale,
+                                     1.0f, 1.0f, 1.0f, 0.0f, 0.0);
+        if (o == nullptr) {
+            Menu.items[i] = -1;
+            continue;
+        }
+        o->Collidable = false;
+        o->Ghost = true;
+        Menu.items[i] = o->Id;
+    }
+}
+
+void DestroyItems() {
+    for (int& id : Menu.items) {
+        DestroyObject(GetObject(id));
+        id = -1;
+    }
+}
+
+void MakeLabel(TextLabel& label, bool& made, const std::string& text, Vec2d position, double glyph,
+               Color4f color) {
+    if (made) DestroyTextLabel(&label);
+    CreateTextLabel(&label, text, Layer::Hud2, 0.0f, position, {glyph, glyph}, color, 0.0f);
+    made = true;
+}
+
+void DestroyLabel(TextLabel& label, bool& made) {
+    if (made) DestroyTextLabel(&label);
+    made = false;
+}
+
+void SetLabelAlpha(TextLabel& label, float alpha) {
+    Color4f color = label.color;
+    color.a = alpha;
+    SetTextLabelColor(&label, color);
+}
+
+// ---- Options values --------------------------------------------------------
+
+// Whole part of a shown value; the small margin keeps 2.0 from showing 9
+// after steps of 0.2 that land a hair below it.
+int WholePart(double value) { return static_cast<int>(std::floor(value + 1e-4)); }
+
+struct OptionRow {
+    int selection;
+    MenuItem item;
+    bool isToggle;
+};
+const OptionRow OptionRows[] = {
+    {MenuSelection::Sound, MenuItem::Sound, false},
+    {MenuSelection::Music, MenuItem::Music, false},
+    {MenuSelection::Brightness, MenuItem::Brightness, false},
+    {MenuSelection::FullScreen, MenuItem::FullScreen, true},
+    {MenuSelection::VerticalSync, MenuItem::VerticalSync, true},
+    {MenuSelection::Cheats, MenuItem::Cheats, true},
+};
+
+const OptionRow* OptionRowOf(int selection) {
+    for (const OptionRow& row : OptionRows)
+        if (row.selection == selection) return &row;
+    return nullptr;
+}
+
+std::string ShownValueOf(int selection) {
+    switch (selection) {
+        case MenuSelection::Sound: return std::to_string(SoundVolumeShown(GameSettings.soundVolume));
+        case MenuSelection::Music: return std::to_string(MusicVolumeShown(GameSettings.musicVolume));
+        case MenuSelection::Brightness: return std::to_string(BrightnessShown(GameSettings.brightness));
+        default: return "";
+    }
+}
+
+bool ToggleValueOf(int selection) {
+    switch (selection) {
+        case MenuSelection::FullScreen: return GameSettings.fullscreen;
+        case MenuSelection::VerticalSync: return GameSettings.vsync;
+        case MenuSelection::Cheats: return GameSettings.cheats;
+        default: return false;
+    }
+}
+
+double ItemY(MenuItem item) { return ItemLayouts[static_cast<int>(item)].y; }
+
+// Puts the number or the on/off mark beside the selected option and hides the other.
+void ShowOptionValue() {
+    const OptionRow* row = OptionRowOf(Menu.selection);
+    const bool toggle = row != nullptr && row->isToggle;
+    const bool number = row != nullptr && !row->isToggle;
+    if (Menu.valueLabelMade) {
+        if (number) {
+            SetTextLabelText(&Menu.valueLabel, ShownValueOf(Menu.selection));
+            SetTextLabelPosition(&Menu.valueLabel, {ValueX, ItemY(row->item)});
+        }
+        SetLabelAlpha(Menu.valueLabel, number ? Menu.screenAlpha : 0.0f);
+    }
+    if (toggle) {
+        SetItemTexture(MenuItem::OnOffMark, ToggleValueOf(Menu.selection) ? Texture::HUD_mainmenu_on
+                                                                             : Texture::HUD_mainmenu_off);
+        MoveItem(MenuItem::OnOffMark, ValueX, ItemY(row->item));
+    }
+    SetItemAlpha(MenuItem::OnOffMark, toggle ? Menu.screenAlpha : 0.0f);
+}
+
+// ---- Cursor ----------------------------------------------------------------
+
+bool OnOptionsScreen() {
+    return Menu.state == MainMenuState::EnteringOptions || Menu.state == MainMenuState::Options ||
+           Menu.state == MainMenuState::LeavingOptions;
+}
+
+struct CursorPlace {
+    double x, y;  // y is the item's; the cursor sits its scale x 0.1 lower
+    bool known;
+};
+
+CursorPlace CursorPlaceOf(int selection) {
+    using namespace MenuSelection;
+    if (selection >= Play && selection <= Quit) {
+        return {BaseCursorX, ItemY(static_cast<MenuItem>(static_cast<int>(MenuItem::Play) + selection)), true};
+    }
+    if (selection >= Sound && selection <= Cheats) return {OptionsCursorX, ItemY(OptionRowOf(selection)->item), true};
+    switch (selection) {
+        case TrackLine: return {BaseCursorX, TrackLineY, true};
+        case BackOptions: return {OptionsCursorX, ItemY(MenuItem::BackOptions), true};
+        case BackMusicPlayer: return {MusicBackCursorX, -0.3, true};
+        case BackCutscenes: return {0.35, ItemY(MenuItem::BackCutscenes), true};
+        case Yes: return {BaseCursorX, ItemY(MenuItem::Yes), true};
+        case No: return {BaseCursorX, ItemY(MenuItem::No), true};
+        default: return {0, 0, false};
+    }
+}
+
+void PlaceCursor() {
+    GameObject* cursor = Item(MenuItem::Cursor);
+    if (cursor == nullptr) return;
+    if (Menu.selection == MenuSelection::CutsceneList) {
+        cursor->Position = {0.15, -0.05};
+        cursor->Rotation = 0.0;
+        cursor->Scale = {CursorScale, CursorScale};
+        cursor->Moved = true;
+        return;
+    }
+    const CursorPlace place = CursorPlaceOf(Menu.selection);
+    if (!place.known) {
+        ReportError("Did not account for this selection state.", kModule, 697);
+        return;
+    }
+    const double scale = OnOptionsScreen() ? OptionsCursorScale : CursorScale;
+    cursor->Scale = {scale, scale};
+    cursor->Position = {place.x, place.y - scale * 0.1};
+    cursor->Moved = true;
+    if (Menu.selection == MenuSelection::BackMusicPlayer) cursor->Color.a = Menu.screenAlpha;
+}
+
+void Select(int selection) {
+    Menu.selection = selection;
+    PlaceCursor();
+}
+
+void MoveSelection(int selection) {
+    Select(selection);
+    PlayMoveSound();
+}
+
+// ---- Screens and fades -----------------------------------------------------
+
+const std::vector<MenuItem>& ScreenItems(MainMenuState state) {
+    using S = MainMenuState;
+    switch (state) {
+        case S::EnteringBase: case S::Base: case S::LeavingBase: case S::FadingToNewGame: return BaseItems;
+        case S::EnteringNote1: case S::Note1: case S::LeavingNote1: return Page1Items;
+        case S::EnteringNote2: case S::Note2: case S::LeavingNote2: return Page2Items;
+        case S::EnteringNote3: case S::Note3: case S::LeavingNote3: return Page3Items;
+        case S::EnteringQuitConfirmation: case S::QuitConfirmation: case S::LeavingQuitConfirmation:
+            return QuitItems;
+        case S::EnteringOptions: case S::Options: case S::LeavingOptions: return OptionsItems;
+        case S::EnteringCutscenes: case S::Cutscenes: case S::LeavingCutscenes: return CutsceneItems;
+        case S::EnteringMusicPlayer: case S::MusicPlayer: case S::LeavingMusicPlayer: return MusicPlayerItems;
+        default: return NoItems;
+    }
+}
+
+void DrawCutsceneList();
+
+// Gives the screen's objects and labels the screen alpha.
+void ApplyScreenAlpha() {
+    const float a = Menu.screenAlpha;
+    for (MenuItem item : ScreenItems(Menu.state)) SetItemAlpha(item, a);
+    if (ScreenItems(Menu.state) == BaseItems && Menu.noticeMade) {
+        for (TextLabel& line : Menu.noticeLines) SetLabelAlpha(line, a);
+    }
+    if (ScreenItems(Menu.state) == OptionsItems) ShowOptionValue();
+    if (ScreenItems(Menu.state) == CutsceneItems) DrawCutsceneList();
+    if (ScreenItems(Menu.state) == MusicPlayerItems && Menu.trackLabelMade) SetLabelAlpha(Menu.trackLabel, a);
+}
+
+void SetScreenAlpha(float alpha) {
+    Menu.screenAlpha = alpha;
+    ApplyScreenAlpha();
+}
+
+// The screen state an entering state leads to follows it in the enumeration.
+MainMenuState ScreenAfterEntering(MainMenuState entering) {
+    return static_cast<MainMenuState>(EnumValue(entering) + 1);
+}
+
+void GoTo(MainMenuState state) { Menu.nextState = state; }
+
+void Leave(MainMenuState leaving, MainMenuState afterwards) {
+    Menu.afterLeaving = afterwards;
+    GoTo(leaving);
+}
+
+void FadeIn() {
+    float a = Menu.screenAlpha + FadeRate * FrameDelta;
+    if (a > 1.0f) {
+        a = 1.0f;
+        GoTo(ScreenAfterEntering(Menu.state));
+    }
+    SetScreenAlpha(a);
+}
+
+void FadeOut() {
+    float a = Menu.screenAlpha - FadeRate * FrameDelta;
+    if (a < 0.0f) {
+        a = 0.0f;
+        GoTo(Menu.afterLeaving);
+    }
+    SetScreenAlpha(a);
+}
+
+void EnterTransparent() { SetScreenAlpha(0.0f); }
+void EnterOpaque() { SetScreenAlpha(1.0f); }
+
+// ---- Notice ----------------------------------------------------------------
+
+void MakeNotice() {
+    if (Menu.noticeMade) return;
+    for (int i = 0; i < 3; ++i) {
+        CreateTextLabel(&Menu.noticeLines[i], NoticeText[i], Layer::Hud2, 0.0f,
+                        {NoticeX, NoticeTopY - NoticeLineStep * i}, {NoticeGlyphSize, NoticeGlyphSize},
+                        {1, 1, 1, 0}, 0.0f);
+    }
+    Menu.noticeMade = true;
+}
+
+// ---- States ----------------------------------------------------------------
+
+void Nothing() {}
+
+void WaitingEnter() { Menu.waitTimer = 0.0f; }
+void WaitingUpdate() {
+    Menu.waitTimer += FrameDelta;
+    if (Menu.waitTimer > WaitSeconds) GoTo(MainMenuState::EnteringBase);
+}
+
+void EnteringBaseEnter() {
+    MakeNotice();
+    PlaceCursor();
+    EnterTransparent();
+}
+
+void ConfirmOnBase() {
+    using namespace MenuSelection;
+    switch (Menu.selection) {
+        case Play:
+            GoTo(MainMenuState::FadingToNewGame);
+            break;
+        case HowToPlay:
+            Leave(MainMenuState::LeavingBase, Menu.confirmDevice == KeyboardControllerIndex
+                                                  ? MainMenuState::EnteringNote2
+                                                  : MainMenuState::EnteringNote1);
+            break;
+        case MusicPlayer:
+            Select(TrackLine);
+            Leave(MainMenuState::LeavingBase, MainMenuState::EnteringMusicPlayer);
+            break;
+        case Cutscenes:
+            Select(CutsceneList);
+            Leave(MainMenuState::LeavingBase, MainMenuState::EnteringCutscenes);
+            break;
+        case Credits:
+            CurrentLevelName = "Credits";
+            LevelToLoad = "Credits";
+            RequestGameState(GameState::Game, StateFadeSeconds);
+            break;
+        case Options:
+            Select(Sound);
+            Leave(MainMenuState::LeavingBase, MainMenuState::EnteringOptions);
+            break;
+        case Quit:
+            Select(No);
+            Leave(MainMenuState::LeavingBase, MainMenuState::EnteringQuitConfirmation);
+            break;
+        default:
+            ReportError("Did not account for this selection state.", kModule, 697);
+            break;
+    }
+}
+
+void BaseUpdate() {
+    using namespace MenuSelection;
+    if (DownPressed()) {
+        MoveSelection(Menu.selection >= Quit ? Play : Menu.selection + 1);
+    } else if (UpPressed()) {
+        MoveSelection(Menu.selection <= Play ? Quit : Menu.selection - 1);
+    } else if (ConfirmPressed()) {
+        PlaySelectSound();
+        ConfirmOnBase();
+    }
+}
+
+void NoteUpdate() {
+    if (!AnyActionPressed()) return;
+    switch (Menu.state) {
+        case MainMenuState::Note1: Leave(MainMenuState::LeavingNote1, MainMenuState::EnteringNote3); break;
+        case MainMenuState::Note2: Leave(MainMenuState::LeavingNote2, MainMenuState::EnteringNote3); break;
+        default: Leave(MainMenuState::LeavingNote3, MainMenuState::EnteringBase); break;
+    }
+}
+
+void QuitConfirmationUpdate() {
+    using namespace MenuSelection;
+    if (UpPressed() || DownPressed()) {
+        MoveSelection(Menu.selection == Yes ? No : Yes);
+    } else if (ConfirmPressed()) {
+        PlaySelectSound();
+        if (Menu.selection == Yes) {
+            RequestGameState(GameState::Quit, StateFadeSeconds);
+        } else {
+            Select(Quit);
+            Leave(MainMenuState::LeavingQuitConfirmation, MainMenuState::EnteringBase);
+        }
+    }
+}
+
+void FadingToNewGameEnter() {
+    Menu.waitTimer = 0.0f;
+    Menu.spinTimer = 0.0f;
+    Menu.levelSelectRequested = false;
+    SetItemTexture(MenuItem::Play, Texture::HUD_mainmenu_rockandroll);
+    SetItemTexture(MenuItem::Cursor, Texture::HUD_cursor_letsrock);
+    if (GameObject* cursor = Item(MenuItem::Cursor)) cursor->Rotation = SpinStartRotation;
+}
+
+void FadingToNewGameUpdate() {
+    Menu.waitTimer += FrameDelta;
+    if (Menu.waitTimer > LevelSelectAfter && !Menu.levelSelectRequested) {
+        Menu.levelSelectRequested = true;
+        RequestGameState(GameState::LevelSelect, StateFadeSeconds);
+    }
+    Menu.spinTimer += FrameDelta;
+    if (Menu.spinTimer > SpinPeriod) Menu.spinTimer = 0.0f;
+    const double s = Menu.spinTimer;
+    const double pi = M_PI;
+    const double rotation = s > SpinHalf ? SpinStartRotation - s / SpinHalf * pi
+                                         : (s - SpinHalf) / SpinHalf * pi - SpinStartRotation;
+    if (GameObject* cursor = Item(MenuItem::Cursor)) {
+        cursor->Rotation = rotation;
+        cursor->Moved = true;
+    }
+}
+
+void EnteringOptionsEnter() {
+    Select(MenuSelection::Sound);
+    EnterTransparent();
+}
+
+void OptionsEnter() {
+    MakeLabel(Menu.valueLabel, Menu.valueLabelMade, ShownValueOf(MenuSelection::Sound),
+              {ValueX, ItemY(MenuItem::Sound)}, GlyphSize, White);
+    ShowOptionValue();
+}
+
+void OptionsExit() { DestroyLabel(Menu.valueLabel, Menu.valueLabelMade); }
+
+void ApplyMusicVolume() {
+    SoundComponent* channel = MusicChannel();
+    if (channel == nullptr) return;
+    const float volume = static_cast<float>(GameSettings.musicVolume / 100.0);
+    channel->baseVolume = volume;
+    channel->volume = volume;
+    if (channel->instance.id != 0) AudioInstanceSetVolume(channel->instance, volume);
+}
+
+// Right or Confirm raise (up true), Left or Back lower the selected option.
+void ChangeOption(bool up) {
+    using namespace MenuSelection;
+    PlaySelectSound();
+    switch (Menu.selection) {
+        case BackOptions:
+            Leave(MainMenuState::LeavingOptions, MainMenuState::EnteringBase);
+            return;
+        case Sound:
+            GameSettings.soundVolume = up ? RaiseSoundVolume(GameSettings.soundVolume)
+                                          : LowerSoundVolume(GameSettings.soundVolume);
+            break;
+        case Music:
+            GameSettings.musicVolume = up ? RaiseMusicVolume(GameSettings.musicVolume)
+                                          : LowerMusicVolume(GameSettings.musicVolume);
+            ApplyMusicVolume();
+            break;
+        case Brightness:
+            SetBrightness(up ? RaiseBrightness(GameSettings.brightness) : LowerBrightness(GameSettings.brightness));
+            break;
+        case FullScreen:
+            SetFullscreen(!GameSettings.fullscreen);
+            break;
+        case VerticalSync:
+            SetVSync(!GameSettings.vsync);
+            break;
+        case Cheats:
+            GameSettings.cheats = !GameSettings.cheats;
+            break;
+        default:
+            ReportError("Did not account for this selection state.", kModule, 697);
+            return;
+    }
+    ShowOptionValue();
+}
+
+void OptionsUpdate() {
+    using namespace MenuSelection;
+    if (UpPressed()) {
+        MoveSelection(Menu.selection == BackOptions ? Cheats
+                      : Menu.selection == Sound      ? BackOptions
+                                                     : Menu.selection - 1);
+        ShowOptionValue();
+    } else if (DownPressed()) {
+        MoveSelection(Menu.selection == BackOptions ? Sound
+                      : Menu.selection == Cheats     ? BackOptions
+                                                     : Menu.selection + 1);
+        ShowOptionValue();
+    } else if (RightPressed() || ConfirmPressed()) {
+        ChangeOption(true);
+    } else if (LeftPressed() || BackPressed()) {
+        ChangeOption(false);
+    }
+}
+
+void LeavingOptionsExit() {
+    SetItemAlpha(MenuItem::OnOffMark, 0.0f);
+    Select(MenuSelection::Options);
+}
+
+// ---- Cutscene list ---------------------------------------------------------
+
+bool CutsceneUnlocked(int entry) { return GameSettings.cheats || AnySlotHasFlag(entry); }
+
+void BuildCutsceneList() {
+    Menu.cutsceneLabels.clear();
+    const std::vector<std::string>& names = CutsceneNames();
+    Menu.cutsceneLabels.resize(names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+        const Color4f colour = CutsceneUnlocked(static_cast<int>(k)) ? White : LockedColor;
+        CreateTextLabel(&Menu.cutsceneLabels[k], names[k], Layer::Hud2, 0.0f, {ListX, ListY}, {GlyphSize, GlyphSize},
+                        {colour.r, colour.g, colour.b, 0.0f}, 0.0f);
+    }
+}
+
+void DestroyCutsceneList() {
+    for (TextLabel& label : Menu.cutsceneLabels) DestroyTextLabel(&label);
+    Menu.cutsceneLabels.clear();
+}
+
+void DrawCutsceneList() {
+    const bool scrolling = Menu.cutsceneTarget != Menu.cutsceneIndex;
+    if (scrolling) Menu.scrollTimer = std::min(Menu.scrollTimer + FrameDelta, ScrollSeconds);
+    const double progress = scrolling ? Menu.scrollTimer / ScrollSeconds : 0.0;
+    for (size_t k = 0; k < Menu.cutsceneLabels.size(); ++k) {
+        const double from = (static_cast<int>(k) - Menu.cutsceneIndex) * ListEntrySpacing;
+        const double to = (static_cast<int>(k) - Menu.cutsceneTarget) * ListEntrySpacing;
+        const double offset = from + (to - from) * progress;
+        TextLabel& label = Menu.cutsceneLabels[k];
+        SetTextLabelPosition(&label, {ListX, ListY - offset});
+        const float alpha = static_cast<float>(std::max(0.0, 1.0 - std::fabs(2.0 * offset))) * Menu.screenAlpha;
+        SetLabelAlpha(label, alpha);
+    }
+    if (scrolling && Menu.scrollTimer >= ScrollSeconds) {
+        Menu.cutsceneIndex = Menu.cutsceneTarget;
+        Menu.scrollTimer = 0.0f;
+    }
+}
+
+void EnteringCutscenesEnter() {
+    Menu.cutsceneIndex = Menu.cutsceneTarget = 0;
+    Menu.scrollTimer = 0.0f;
+    BuildCutsceneList();
+    Select(MenuSelection::CutsceneList);
+    EnterTransparent();
+}
+
+void CutscenesUpdate() {
+    using namespace MenuSelection;
+    const int count = static_cast<int>(CutsceneNames().size());
+    const bool scrollDone = Menu.cutsceneTarget == Menu.cutsceneIndex;
+    if (Menu.selection == CutsceneList) {
+        const bool up = UpPressed(), down = !up && DownPressed();
+        if ((up || down) && scrollDone) {
+            const int target = Menu.cutsceneTarget + (up ? -1 : 1);
+            if (target < 0 || target >= count) {
+                Menu.cutsceneTarget = Menu.cutsceneIndex;
+                MoveSelection(BackCutscenes);
+            } else {
+                Menu.cutsceneTarget = target;
+                PlayMoveSound();
+            }
+        } else if (ConfirmPressed()) {
+            PlaySelectSound();
+            if (CutsceneUnlocked(Menu.cutsceneIndex)) {
+                CurrentLevelName = CutsceneNames()[Menu.cutsceneIndex];
+                RequestGameState(GameState::Cutscene, StateFadeSeconds);
+                GoTo(MainMenuState::Waiting);
+            } else {
+                PlayCursorSound(soundFX::Action_MainMenu_Invalid);
+            }
+        }
+    } else if (UpPressed()) {
+        Menu.cutsceneTarget = count - 1;
+        MoveSelection(CutsceneList);
+    } else if (DownPressed()) {
+        Menu.cutsceneTarget = 0;
+        MoveSelection(CutsceneList);
+    } else if (ConfirmPressed()) {
+        PlaySelectSound();
+        Leave(MainMenuState::LeavingCutscenes, MainMenuState::EnteringBase);
+    }
+}
+
+void LeavingCutscenesExit() {
+    Select(MenuSelection::Cutscenes);
+    DestroyCutsceneList();
+}
+
+// ---- Music player ------------------------------------------------------------
+
+music CurrentTrack() {
+    const SoundComponent* channel = MusicChannel();
+    if (channel == nullptr || channel->type != soundType::music || channel->current < 0 ||
+        channel->current >= EnumValue(music::Last)) {
+        return music::None;
+    }
+    return static_cast<music>(channel->current);
+}
+
+std::string TrackSpelling(music track) {
+    const char* spelling = EnumSpellingOf("music", EnumValue(track));
+    return spelling != nullptr ? spelling : "";
+}
+
+void PlayTrack(music track) {
+    Menu.track = track;
+    SoundComponent* channel = MusicChannel();
+    if (channel != nullptr) {
+        channel->type = soundType::music;
+        channel->repeat = true;
+        channel->removeWhenStopped = false;
+        channel->crossFade = true;
+        channel->fadeInOnStart = false;
+        SwitchSoundNow(*channel, EnumValue(track), static_cast<float>(GameSettings.musicVolume / 100.0));
+    }
+    SetTextLabelText(&Menu.trackLabel, TrackSpelling(track));
+}
+
+void EnteringMusicPlayerEnter() {
+    Menu.track = CurrentTrack();
+    MakeLabel(Menu.trackLabel, Menu.trackLabelMade, TrackSpelling(Menu.track), {ItemX, TrackLineY},
+              TrackGlyphSize, {1, 1, 1, 0});
+    MoveItem(MenuItem::BackMusicPlayer, ItemX, -0.3);
+    Select(MenuSelection::TrackLine);
+    EnterTransparent();
+}
+
+void MusicPlayerUpdate() {
+    using namespace MenuSelection;
+    if (UpPressed() || DownPressed()) {
+        MoveSelection(Menu.selection == TrackLine ? BackMusicPlayer : TrackLine);
+        Color4f colour = Menu.selection == BackMusicPlayer ? TrackBackColor : White;
+        colour.a = Menu.screenAlpha;
+        SetTextLabelColor(&Menu.trackLabel, colour);
+    } else if (Menu.selection == TrackLine) {
+        if (RightPressed() || ConfirmPressed()) {
+            PlaySelectSound();
+            PlayTrack(NextTrack(Menu.track));
+        } else if (LeftPressed() || BackPressed()) {
+            PlaySelectSound();
+            PlayTrack(PreviousTrack(Menu.track));
+        }
+    } else if (ConfirmPressed()) {
+        PlaySelectSound();
+        Leave(MainMenuState::LeavingMusicPlayer, MainMenuState::EnteringBase);
+    }
+}
+
+void LeavingMusicPlayerExit() {
+    Select(MenuSelection::MusicPlayer);
+    DestroyLabel(Menu.trackLabel, Menu.trackLabelMade);
+    MoveItem(MenuItem::BackMusicPlayer, BackMusicPlayerStartX, -0.2);
+}
+
+// ---- Handler table ---------------------------------------------------------
+
+struct MenuStateHandlers {
+    void (*enter)();
+    void (*update)();
+    void (*exit)();
+};
+
+const MenuStateHandlers MenuStates[EnumValue(MainMenuState::Last)] = {
+    {WaitingEnter, WaitingUpdate, Nothing},                       // Waiting
+    {EnteringBaseEnter, FadeIn, Nothing},                         // EnteringBase
+    {Nothing, BaseUpdate, Nothing},                               // Base
+    {EnterOpaque, FadeOut, Nothing},                              // LeavingBase
+    {EnterTransparent, FadeIn, Nothing},                          // EnteringNote1
+    {Nothing, NoteUpdate, Nothing},                               // Note1
+    {EnterOpaque, FadeOut, Nothing},                              // LeavingNote1
+    {EnterTransparent, FadeIn, Nothing},                          // EnteringNote2
+    {Nothing, NoteUpdate, Nothing},                               // Note2
+    {EnterOpaque, FadeOut, Nothing},                              // LeavingNote2
+    {EnterTransparent, FadeIn, Nothing},                          // EnteringNote3
+    {Nothing, NoteUpdate, Nothing},                               // Note3
+    {EnterOpaque, FadeOut, Nothing},                              // LeavingNote3
+    {EnterTransparent, FadeIn, Nothing},                          // EnteringQuitConfirmation
+    {Nothing, QuitConfirmationUpdate, Nothing},                   // QuitConfirmation
+    {EnterOpaque, FadeOut, Nothing},                              // LeavingQuitConfirmation
+    {FadingToNewGameEnter, FadingToNewGameUpdate, Nothing},       // FadingToNewGame
+    {EnteringOptionsEnter, FadeIn, Nothing},                      // EnteringOptions
+    {OptionsEnter, OptionsUpdate, OptionsExit},                   // Options
+    {Nothing, FadeOut, LeavingOptionsExit},                       // LeavingOptions
+    {EnteringCutscenesEnter, FadeIn, Nothing},                    // EnteringCutscenes
+    {Nothing, CutscenesUpdate, Nothing},                          // Cutscenes
+    {Nothing, FadeOut, LeavingCutscenesExit},                     // LeavingCutscenes
+    {EnteringMusicPlayerEnter, FadeIn, Nothing},                  // EnteringMusicPlayer
+    {Nothing, MusicPlayerUpdate, Nothing},                        // MusicPlayer
+    {Nothing, FadeOut, LeavingMusicPlayerExit},                   // LeavingMusicPlayer
+};
+
+bool InstallMenuState(MainMenuState state) {
+    const int index = EnumValue(state);
+    if (index < 0 || index >= EnumValue(MainMenuState::Last)) {
+        ReportError("Didn't account for this state!", kModule, 135);
+        return false;
+    }
+    Menu.onEnter = MenuStates[index].enter;
+    Menu.onUpdate = MenuStates[index].update;
+    Menu.onExit = MenuStates[index].exit;
+    return true;
+}
+
+}  // namespace
+
+void StartMainMenuController() {
+    // Any earlier controller's objects went with the level load before this.
+    Menu = MainMenuController{};
+    for (int& id : Menu.items) id = -1;
+    CreateItems();
+    MenuRunning = true;
+    InstallMenuState(MainMenuState::Waiting);
+    Menu.onEnter();
+}
+
+void StopMainMenuController() {
+    if (!MenuRunning) return;
+    DestroyLabel(Menu.valueLabel, Menu.valueLabelMade);
+    DestroyLabel(Menu.trackLabel, Menu.trackLabelMade);
+    DestroyCutsceneList();
+    if (Menu.noticeMade) {
+        for (TextLabel& line : Menu.noticeLines) DestroyTextLabel(&line);
+        Menu.noticeMade = false;
+    }
+    DestroyItems();
+    MenuRunning = false;
+}
+
+void SelectMenuItem(int selection) {
+    if (MenuRunning) Select(selection);
+}
+
+MainMenuController* ActiveMainMenu() { return MenuRunning ? &Menu : nullptr; }
+
+GameObject* MenuItemObject(MenuItem item) { return MenuRunning ? Item(item) : nullptr; }
+
+const std::vector<std::string>& CutsceneNames() {
+    static const std::vector<std::string> names = {"Welcome!"};
+    return names;
+}
+
+int SoundVolumeShown(int volume) { return WholePart(volume / 100.0 * 10.0); }
+int MusicVolumeShown(int volume) { return WholePart(volume / 100.0 * 11.0); }
+int BrightnessShown(float brightness) { return WholePart(brightness * 0.5 * 10.0); }
+
+int RaiseSoundVolume(int volume) { return std::min(volume + 10, 100); }
+int LowerSoundVolume(int volume) { return std::max(volume - 10, 0); }
+
+int RaiseMusicVolume(int volume) {
+    if (volume == 0) return 12;
+    const int raised = volume + 9;
+    return raised > 96 ? 100 : raised;
+}
+
+int LowerMusicVolume(int volume) {
+    const int lowered = volume - 9;
+    return lowered < 8 ? 0 : lowered;
+}
+
+float RaiseBrightness(float brightness) { return std::min(brightness + 0.2f, 2.0f); }
+float LowerBrightness(float brightness) { return std::max(brightness - 0.2f, 0.0f); }
+
+music NextTrack(music track) {
+    const int next = EnumValue(track) + 1;
+    return next >= EnumValue(music::Last) ? music::None : static_cast<music>(next);
+}
+
+music PreviousTrack(music track) {
+    const int previous = EnumValue(track) - 1;
+    return previous < 0 ? music::FNeutral_Milk_Hotel : static_cast<music>(previous);
+}
+
+void StepMainMenu() {
+    if (!MenuRunning) return;
+    MainMenuController& m = Menu;
+    if (m.onUpdate != nullptr) m.onUpdate();
+    if (m.nextState == m.state) return;
+    if (m.onExit != nullptr) m.onExit();
+    if (!InstallMenuState(m.nextState)) {
+        m.nextState = m.state;
+        InstallMenuState(m.state);
+        return;
+    }
+    m.previousState = m.state;
+    m.state = m.nextState;
+    m.onEnter();
+}
+
+void MainMenuInit() {
+    LoadLevel("MainMenu", true, -1);
+    if (CurrentSaveSlot != nullptr) WriteAndReleaseSaveSlot();
+    StartMainMenuController();
+}
+
+void MainMenuUpdate() {
+    StepMainMenu();
+    JoinPlayers();
+}
+
+void MainMenuShutdown() { StopMainMenuController(); }
+
+StateHandlers MainMenuHandlers() {
+    StateHandlers handlers = NoStateHandlers();
+    handlers.init = MainMenuInit;
+    handlers.update = MainMenuUpdate;
+    handlers.shutdown = MainMenuShutdown;
+    return handlers;
+}

@@ -1,0 +1,242 @@
+// Drives the real game in this process: start-up, the main loop with SDL's
+// own event queue fed with key presses and a virtual game controller, from
+// the splash screen through every screen of the main menu to quitting.
+// The clock is the loop's own pacing: each frame lasts exactly 16 ms.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+#include "audio/SoundComponent.h"
+#include "base/FrameClock.h"
+#include "base/Input.h"
+#include "base/Platform.h"
+#include "core/GameStateManager.h"
+#include "core/System.h"
+#include "frontend/MainMenu.h"
+#include "main/GameSubsystems.h"
+#include "players/Player.h"
+
+namespace {
+
+using S = MainMenuState;
+namespace Sel = MenuSelection;
+
+std::uint32_t fakeNow = 0;
+std::uint32_t FakeTicks() { return fakeNow; }
+void FakeDelay(std::uint32_t ms) { fakeNow += ms; }
+
+class TitleDrive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        Platform().ticks = FakeTicks;
+        Platform().delay = FakeDelay;
+        fakeNow = 1000;
+        // Other tests' windows on the same display may take the focus, and
+        // SDL drops pad events of an unfocused window by default.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        InstallGameSubsystems();
+        ASSERT_TRUE(InitializeSystem());
+        started = true;
+    }
+    void TearDown() override {
+        if (pad != nullptr) SDL_JoystickClose(pad);
+        if (started && !ended) ShutdownSystem();
+        UseSdlPlatform();
+    }
+
+    void Frame() {
+        ASSERT_FALSE(ended);
+        if (!UpdateSystem()) ended = true;
+        ++frames;
+    }
+    // Frames until the condition holds (at most a minute of game time).
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 3750 && !done() && !ended; ++i) Frame();
+        return done();
+    }
+    bool RunUntilMenu(S state) {
+        return RunUntil([&] { return ActiveMainMenu() != nullptr && ActiveMainMenu()->state == state; });
+    }
+
+    void Key(SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+        Frame();
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        SDL_PushEvent(&event);
+        Frame();
+    }
+
+    // A game controller that exists only in SDL: plugging it in is the
+    // device-added event the game opens it on.
+    void PlugInController() {
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        pad = SDL_JoystickOpen(device);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        ASSERT_TRUE(RunUntil([] { return Controllers[0].joystick != nullptr; }));
+    }
+    // SDL reads a virtual pad when it pumps events, which need not be the
+    // next frame on a busy machine: the button is held until the game has
+    // seen it, and let go until the game has seen that too.
+    void Button(SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(pad, button, 1);
+        ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() != nullptr; }));
+        SDL_JoystickSetVirtualButton(pad, button, 0);
+        ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() == nullptr; }));
+    }
+
+    // A small window keeps the software renderer quick. Without a window
+    // manager the display sends no resize notice, so the test posts the
+    // window event a desktop would.
+    void ShrinkWindow() {
+        SDL_SetWindowFullscreen(GameWindow, 0);
+        SDL_SetWindowSize(GameWindow, 400, 300);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_RESIZED;
+        resized.window.windowID = SDL_GetWindowID(GameWindow);
+        resized.window.data1 = 400;
+        resized.window.data2 = 300;
+        SDL_PushEvent(&resized);
+        Frame();
+        EXPECT_EQ(GameSettings.windowHeight, 300);
+    }
+
+    MainMenuController& Menu() { return *ActiveMainMenu(); }
+    void MoveTo(int selection) {
+        for (int i = 0; i < 7 && Menu().selection != selection; ++i) Key(SDLK_DOWN);
+        ASSERT_EQ(Menu().selection, selection);
+    }
+
+    bool started = false;
+    bool ended = false;
+    int frames = 0;
+    SDL_Joystick* pad = nullptr;
+};
+
+TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
+    ASSERT_EQ(CurrentGameState, GameState::SplashScreen);
+    Key(SDLK_F11);  // the full-screen key: a window from here on
+    EXPECT_FALSE(GameSettings.fullscreen);
+    ShrinkWindow();
+
+    // A key before 4 s changes nothing; the one at 4.1 s leaves for the menu.
+    ASSERT_TRUE(RunUntil([] { return StateTimer >= 3.85f; }));
+    Key(SDLK_RETURN);
+    EXPECT_EQ(GameStates.next, GameState::SplashScreen);
+    EXPECT_TRUE(KeyboardJoined);
+    ASSERT_TRUE(RunUntil([] { return StateTimer >= 4.1f; }));
+    Key(SDLK_RETURN);
+    EXPECT_EQ(GameStates.next, GameState::MainMenu);
+    ASSERT_TRUE(RunUntil([] { return CurrentGameState == GameState::MainMenu; }));
+    EXPECT_EQ(CurrentLevelName, "MainMenu");
+    ASSERT_NE(ActiveMainMenu(), nullptr);
+    EXPECT_EQ(Menu().state, S::Waiting);
+
+    PlugInController();
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+    EXPECT_EQ(JoinedCount(), 2);  // the keyboard and the controller
+
+    // How to play from the keyboard: the keyboard page, then the last one.
+    MoveTo(Sel::HowToPlay);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Note2));
+    Key(SDLK_SPACE);
+    ASSERT_TRUE(RunUntilMenu(S::Note3));
+    Key(SDLK_SPACE);
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+    // ... and from the controller: the controller page first.
+    Button(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(RunUntilMenu(S::Note1));
+    Button(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(RunUntilMenu(S::Note3));
+    Button(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+
+    // Every option, applied at once.
+    MoveTo(Sel::Options);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Options));
+    Key(SDLK_RIGHT);
+    EXPECT_EQ(GameSettings.soundVolume, 70);
+    Key(SDLK_DOWN);
+    Key(SDLK_LEFT);
+    EXPECT_EQ(GameSettings.musicVolume, 31);
+    if (SoundComponent* music = MusicChannel()) {
+        EXPECT_FLOAT_EQ(music->baseVolume, 0.31f);
+    }
+    Key(SDLK_DOWN);
+    Key(SDLK_LEFT);
+    EXPECT_FLOAT_EQ(GameSettings.brightness, 0.8f);
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
+    EXPECT_TRUE(GameSettings.fullscreen);
+    EXPECT_TRUE(SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Key(SDLK_RETURN);
+    EXPECT_FALSE(GameSettings.fullscreen);
+    ShrinkWindow();
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
+    EXPECT_FALSE(GameSettings.vsync);
+    Key(SDLK_DOWN);
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_TRUE(GameSettings.cheats);
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+    EXPECT_EQ(Menu().selection, Sel::Options);
+
+    // The cutscene list, left through its back item.
+    Key(SDLK_UP);
+    Key(SDLK_UP);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Cutscenes));
+    EXPECT_EQ(Menu().cutsceneLabels.size(), 1u);
+    Key(SDLK_DOWN);
+    EXPECT_EQ(Menu().selection, Sel::BackCutscenes);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+
+    // The music player steps to the next track and back out.
+    Key(SDLK_UP);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::MusicPlayer));
+    const std::string first = Menu().trackLabel.text;
+    Key(SDLK_RIGHT);
+    EXPECT_NE(Menu().trackLabel.text, first);
+    ASSERT_NE(MusicChannel(), nullptr);
+    EXPECT_EQ(MusicChannel()->current, EnumValue(Menu().track));
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+
+    // Quit: No first, then Yes.
+    MoveTo(Sel::Quit);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::QuitConfirmation));
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+    EXPECT_EQ(GameStates.next, GameState::MainMenu);
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::QuitConfirmation));
+    Key(SDLK_UP);
+    Key(SDLK_RETURN);
+    EXPECT_EQ(GameStates.next, GameState::Quit);
+    ASSERT_TRUE(RunUntil([&] { return ended; }));
+    ShutdownSystem();
+    EXPECT_EQ(GameWindow, nullptr);
+}
+
+}  // namespace
