@@ -28,7 +28,8 @@ void BuildLevel(std::vector<GameObject*>& enemies, double spacing) {
         else Block(x, kY - 10.0 - (i % 7), 1, 1);
     }
     for (int slot = 0; slot < 4; ++slot) {
-        JoinAndCreate(slot, CharacterID::Samson, kX - 30.0 + 20.0 * slot, kY + 3, slot == 0 ? kKeyboardDevice : slot - 1);
+        const int device = slot == 0 ? kKeyboardDevice : slot - 1;
+        JoinAndCreate(slot, CharacterID::Samson, kX - 30.0 + 20.0 * slot, kY + 3, device);
     }
     enemies.clear();
     for (int i = 0; i < kEnemies; ++i) {
@@ -88,6 +89,11 @@ void BM_EnemyKindsFrame(benchmark::State& state) {
     StopEnemyWorld();
 }
 // 0.36 units apart: all 200 in one crowd round the players; 6 units apart: spread over 1,200 units.
-BENCHMARK(BM_EnemyKindsFrame)->Arg(36)->Arg(600)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnemyKindsFrame)
+    ->Arg(36)
+    ->Arg(600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
