@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the level reader for a bounded time (FUZZ_SECONDS, default 60) with
+# Fuzzes the level reader, the save readers (slot and level progress) and the
+# sound-bank parser for a bounded time in total (FUZZ_SECONDS, default 60:
+# half for the level reader, a quarter for each of the others) with
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, starting from
 # a seed corpus of real levels. Exits non-zero on any crash, hang or leak.
 # Builds in build-fuzz/ with clang, the whole game library instrumented.
@@ -20,7 +22,7 @@ mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLFEN_CONTENT=OFF -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target fuzz_level levelc
+cmake --build "$build" -j "$jobs" --target fuzz_level fuzz_saves fuzz_bank levelc
 
 # Seeds: every level source of the game and of the fuzz seeds, compiled by
 # the level compiler, plus hand-written level files. The run adds its finds
@@ -37,24 +39,42 @@ done
 for file in content/levels/*.sav tests/fuzz/seeds/*.sav; do cp "$file" "$seeds/"; done
 cp "$seeds"/* "$corpus/"
 
+# Save seeds: the hand-written slot and progress files. Bank seeds: the
+# banks of the game folder when it has been built (the small master banks).
+save_corpus="$build/fuzz-corpus-saves"
+bank_corpus="$build/fuzz-corpus-bank"
+rm -rf "$save_corpus" "$bank_corpus"
+mkdir -p "$save_corpus" "$bank_corpus"
+cp tests/fuzz/seeds-saves/* "$save_corpus/"
+for bank in "build/game/sound/master/"*.bank; do cp "$bank" "$bank_corpus/"; done
+
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-fuzzer="$build/tests/fuzz/fuzz_level"
 
-# Inputs that once broke the reader must keep passing.
+# Inputs that once broke the level reader must keep passing.
 regressions=(tests/fuzz/regressions/*)
 if ((${#regressions[@]})); then
-  "$fuzzer" -close_fd_mask=3 "${regressions[@]}"
+  "$build/tests/fuzz/fuzz_level" -close_fd_mask=3 "${regressions[@]}"
 fi
 
 # Error lines of damaged inputs would flood the output: the target's standard
 # streams are closed (libFuzzer keeps its own reports). Its progress lines go
 # to a log; the log's end is shown on failure, the final statistics always.
-log="$build/fuzz.log"
-if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-  -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/" "$corpus" > "$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  echo "fuzz.sh: the level reader fuzzer found a problem (full log: $log)" >&2
-  exit 1
-fi
-grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+# fuzz TARGET SECONDS CORPUS DESCRIPTION
+fuzz() {
+  local target="$1" time="$2" corpus="$3" what="$4"
+  local log="$build/$target.log"
+  if ! "$build/tests/fuzz/$target" -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/$target-" "$corpus" > "$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "fuzz.sh: the $what fuzzer found a problem (full log: $log)" >&2
+    exit 1
+  fi
+  echo "$target:"
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+}
+
+quarter=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
+fuzz fuzz_level $(( seconds - 2 * quarter > 0 ? seconds - 2 * quarter : 1 )) "$corpus" "level reader"
+fuzz fuzz_saves "$quarter" "$save_corpus" "save reader"
+fuzz fuzz_bank "$quarter" "$bank_corpus" "sound-bank parser"

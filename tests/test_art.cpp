@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,31 @@ TEST_F(ArtTest, DebugFontHoldsADistinctGlyphPerPrintableCharacter) {
         const std::string glyph = cell(code - 32);
         EXPECT_TRUE(seen.insert(glyph).second) << "glyph of '" << static_cast<char>(code) << "' repeats another cell";
     }
+}
+
+// The flame warning places each flame picture centred on an edge of the
+// view (2 units tall), its right half inside, at most 2.5 units across and
+// moved up to 0.125 further in. Its flames must stay a band at that edge:
+// the middle half of the view, where the players are, stays clear.
+TEST_F(ArtTest, FlameWarningPictureIsABandAtTheViewEdge) {
+    Decoded fire;
+    ASSERT_TRUE(Decode("art/slicin_sand/slicinsand_fire.png", &fire));
+    constexpr double kWidestFlame = 2.5;      // view units across the picture
+    constexpr double kFurthestInward = 0.125;  // view units
+    constexpr double kClearFromEdge = 0.5;     // the middle half of a 2-unit view
+    int opaque = 0;
+    double deepest = 0;
+    for (int y = 0; y < fire.height; ++y) {
+        for (int x = 0; x < fire.width; ++x) {
+            if (fire.rgba[(static_cast<size_t>(y) * fire.width + x) * 4 + 3] == 0) continue;
+            ++opaque;
+            const double u = (x + 0.5) / fire.width;
+            EXPECT_GE(u, 0.47) << "flame far outside the view at column " << x;
+            deepest = std::max(deepest, (u - 0.5) * kWidestFlame + kFurthestInward);
+        }
+    }
+    EXPECT_GT(opaque, fire.width * fire.height / 50);
+    EXPECT_LT(deepest, kClearFromEdge);
 }
 
 TEST_F(ArtTest, TwoRunsOfTheToolWriteIdenticalBytes) {

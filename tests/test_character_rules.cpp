@@ -19,8 +19,12 @@ struct CharacterRules {
 const CharacterRules kCharacters[] = {
     {"Samson", CharacterID::Samson, 13, 15, 16, 17, Texture::SamsonDamage, Texture::SamsonRide,
      soundFX::GetHit_Samson, {1.1, 2.3}},
+    {"Styx", CharacterID::Styx, 8, 10, 11, 12, Texture::StyxDamage, Texture::StyxRide, soundFX::GetHit_Styx,
+     {1.5, 2.8}},
     {"Chromeo", CharacterID::Chromeo, 8, 10, 11, 12, Texture::ChromeoDamage, Texture::ChromeoRide,
      soundFX::GetHit_Chromeo, {0.8, 1.8}},
+    {"Reznor", CharacterID::Reznor, 7, 9, 10, 11, Texture::ReznorDamage, Texture::ReznorRide,
+     soundFX::GetHit_Reznor, {0.9, 2.5}},
 };
 
 class CharacterRulesTest : public ::testing::TestWithParam<CharacterRules> {

@@ -42,7 +42,7 @@ protected:
         SetStateHandlers(GameState::MainMenu, NoStateHandlers());
         ReleaseAllObjects();
     }
-    float OverlayAlpha() const { return GameStates.fadeOverlay ? GameStates.fadeOverlay->Color.a : -1.0f; }
+    float OverlayAlpha() const { return FadeOverlay() ? FadeOverlay()->Color.a : -1.0f; }
     // Runs frames until the state changes; returns how many it took.
     int StepUntilState(GameState state, int limit = 1000) {
         for (int n = 1; n <= limit; ++n) {
@@ -76,7 +76,7 @@ TEST_F(GameStates_, ZeroFadeBlackensCommitsNextFrameThenFadesBack) {
     // Black at once: the overlay was released at full alpha, state unchanged.
     EXPECT_EQ(CurrentGameState, GameState::SplashScreen);
     EXPECT_FALSE(GameStates.fadingOut);
-    EXPECT_EQ(GameStates.fadeOverlay, nullptr);
+    EXPECT_EQ(FadeOverlay(), nullptr);
     const int drawsBefore = frame.draws;
     StepGameState();
     EXPECT_EQ(CurrentGameState, GameState::MainMenu);
@@ -128,8 +128,38 @@ TEST_F(GameStates_, LevelReloadLoadsAtBlackAndFadesBackInTheSameFrame) {
     StepGameState();
     EXPECT_EQ(frame.loads, 1);
     EXPECT_EQ(CurrentGameState, GameState::SplashScreen);
-    ASSERT_NE(GameStates.fadeOverlay, nullptr);
+    ASSERT_NE(FadeOverlay(), nullptr);
     EXPECT_LT(OverlayAlpha(), 1.0f);
+}
+
+// A level load in the middle of the fade back (a player joining a rail
+// level) releases the overlay; the next object gets its record and its
+// identifier, and the fade must neither touch nor destroy it.
+TEST_F(GameStates_, LevelLoadDuringTheFadeBackLeavesOtherObjectsAlone) {
+    RequestLevelLoad("Sandbox", 0.0f);
+    StepGameState();
+    StepGameState();
+    ASSERT_NE(FadeOverlay(), nullptr);
+    const float alpha = OverlayAlpha();
+    const int overlayId = FadeOverlay()->Id;
+    ReleaseAllObjects();
+    GameObject* player = nullptr;
+    for (int made = 0; made <= overlayId; ++made) {
+        player = CreateObject(Texture::SamsonStill, Layer::Players, 0, CollisionType::Rectangle, false, -1,
+                              CollisionLayer::Not_Specified, 0.0, 0.0, 1.0, 1.0, 1.0f, 1.0f, 1.0f, 1.0f, 0.0);
+    }
+    ASSERT_EQ(player->Id, overlayId);  // the freed identifier, given out again
+    EXPECT_EQ(FadeOverlay(), nullptr);
+    StepGameState();
+    EXPECT_EQ(player->Color.a, 1.0f);
+    ASSERT_NE(FadeOverlay(), nullptr);
+    EXPECT_NE(FadeOverlay(), player);
+    EXPECT_NEAR(OverlayAlpha(), alpha - FrameDelta * 0.8f, 1e-5);  // the fade goes on where it was
+    for (int n = 0; n < 200 && GameStates.fadingIn; ++n) StepGameState();
+    EXPECT_FALSE(GameStates.fadingIn);
+    ProcessDeferredObjects();
+    EXPECT_EQ(GetObject(player->Id), player);
+    EXPECT_EQ(player->Color.a, 1.0f);
 }
 
 TEST_F(GameStates_, UnknownStateIsReportedAndNothingInstalled) {

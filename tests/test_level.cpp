@@ -17,7 +17,9 @@
 #include "persistence/LevelInfoIO.h"
 #include "levels/LevelLoad.h"
 #include "levels/LevelWrite.h"
+#include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"
+#include "players/Offscreen.h"
 #include "base/Platform.h"
 #include "core/SystemHooks.h"
 #include "base/SaveFolders.h"
@@ -214,17 +216,67 @@ TEST_F(LevelTest, MusicWordChoosesWhetherMusicChanges) {
     }
 }
 
-TEST_F(LevelTest, UnknownSpellingsAreStoredAsMinusOne) {
+// Each misspelled word is stored as -1 and said once, with the file and the
+// word, when the level is read; the writer's "-1" is no misspelling.
+TEST_F(LevelTest, UnknownSpellingsAreReportedAndStoredAsMinusOne) {
     std::string record = Record(0);
     record.replace(record.find("Rectangle"), 9, "Hexagon");
     record.replace(record.find("Environment"), 11, "Lava");
-    PutLevel("L", "Theme , Sideways , None , 0 , \n" + record);
+    std::string again = Record(1);
+    again.replace(again.find("Rectangle"), 9, "Hexagon");
+    again.replace(again.find("DebugGround"), 11, "-1");
+    PutLevel("L", "Theme , Sideways , None , 0 , \n" + record + again);
+    ErrorCapture errors;
     LoadLevel("L", true, -1);
     GameObject* o = GetObject(0);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(EnumValue(o->CollisionType), -1);
     EXPECT_EQ(EnumValue(o->CollisionLayer), -1);
     EXPECT_EQ(EnumValue(MainCamera().Type), -1);
+    ASSERT_NE(GetObject(1), nullptr);
+    EXPECT_EQ(EnumValue(GetObject(1)->TextureSlot), -1);
+    auto unknownWords = [&errors] {
+        std::vector<std::string> lines;
+        for (const CapturedError& e : errors.errors()) {
+            if (e.message.rfind("Unknown word", 0) == 0) lines.push_back(e.message);
+        }
+        return lines;
+    };
+    ASSERT_EQ(unknownWords().size(), 3u);
+    const char* words[] = {"Sideways", "Hexagon", "Lava"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string message = unknownWords()[i];
+        EXPECT_NE(message.find(std::string("\"") + words[i] + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find("levels/L.sav"), std::string::npos) << message;
+    }
+    // The misspelled camera behaviour is then said once, not every frame,
+    // until the next load.
+    for (int frame = 0; frame < 10; ++frame) UpdateAllCameras();
+    EXPECT_EQ(errors.Count("Did not account for this camera type."), 1);
+    // Reading it again says it again: the report is per read, not per run.
+    LoadLevel("L", true, -1);
+    EXPECT_EQ(unknownWords().size(), 6u);
+    UpdateAllCameras();
+    EXPECT_EQ(errors.Count("Did not account for this camera type."), 2);
+}
+
+// A range marker in a component list is said and skipped: the object keeps
+// its other components and the records after it are read.
+TEST_F(LevelTest, MarkerKindsAreSkipped) {
+    PutLevel("L", std::string(kHeader) +
+                      Record(4, "4 , CollisionTracker , Shader_Effect_Start , ComponentsWithUpdatesEnd , "
+                                "InstantKill , \n") +
+                      Record(5, "1 , Shader_Effect_End , \n") + Record(6));
+    ErrorCapture errors;
+    LoadLevel("L", true, -1);
+    EXPECT_EQ(errors.Count("No information on how to import this component."), 3);
+    EXPECT_EQ(errors.errors().size(), 3u);
+    ASSERT_NE(GetObject(4), nullptr);
+    EXPECT_EQ(GetObject(4)->Components.size(), 2u);
+    EXPECT_NE(FindComponent(GetObject(4), ComponentType::InstantKill, 1), nullptr);
+    ASSERT_NE(GetObject(5), nullptr);
+    EXPECT_TRUE(GetObject(5)->Components.empty());
+    EXPECT_NE(GetObject(6), nullptr);
 }
 
 TEST_F(LevelTest, CameraObjectBecomesTheMainCameraNode) {
@@ -276,10 +328,13 @@ TEST_F(LevelTest, DamagedFilesStopAtTheDamagedRecord) {
         ErrorCapture errors;
         LoadLevel("Broken", true, -1);
         EXPECT_EQ(LiveObjects(), c.objects);
-        // An unknown kind also gets the component framework's own line.
+        // An unknown kind also gets the component framework's own line and
+        // the line naming the word.
         std::vector<std::string> loaderLines;
         for (const CapturedError& e : errors.errors()) {
-            if (e.module == "src\\LevelLoad") loaderLines.push_back(e.message);
+            if (e.module == "src\\LevelLoad" && e.message.rfind("Unknown word", 0) != 0) {
+                loaderLines.push_back(e.message);
+            }
         }
         ASSERT_EQ(loaderLines.size(), 1u);
         EXPECT_NE(loaderLines[0].find("levels/Broken.sav"), std::string::npos) << loaderLines[0];
@@ -316,6 +371,29 @@ TEST_F(LevelTest, DamagedHeaderGivesTheDefaultCamera) {
     EXPECT_EQ(MainCamera().Type, CameraType::None);
     EXPECT_EQ(MainCamera().OffscreenHandling, OffscreenHandlingType::None);
     EXPECT_FALSE(MainCamera().Smooth);
+}
+
+// On a killing camera the level's rail (the camera node's path clock,
+// paused in the file) starts once the flame warning has run its 2 s.
+TEST_F(LevelTest, RailOfALoadedLevelStartsAfterTheFlameWarning) {
+    const std::string host =
+        "1 , KeyframedHost , 0 , 10 , 0 , 1 , 0 , 1 , None , None , 0 , None , 0 , None , 0 , "
+        "0 , 0 , 0 , 0 , 0 , 0 , \n";
+    PutLevel("Rail", std::string("Neon_Trees , FollowTarget , InstantKill , 0 , \n") +
+                         Record(9, host.c_str(), "DebugCamera"));
+    ErrorCapture errors;
+    LoadLevel("Rail", true, -1);
+    EXPECT_TRUE(errors.errors().empty());
+    ASSERT_NE(GetObject(9), nullptr);
+    auto* clock = static_cast<KeyframedHostData*>(GetComponent(GetObject(9), ComponentType::KeyframedHost, 1));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(clock->Paused);
+    ResetOffscreenWarning();
+    FrameDelta = 0.5f;
+    for (int frame = 0; frame < 4; ++frame) UpdateOffscreenWarning();  // 2.0 s
+    EXPECT_TRUE(clock->Paused);
+    UpdateOffscreenWarning();
+    EXPECT_FALSE(clock->Paused);
 }
 
 TEST_F(LevelTest, TakenItemsStayTakenAfterComingBack) {

@@ -367,4 +367,54 @@ TEST_F(PauseMenuTest, TheBannerRecordsTheWinAfterFourSeconds) {
     }
 }
 
+// Through the game-state manager, as the main loop steps it: the Game
+// state's frame runs the banner and the menu; Escape pauses during play but
+// not during the banner, and the level end follows the clear.
+TEST(PauseInTheGameState, EscapeDuringTheBannerDoesNothingAndTheLevelEndFollows) {
+    ResetWorld();
+    ResetGameStateCalls();
+    InstallLevelObjectCalls();
+    GameStateCalls().loadLevel = [](const std::string&) { CreatePauseMenu(); };  // as the loader does in Game
+    GameStateCalls().swapWindow = [] {};
+    ResetPlayerSlots();
+    ClearInput();
+    FrameDelta = kFrame;
+    CurrentLevelName = LevelToLoad = "Beat The Heat";
+    StartGameStateManager();
+    RequestGameState(GameState::Game, 0.0f);
+    for (int i = 0; i < 200 && CurrentGameState != GameState::Game; ++i) StepGameState();
+    ASSERT_EQ(CurrentGameState, GameState::Game);
+    ASSERT_NE(PauseMenu.backdrop, nullptr);
+    const auto frame = [] {
+        StepGameState();
+        EndFrameInput();
+    };
+    for (int i = 0; i < 120; ++i) frame();  // the fade back in
+
+    KeyboardInput.pressed[EnumValue(InputActions::Pause1)] = true;
+    frame();
+    EXPECT_TRUE(GamePaused);
+    KeyboardInput.pressed[EnumValue(InputActions::Pause1)] = true;
+    frame();
+    EXPECT_FALSE(GamePaused);
+
+    TriggerStageClear();
+    int frames = 0;
+    for (; frames < 1200 && CurrentGameState == GameState::Game; ++frames) {
+        if (frames % 20 == 0) KeyboardInput.pressed[EnumValue(InputActions::Pause1)] = true;
+        frame();
+        ASSERT_FALSE(GamePaused) << frames;
+    }
+    EXPECT_EQ(CurrentGameState, GameState::LevelEnd);
+    EXPECT_GT(frames, 4 * 60) << "the banner shows for 4 s first";
+    EXPECT_TRUE(CurrentLevelProgress.completed);
+
+    ResetGameStateCalls();
+    ResetWorld();
+    CurrentGameState = GameState::SplashScreen;
+    GameStates.next = GameStates.previous = GameState::SplashScreen;
+    CurrentLevelName.clear();
+    LevelToLoad.clear();
+}
+
 }  // namespace

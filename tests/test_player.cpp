@@ -478,8 +478,8 @@ TEST_F(OffscreenTest, FlameWarningFramesTheScreenAndStartsTheRailAfterTwoSeconds
     static int resumed = 0;
     resumed = 0;
     PlayerCalls().resumeKeyframedHost = [](GameObject*) { ++resumed; };
-    GameObject* target = MakeObject(0, 0);
-    MainCamera().TargetId = target->Id;
+    GameObject* node = MakeObject(0, 0);
+    SetMainCameraNode(node);
     FrameDelta = 0.5f;
     UpdateOffscreenWarning();
     ASSERT_TRUE(OffscreenWarning.created);

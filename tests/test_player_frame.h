@@ -21,6 +21,8 @@
 #include "players/Player.h"
 #include "players/PlayerComponent.h"
 #include "physics/Quadtree.h"
+#include "players/CharacterCommon.h"
+#include "ai/HealthComponent.h"
 #include "players/Samson.h"
 #include "core/System.h"
 #include "WorldFixture.h"
@@ -147,4 +149,37 @@ inline GameObject* JoinAndCreate(int slot, CharacterID character, double x, doub
         RunFrames(30);
     }
     return o;
+}
+
+// A target with health that players pass through; with physics (and no
+// gravity) only what hits it moves it.
+inline GameObject* TargetDummy(double x, double y, int health, bool withPhysics) {
+    GameObject* o = CreateObject(Texture::BoundingBoxRectangle, Layer::Enemy, 0, CollisionType::Rectangle, false, 0,
+                                 CollisionLayer::Environment, x, y, 2, 4, 1, 1, 1, 1, 0);
+    o->Collidable = true;
+    RefreshTransform(o, true);
+    auto* h = static_cast<HealthData*>(AddComponent(o, ComponentType::Health)->data);
+    h->maxHealth = h->health = health;
+    if (withPhysics) {
+        AddComponent(o, ComponentType::Physics);
+        AddComponent(o, ComponentType::CollisionTracker);
+    }
+    return o;
+}
+
+// Frames until the character's state is wanted (or the limit), pressing
+// Action every frame when asked; the states seen in order.
+template <typename State>
+std::vector<State> RunUntilState(GameObject* o, State wanted, int limit, bool mashAction) {
+    std::vector<State> seen;
+    const CharacterHeader* header = CharacterHeaderOf(o);
+    for (int i = 0; i < limit && header != nullptr; ++i) {
+        if (mashAction) Press(InputActions::Action);
+        RunFrame();
+        if (mashAction) Release(InputActions::Action);
+        const auto state = static_cast<State>(header->machine.state);
+        if (seen.empty() || seen.back() != state) seen.push_back(state);
+        if (state == wanted) break;
+    }
+    return seen;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ErrorCapture.h"
+#include "render/Camera.h"
 #include "ai/HealthComponent.h"
 #include "levels/LevelLoad.h"
 #include "main/GameSubsystems.h"
@@ -160,3 +161,31 @@ TEST_F(SandboxTest, ChromeoShootsTheTargetAcrossTheGapAndDrivesThroughTheTunnel)
 }
 
 }  // namespace
+
+TEST_F(SandboxTest, StyxCannotCrouchAgainstThePostAndReznorsBarrierRepelsTheDummy) {
+    GameObject* dummy = FindDummy();
+    ASSERT_NE(dummy, nullptr);
+    GameObject* styx = JoinAndCreate(0, CharacterID::Styx, 10, -5);
+    Hold(InputActions::Right1);
+    RunFrames(60);  // through the target and up against the post
+    Release(InputActions::Right1);
+    RunFrames(30);
+    EXPECT_NEAR(styx->Position.x, 14.0 - styx->CollisionSize.x / 2.0, 0.1);
+    Hold(InputActions::Down1);
+    RunFrames(5);
+    Release(InputActions::Down1);
+    EXPECT_EQ(styx->TextureSlot, Texture::StyxStill);
+
+    GameObject* reznor = JoinAndCreate(1, CharacterID::Reznor, dummy->Position.x + 2.5, -5, 0);
+    const double dummyBefore = dummy->Position.x;
+    const int healthBefore = GetComponentData<HealthData>(dummy, ComponentType::Health)->health;
+    Controllers[0].held[EnumValue(InputActions::Down1)] = true;
+    RunFrames(5);
+    Controllers[0].held[EnumValue(InputActions::Action)] = true;
+    RunFrames(30);
+    EXPECT_EQ(reznor->TextureSlot, Texture::ReznorBarrier);
+    EXPECT_LT(GetComponentData<HealthData>(dummy, ComponentType::Health)->health, healthBefore);
+    EXPECT_LT(dummy->Position.x, dummyBefore - 1.0);  // pushed away from him
+    Controllers[0].held[EnumValue(InputActions::Down1)] = false;
+    Controllers[0].held[EnumValue(InputActions::Action)] = false;
+}

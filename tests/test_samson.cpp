@@ -3,6 +3,8 @@
 // wall kicks and climbs, spawning, dodging, hurt and death.
 #include <gtest/gtest.h>
 
+#include "audio/SoundComponent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -184,6 +186,22 @@ TEST_F(SamsonTest, RapidPunchStreamsAndEndsInTheFinisher) {
     RunUntil(o, S::Default, 60, false);
     EXPECT_EQ(StateOf(o), S::Default);
     EXPECT_EQ(H(dummy).health, before - 7);  // the finisher's one hit
+}
+
+// The flurry restarts its one hit sound every 0.05 s instead of piling up a
+// new Sound component each time.
+TEST_F(SamsonTest, RapidPunchRestartsItsOneHitSound) {
+    GameObject* o = Samson();
+    Dummy(o->Position.x - 3, 2, 1000);
+    RunUntil(o, S::RapidPunch, 120, true);
+    ASSERT_EQ(StateOf(o), S::RapidPunch);
+    RunUntil(o, S::RapidPunchFinisher, 60, true);
+    int hitSounds = 0;
+    for (const ComponentRecord& record : o->Components) {
+        if (record.type != ComponentType::Sound || record.data == nullptr) continue;
+        hitSounds += static_cast<const SoundComponent*>(record.data)->current == EnumValue(soundFX::ActionBluntHit);
+    }
+    EXPECT_EQ(hitSounds, 1);
 }
 
 TEST_F(SamsonTest, AirPunchWithDownBecomesADiveKickAndLandingClearsAirPunch) {

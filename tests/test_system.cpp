@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "base/Platform.h"
 #include "core/System.h"
@@ -102,6 +104,47 @@ TEST_F(FramePacing, PlayTimeGetsThePacedFrameLength) {
     PaceFrame();
     FrameClockCalls.addPlayTime = [](float) {};
     EXPECT_FLOAT_EQ(playTime, 0.016f);
+}
+
+// What start-up and shutdown did, in order, with whether a GL context
+// existed at the time.
+std::string SystemSteps;
+
+void Step(const char* name) {
+    SystemSteps += name;
+    SystemSteps += GameGLContext != nullptr ? "+gl " : " ";
+}
+
+class SystemLifetime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = SystemHooks();
+        SystemSteps.clear();
+        SystemHooks().startSound = [] { Step("startSound"); };
+        SystemHooks().releaseSound = [] { Step("releaseSound"); };
+        SystemHooks().releaseRenderer = [] { Step("releaseRenderer"); };
+        SystemHooks().releaseObjects = [] { Step("releaseObjects"); };
+        SystemHooks().writeSaveSlot = [] { Step("writeSaveSlot"); };
+    }
+    void TearDown() override {
+        SystemHooks() = saved_;
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    SystemCallTable saved_{};
+};
+
+TEST_F(SystemLifetime, ShutdownFreesObjectsWhileTheContextExists) {
+    ASSERT_TRUE(InitializeSystem());
+    SystemSteps.clear();
+    ShutdownSystem();
+    EXPECT_EQ(SystemSteps, "writeSaveSlot+gl releaseObjects+gl releaseRenderer+gl releaseSound ");
+}
+
+TEST_F(SystemLifetime, FailedStartReleasesTheSoundSystem) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(InitializeSystem());
+    EXPECT_EQ(SystemSteps, "startSound releaseSound ");
+    EXPECT_EQ(GameWindow, nullptr);
 }
 
 }  // namespace

@@ -186,6 +186,19 @@ SoundComponent* PlayObjectSoundEffect(GameObject* object, soundFX effect) {
     return &s;
 }
 
+SoundComponent* RestartObjectSoundEffect(GameObject* object, soundFX effect) {
+    if (object == nullptr) return nullptr;
+    for (ComponentRecord& record : object->Components) {
+        if (record.type != ComponentType::Sound || record.data == nullptr) continue;
+        SoundComponent& s = Data(record);
+        if (s.type == soundType::sound && s.current == EnumValue(effect) && !s.finished) {
+            PlaySoundEffect(s, static_cast<float>(GameSettings.soundVolume / 100.0), effect);
+            return &s;
+        }
+    }
+    return PlayObjectSoundEffect(object, effect);
+}
+
 SoundComponent* MusicChannel() { return GetComponentData<SoundComponent>(&ScreenQuad, ComponentType::Sound, 1); }
 
 void StartLevelMusic(music track) {

@@ -64,6 +64,9 @@ bool UpdateSound(SoundComponent& sound);
 // Adds a Sound component to the object and plays the effect on it at the
 // sound volume: how game code makes a one-shot noise. Null if none was added.
 SoundComponent* PlayObjectSoundEffect(GameObject* object, soundFX effect);
+// Restarts effect on the object's Sound component that last played it (a
+// sound effect not yet removed), else plays it on a new one.
+SoundComponent* RestartObjectSoundEffect(GameObject* object, soundFX effect);
 
 // The music channel: the ScreenQuad's first Sound component, or null.
 SoundComponent* MusicChannel();

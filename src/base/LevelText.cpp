@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <set>
+#include <utility>
 
 #include "ENUM_MACRO.h"
+#include "base/ErrorLog.h"
 
 namespace {
 
@@ -110,6 +113,17 @@ bool ReadInteger(std::istream& in, long long& value) {
 
 namespace {
 
+const std::string* SpellingReportSource = nullptr;
+std::set<std::pair<std::string, std::string>> UnknownSpellingsReported;  // (enumeration, word)
+
+void ReportUnknownSpelling(const char* enumName, const char* word) {
+    if (SpellingReportSource == nullptr || std::strcmp(word, "-1") == 0) return;
+    if (!UnknownSpellingsReported.emplace(enumName, word).second) return;
+    const std::string message =
+        "Unknown word \"" + std::string(word) + "\" for " + enumName + " in " + *SpellingReportSource;
+    ReportError(message.c_str(), "src\\LevelLoad", __LINE__);
+}
+
 bool ReadSeparatorUnguarded(std::istream& in) {
     if (SkipSpace(in) == std::char_traits<char>::eof()) return false;
     in.rdbuf()->sbumpc();
@@ -132,10 +146,17 @@ int ReadSpellingUnguarded(std::istream& in, const char* enumName) {
     if (length > kLongestWord) return -1;  // longer than any spelling
     word[length] = '\0';
     DefaultEnumStruct* record = EnumRecordOf(enumName);
-    return record ? record->IndexOf(word) : -1;
+    const int value = record ? record->IndexOf(word) : -1;
+    if (value == -1) ReportUnknownSpelling(enumName, word);
+    return value;
 }
 
 }  // namespace
+
+void ReportUnknownSpellingsOf(const std::string* source) {
+    SpellingReportSource = source;
+    UnknownSpellingsReported.clear();
+}
 
 bool ReadSeparator(std::istream& in) {
     return GuardedRead(in, false, [&] { return ReadSeparatorUnguarded(in); });

@@ -52,6 +52,12 @@ bool ReadValue(std::istream& in, T& value) {
 // named enumeration: -1 for a word that is not one (or a failed stream).
 int ReadSpelling(std::istream& in, const char* enumName);
 
+// While a source is set (a level being read), a word that is no spelling
+// of its enumeration is reported with the source, the enumeration and the
+// word, once per word and enumeration; the writer's "-1" (no value) is not
+// reported. Null stops the reports.
+void ReportUnknownSpellingsOf(const std::string* source);
+
 template <class E>
 bool ReadEnum(std::istream& in, const char* enumName, E& value) {
     value = static_cast<E>(ReadSpelling(in, enumName));

@@ -32,7 +32,9 @@
 #include "physics/PhysicsComponent.h"
 #include "players/Chromeo.h"
 #include "players/PlayerComponent.h"
+#include "players/Reznor.h"
 #include "players/Samson.h"
+#include "players/Styx.h"
 #include "render/ColorChangerComponent.h"
 #include "render/FramesChangerComponent.h"
 #include "render/OverlayTextureComponent.h"
@@ -141,9 +143,9 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::PumpButton: return ConstructPumpButton(record);
         case ComponentType::PumpBalloon: return ConstructPumpBalloon(record);
         case ComponentType::Samson: return ConstructSamson(record);
-        case ComponentType::Styx: return ConstructNotBuilt(record);
+        case ComponentType::Styx: return ConstructStyx(record);
         case ComponentType::Chromeo: return ConstructChromeo(record);
-        case ComponentType::Reznor: return ConstructNotBuilt(record);
+        case ComponentType::Reznor: return ConstructReznor(record);
         case ComponentType::WorldmapPlayer: return ConstructNotBuilt(record);
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
@@ -206,9 +208,9 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::PumpButton: DestroyPumpButton(record); break;
         case ComponentType::PumpBalloon: DestroyPumpBalloon(record); break;
         case ComponentType::Samson: DestroySamson(record); break;
-        case ComponentType::Styx: DestroyNotBuilt(record); break;
+        case ComponentType::Styx: DestroyStyx(record); break;
         case ComponentType::Chromeo: DestroyChromeo(record); break;
-        case ComponentType::Reznor: DestroyNotBuilt(record); break;
+        case ComponentType::Reznor: DestroyReznor(record); break;
         case ComponentType::WorldmapPlayer: DestroyNotBuilt(record); break;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
@@ -269,9 +271,9 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::PumpButton: CopyPumpButton(target, source, contextA, contextB); return;
         case ComponentType::PumpBalloon: CopyPumpBalloon(target, source, contextA, contextB); return;
         case ComponentType::Samson: CopySamson(target, source, contextA, contextB); return;
-        case ComponentType::Styx: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Styx: CopyStyx(target, source, contextA, contextB); return;
         case ComponentType::Chromeo: CopyChromeo(target, source, contextA, contextB); return;
-        case ComponentType::Reznor: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::Reznor: CopyReznor(target, source, contextA, contextB); return;
         case ComponentType::WorldmapPlayer: CopyNotBuilt(target, source, contextA, contextB); return;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
@@ -407,7 +409,7 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::PumpButton: ReadPumpButton(record, in); return;
         case ComponentType::PumpBalloon: ReadPumpBalloon(record, in); return;
         case ComponentType::Samson: ReadSamson(record, in); return;
-        case ComponentType::Styx: ReadNotBuilt(record, in); return;
+        case ComponentType::Styx: ReadStyx(record, in); return;
         case ComponentType::Chromeo: ReadChromeo(record, in); return;
         case ComponentType::Reznor: return;  // no fields
         case ComponentType::WorldmapPlayer: ReadNotBuilt(record, in); return;
@@ -468,7 +470,7 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::PumpButton: return WriteData<PumpButtonData>(out, record, WritePumpButton);
         case ComponentType::PumpBalloon: return WriteData<PumpBalloonData>(out, record, WritePumpBalloon);
         case ComponentType::Samson: return WriteData<SamsonData>(out, record, WriteSamson);
-        case ComponentType::Styx: return NoWriter();
+        case ComponentType::Styx: return WriteData<StyxData>(out, record, WriteStyx);
         case ComponentType::Chromeo: return WriteData<ChromeoData>(out, record, WriteChromeo);
         case ComponentType::Reznor: return true;  // no fields
         case ComponentType::WorldmapPlayer: return NoWriter();

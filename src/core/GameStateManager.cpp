@@ -127,20 +127,38 @@ static GameObject* CreateFadeOverlay(float alpha) {
                                        0.0f, alpha, 0.0);
     overlay->Collidable = false;
     overlay->Ghost = true;
+    GameStates.fadeOverlayId = overlay->Id;
+    GameStates.fadeOverlayRelease = PoolReleaseCount;
     return overlay;
+}
+
+GameObject* FadeOverlay() {
+    const GameStateManagerData& gsm = GameStates;
+    if (gsm.fadeOverlayId == -1 || gsm.fadeOverlayRelease != PoolReleaseCount) return nullptr;
+    return GetObject(gsm.fadeOverlayId);
+}
+
+static void ForgetFadeOverlay() { GameStates.fadeOverlayId = -1; }
+
+// The overlay of this fade; one a level load released is made again at the
+// alpha the fade had reached.
+static GameObject* CurrentFadeOverlay(float alphaIfNew) {
+    if (GameObject* overlay = FadeOverlay()) return overlay;
+    return CreateFadeOverlay(GameStates.fadeOverlayId != -1 ? GameStates.fadeAlpha : alphaIfNew);
 }
 
 // Fade to black; true in the frame the screen became fully black.
 static bool StepFadeOut() {
     GameStateManagerData& gsm = GameStates;
     if (!gsm.fadingOut) return false;
-    if (gsm.fadeOverlay == nullptr) gsm.fadeOverlay = CreateFadeOverlay(0.0f);
+    GameObject* overlay = CurrentFadeOverlay(0.0f);
     // A zero-length fade divides to infinity and blackens at once.
-    gsm.fadeOverlay->Color.a += FrameDelta / gsm.fadeDuration;
-    if (!(gsm.fadeOverlay->Color.a >= 1.0f)) return false;
-    gsm.fadeOverlay->Color.a = 1.0f;
+    overlay->Color.a += FrameDelta / gsm.fadeDuration;
+    gsm.fadeAlpha = overlay->Color.a;
+    if (!(overlay->Color.a >= 1.0f)) return false;
+    overlay->Color.a = 1.0f;
     gsm.fadingOut = false;
-    gsm.fadeOverlay = nullptr;
+    ForgetFadeOverlay();
     if (gsm.loadPending) GameStateCalls().loadLevel(LevelToLoad);
     return true;
 }
@@ -149,15 +167,16 @@ static void StepFadeIn(bool justBlack) {
     GameStateManagerData& gsm = GameStates;
     if (!gsm.fadingIn || gsm.fadingOut) return;
     if (justBlack && !gsm.loadPending) return;  // a state change is committed next frame
-    if (gsm.fadeOverlay == nullptr) gsm.fadeOverlay = CreateFadeOverlay(1.0f);
-    gsm.fadeOverlay->Color.a -= FrameDelta * FadeBackRate;
-    if (gsm.fadeOverlay->Color.a <= 0.0f) {
+    GameObject* overlay = CurrentFadeOverlay(1.0f);
+    overlay->Color.a -= FrameDelta * FadeBackRate;
+    gsm.fadeAlpha = overlay->Color.a;
+    if (overlay->Color.a <= 0.0f) {
         // The finished, transparent overlay is removed at once rather than
         // left in the world until the next level load.
-        QueueDestroy(gsm.fadeOverlay);
+        QueueDestroy(overlay);
         gsm.loadPending = false;
         gsm.fadingIn = false;
-        gsm.fadeOverlay = nullptr;
+        ForgetFadeOverlay();
     }
 }
 

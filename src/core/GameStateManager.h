@@ -3,6 +3,7 @@
 // Which screen of the game runs: a table of plain handlers per state, state
 // changes committed at full black, and the fades that cover them.
 
+#include <cstdint>
 #include <string>
 
 #include "Enums.h"
@@ -24,13 +25,19 @@ struct GameStateManagerData {
     bool fadingOut = false;
     bool fadingIn = false;
     float fadeDuration = 1.25f;  // seconds to black; the way back always takes 1.25 s
-    GameObject* fadeOverlay = nullptr;
+    // The fade overlay, kept by identifier: a level load during the fade
+    // back (a player joining on a rail level) frees it with the pools.
+    int fadeOverlayId = -1;
+    std::uint64_t fadeOverlayRelease = 0;  // PoolReleaseCount when it was made
+    float fadeAlpha = 0.0f;                // the overlay's alpha after the last step
     bool loadPending = false;
 };
 
 extern GameStateManagerData GameStates;
 
 void StartGameStateManager();
+// The fade overlay while it is alive, else null.
+GameObject* FadeOverlay();
 void RequestGameState(GameState state, float fadeSeconds);
 void RequestLevelLoad(const std::string& name, float fadeSeconds);
 bool StepGameState();

@@ -86,6 +86,27 @@ void SetVSync(bool on) {
     GameSettings.vsync = on;
 }
 
+namespace {
+
+// A start that fails after the sound system came up releases it again, and
+// whatever of SDL it had brought up.
+bool FailStart(const char* message, int line) {
+    ReportError(message, "src\\System", line);
+    if (GameGLContext != nullptr) {
+        SDL_GL_DeleteContext(GameGLContext);
+        GameGLContext = nullptr;
+    }
+    if (GameWindow != nullptr) {
+        SDL_DestroyWindow(GameWindow);
+        GameWindow = nullptr;
+    }
+    SDL_Quit();
+    SystemHooks().releaseSound();
+    return false;
+}
+
+}  // namespace
+
 bool InitializeSystem() {
     KeepFreedHeapMemory();
     glewExperimental = GL_TRUE;
@@ -93,8 +114,7 @@ bool InitializeSystem() {
 
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC |
                  SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) < 0) {
-        ReportError("SDL Failed to initialize!", "src\\System", 633);
-        return false;
+        return FailStart("SDL Failed to initialize!", 633);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -102,17 +122,14 @@ bool InitializeSystem() {
 
     GameWindow = SDL_CreateWindow("Quillfen!", 50, 50, 405, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (GameWindow == nullptr) {
-        ReportError("Window Failed to create.", "src\\System", 651);
-        return false;
+        return FailStart("Window Failed to create.", 651);
     }
     GameGLContext = SDL_GL_CreateContext(GameWindow);
     if (GameGLContext == nullptr) {
-        ReportError("glcontext Failed to initialize!", "src\\System", 658);
-        return false;
+        return FailStart("glcontext Failed to initialize!", 658);
     }
     if (glewInit() != GLEW_OK) {
-        ReportError("glew Failed to initialize!", "src\\System", 666);
-        return false;
+        return FailStart("glew Failed to initialize!", 666);
     }
     glGenVertexArrays(1, &VertexArray);
     glBindVertexArray(VertexArray);
@@ -188,6 +205,9 @@ bool UpdateSystem() {
 
 void ShutdownSystem() {
     SystemHooks().writeSaveSlot();
+    // Every object's quad buffers are GL objects: they go while the context
+    // still exists (their sounds go before the sound system, too).
+    SystemHooks().releaseObjects();
     SystemHooks().releaseRenderer();
     // The vertex array goes while its context still exists.
     FlushQueuedQuads();
@@ -203,5 +223,4 @@ void ShutdownSystem() {
     }
     SDL_Quit();
     SystemHooks().releaseSound();
-    SystemHooks().releaseObjects();
 }

@@ -164,8 +164,10 @@ void SetItemTexture(MenuItem item, Texture texture) {
     }
 }
 
+// The cursor is made last: within a layer, later objects are drawn on top.
 void CreateItems() {
-    for (int i = 0; i < kMenuItemCount; ++i) {
+    for (int n = 1; n <= kMenuItemCount; ++n) {
+        const int i = n % kMenuItemCount;
         const ItemLayout& layout = ItemLayouts[i];
         GameObject* o = CreateObject(layout.texture, Layer::Hud2, 0, CollisionType::Rectangle, false, -1,
                                      CollisionLayer::Not_Specified, layout.x, layout.y, layout.scale, layout.scale,

@@ -158,7 +158,12 @@ void ResumeScreenQuadSounds() {
     for (ComponentRecord& record : ScreenQuad.Components) {
         if (record.type != ComponentType::Sound || record.data == nullptr) continue;
         auto& sound = *static_cast<SoundComponent*>(record.data);
-        if (sound.paused) PlaySound(sound);
+        if (!sound.paused) continue;
+        if (sound.type == soundType::None || sound.current < 0) {
+            sound.paused = false;  // a channel that never played anything has nothing to resume
+        } else {
+            PlaySound(sound);
+        }
     }
 }
 

@@ -100,6 +100,7 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
     if (OpenLevelFile(name, file, path)) {
         std::cout << "Loading: " << name << std::endl;
         LevelHeader header;
+        ReportUnknownSpellingsOf(&path);
         const bool headerRead = ReadLevelHeader(file, header);
         // A header cut short holds whatever was read before the damage: the
         // level gets the defaults instead (no camera behaviour, the music
@@ -111,6 +112,7 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
         } else {
             ReportDamagedLevel(path, "the header", __LINE__);
         }
+        ReportUnknownSpellingsOf(nullptr);
         file.close();
         LoadLevelProgress(CurrentLevelProgress, name);
         ApplyLevelProgress();

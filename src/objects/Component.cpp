@@ -5,6 +5,7 @@
 
 #include "base/ErrorLog.h"
 #include "base/GameFlags.h"
+#include "base/LevelText.h"
 #include "objects/Object.h"
 #include "objects/ObjectHooks.h"
 
@@ -137,15 +138,29 @@ void CopyComponents(GameObject* target, GameObject* source, int contextA, int co
     ComponentCopyTarget = outer;
 }
 
+namespace {
+
+bool IsRangeMarkerKind(ComponentType kind) {
+    return kind == ComponentType::Shader_Effect_Start || kind == ComponentType::Shader_Effect_End ||
+           kind == ComponentType::ComponentsWithUpdatesEnd;
+}
+
+}  // namespace
+
 bool ReadComponents(GameObject* object, std::istream& in) {
     // Every value in a level file is followed by one separator character.
     int count = 0;
     char separator;
     if (!(in >> count >> separator)) return false;
     for (int i = 0; i < count; ++i) {
-        std::string word;
-        if (!(in >> word >> separator)) return false;
-        const int kind = EnumIndexOf("ComponentType", word.c_str());
+        const int kind = ReadSpelling(in, "ComponentType");
+        if (in.fail()) return false;
+        if (IsRangeMarkerKind(static_cast<ComponentType>(kind))) {
+            // A range marker has no fields, so the list goes on after it;
+            // it is no component and is not kept.
+            ReportError("No information on how to import this component.", ComponentModule, MessageLine);
+            continue;
+        }
         ComponentRecord* record = AddComponent(object, static_cast<ComponentType>(kind));
         // The fields of an unknown kind cannot be known, so nothing after it
         // can be read as components.

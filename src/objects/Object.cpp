@@ -355,7 +355,11 @@ bool TouchesCameraView(const GameObject* object) {
     return ObjectHookTable.rectanglesOverlap(asCollisionCorners, object->CollisionCorners);
 }
 
+std::uint64_t PoolReleaseCount = 0;
+
 void ReleaseAllObjects() {
+    ++PoolReleaseCount;
+    ForgetErrorsReportedOnce();  // identifiers are given out again
     NotifyReleaseListeners();
     for (int l = 0; l < LayerCount; ++l) {
         for (GameObject* record : LayerPools[l]) {

@@ -98,5 +98,9 @@ bool TouchesCameraView(const GameObject* object);
 
 // Frees every object and record of every pool (level load and shutdown).
 void ReleaseAllObjects();
+// How many times ReleaseAllObjects has run: an identifier kept across frames
+// denotes the same object only while this count is unchanged, as a release
+// gives every identifier out again.
+extern std::uint64_t PoolReleaseCount;
 
 inline bool IsScreenFixedLayer(Layer layer) { return layer <= Layer::HudLast; }

@@ -57,6 +57,8 @@ bool OpenSaveFile(const char* what, const std::string& path, std::ifstream& file
 
 bool ReadBool(std::istream& in, bool& value) { return ReadValue(in, value); }
 
+}  // namespace
+
 bool ParseSaveSlot(std::istream& in, SaveSlot& slot) {
     bool ok = ReadValue(in, slot.slotNumber) && ReadValue(in, slot.playTime);
     for (bool& open : slot.worldOpen) ok = ok && ReadBool(in, open);
@@ -70,7 +72,7 @@ bool ParseSaveSlot(std::istream& in, SaveSlot& slot) {
 
 // Counts come from the file: a negative one is damage, a huge one simply
 // runs into the end of the file, as no room is reserved ahead.
-bool ReadCount(std::istream& in, int32_t& count) { return ReadValue(in, count) && count >= 0; }
+static bool ReadCount(std::istream& in, int32_t& count) { return ReadValue(in, count) && count >= 0; }
 
 bool ParseLevelProgress(std::istream& in, LevelProgress& record) {
     int32_t savedActive = -1;
@@ -96,6 +98,8 @@ bool ParseLevelProgress(std::istream& in, LevelProgress& record) {
     }
     return true;
 }
+
+namespace {
 
 void ListLiveCheckpoints(std::vector<int32_t>& ids) {
     for (int layer = LayerCount - 1; layer >= 0; --layer) {

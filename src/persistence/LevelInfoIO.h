@@ -4,6 +4,7 @@
 // Uses: base, objects, persistence.
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ void ResetLevelProgressCalls();
 // the objects now alive; a damaged or unreadable one is reported and moved
 // to NAME.sav.damaged first.
 bool LoadLevelProgress(LevelProgress& record, const std::string& levelName);
+
+// The readers of the two file texts; false at the first damaged value (the
+// record then holds what was read before it).
+bool ParseSaveSlot(std::istream& in, SaveSlot& slot);
+bool ParseLevelProgress(std::istream& in, LevelProgress& record);
 // Restores checkpoint states and removes items already taken, after the
 // objects of CurrentLevelProgress's level have been read.
 void ApplyLevelProgress();

@@ -38,6 +38,13 @@ void StopSustained(void* c, GameObject* o) {
 
 }  // namespace
 
+CharacterHeader* CharacterHeaderOf(GameObject* o) {
+    for (ComponentType kind : {ComponentType::Samson, ComponentType::Styx, ComponentType::Chromeo, ComponentType::Reznor}) {
+        if (auto* header = GetComponentData<CharacterHeader>(o, kind)) return header;
+    }
+    return nullptr;
+}
+
 void SetUpCharacter(CharacterHeader& h, GameObject* o, int spawningState) {
     h.Owner = o->Id;
     StateMachine& m = h.machine;
@@ -155,20 +162,6 @@ void RemoveHitBox(GameObject* o) {
     if (FindComponent(o, ComponentType::CollisionBox) != nullptr) RemoveComponent(o, ComponentType::CollisionBox, 1);
 }
 
-namespace {
-
-int PushedStateOf(CharacterID c) {
-    switch (c) {
-        case CharacterID::Samson: return EnumValue(SamsonState::Pushed);
-        case CharacterID::Styx: return EnumValue(StyxState::Pushed);
-        case CharacterID::Chromeo: return EnumValue(ChromeoState::Pushed);
-        case CharacterID::Reznor: return EnumValue(ReznorState::Pushed);
-        default: return 0;
-    }
-}
-
-}  // namespace
-
 void ScanHits(CharacterHeader& h, GameObject* o, const HitRule& rule) {
     auto* box = GetComponentData<CollisionBoxData>(o, ComponentType::CollisionBox);
     PhysicsData* ph = CharacterPhysics(o);
@@ -194,7 +187,9 @@ void ScanHits(CharacterHeader& h, GameObject* o, const HitRule& rule) {
                 if (rule.stopAtPlayer) return;
                 continue;
             }
-            RequestCharacterState(b, PushedStateOf(CharacterOfObject(b)));
+            if (CharacterHeader* victim = CharacterHeaderOf(b); victim != nullptr && victim->profile != nullptr) {
+                RequestState(*victim, victim->profile->pushedState);
+            }
             if (rule.soundOnPlayers) PlayCharacterSound(b, soundFX::ActionBluntHit);
             if (rule.stopAtPlayer) return;
             continue;
@@ -239,6 +234,9 @@ bool StartJumpOnPress(GameObject* o, PlayerData& p) {
     p.OnGround = false;
     p.Jumping = true;
     p.JumpTimer = 0.0f;
+    // The press is used up: a second run of the character in the same frame
+    // must not read it again as a press in the air.
+    ConsumeJumpPress(CharacterDevice(o));
     PlayCharacterSound(o, soundFX::ActionJumpStart);
     return true;
 }
@@ -523,6 +521,14 @@ void InstantDeathExit(void* c, GameObject* o) {
         }
     }
     QueueDestroy(o);
+}
+
+void AttackExit(void* c, GameObject* o) {
+    CharacterHeader& h = HeaderOf(c);
+    h.StateTimer = 0.0f;
+    RemoveHitBox(o);
+    RestoreGravity(h, o);
+    SetFriction(o, true);
 }
 
 void PoundLandingExit(void*, GameObject* o) {

@@ -57,6 +57,9 @@ struct CharacterHeader {
 inline CharacterHeader& HeaderOf(void* component) { return *static_cast<CharacterHeader*>(component); }
 inline void RequestState(CharacterHeader& h, int state) { h.machine.nextState = state; }
 
+// The header of the object's character component, or null.
+CharacterHeader* CharacterHeaderOf(GameObject* object);
+
 // Owner, Spawning current, next and previous, its handlers installed and entered.
 void SetUpCharacter(CharacterHeader& header, GameObject* object, int spawningState);
 // The character state step over the profile's table.
@@ -171,5 +174,7 @@ void DeadOnGroundEnter(void* character, GameObject* object);
 void InstantDeathEnter(void* character, GameObject* object);
 void InstantDeathUpdate(void* character, GameObject* object);
 void InstantDeathExit(void* character, GameObject* object);
+// End of an attack: timer 0, hit box removed, gravity restored, friction on.
+void AttackExit(void* character, GameObject* object);
 // Landing of a ground pound: thud, hit box removed, dust and stars.
 void PoundLandingExit(void* character, GameObject* object);

@@ -79,7 +79,9 @@ void HandleOffscreen(GameObject* o) {
             self->TravelTarget = lead->Id;
             return;
         }
-        default: ReportError("Did not account for this offscreen handler.", "src\\Offscreen", 208); return;
+        default:
+            ReportErrorOnceFor(o->Id, "Did not account for this offscreen handler.", "src\\Offscreen", 208);
+            return;
     }
 }
 
@@ -92,7 +94,9 @@ void UpdateOffscreenWarning() {
         PlaceFlames(OffscreenWarning.phaseTimer);
     }
     if (OffscreenWarning.totalTimer > kWarningSeconds) {
-        if (GameObject* target = GetObject(MainCamera().TargetId)) PlayerCalls().resumeKeyframedHost(target);
+        // The level's scrolling object is the main camera's node, which the
+        // loader sets from the level file.
+        if (GameObject* rail = GetObject(MainCamera().NodeId)) PlayerCalls().resumeKeyframedHost(rail);
     }
 }
 

@@ -24,8 +24,11 @@
 #include "physics/PhysicsComponent.h"
 #include "players/PlayerComponent.h"
 #include "physics/Quadtree.h"
+#include "players/CharacterCommon.h"
 #include "players/Chromeo.h"
+#include "players/Reznor.h"
 #include "players/Samson.h"
+#include "players/Styx.h"
 #include "physics/SimpleCollision.h"
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
@@ -67,6 +70,7 @@ const CharacterSetup kCharacterSetups[] = {
 };
 
 void PlayOnObject(GameObject* object, soundFX effect) { PlayObjectSoundEffect(object, effect); }
+void RestartOnObject(GameObject* object, soundFX effect) { RestartObjectSoundEffect(object, effect); }
 void NoCollect(GameObject*, int) {}
 int NoCheckpointState(GameObject*) { return 0; }
 void NoObjectCall(GameObject*) {}
@@ -91,6 +95,7 @@ void ResumeHostOf(GameObject* object) {
 PlayerCallTable DefaultPlayerCalls() {
     PlayerCallTable t{};
     t.playSound = PlayOnObject;
+    t.restartSound = RestartOnObject;
     t.collect = NoCollect;
     t.checkpointState = NoCheckpointState;
     t.touchCheckpoint = NoObjectCall;
@@ -273,6 +278,8 @@ GameObject* CreatePlayer(int slot, double x, double y) {
     PlayerSlots[slot].joined = true;
     switch (setup.kind) {
         case ComponentType::Samson: SetUpSamson(o); break;
+        case ComponentType::Styx: SetUpStyx(o); break;
+        case ComponentType::Reznor: SetUpReznor(o); break;
         case ComponentType::Chromeo: SetUpChromeo(o); break;
         default: Calls().setupCharacter[character](o); break;
     }
@@ -382,15 +389,7 @@ CharacterID CharacterOfObject(const GameObject* object) {
 }
 
 void RequestCharacterState(GameObject* object, int state) {
-    // Every character's data begins with its state machine.
-    static constexpr ComponentType kinds[] = {ComponentType::Samson, ComponentType::Styx, ComponentType::Chromeo,
-                                              ComponentType::Reznor};
-    for (ComponentType kind : kinds) {
-        if (void* data = GetComponent(object, kind)) {
-            static_cast<StateMachine*>(data)->nextState = state;
-            return;
-        }
-    }
+    if (CharacterHeader* header = CharacterHeaderOf(object)) header->machine.nextState = state;
 }
 
 namespace {

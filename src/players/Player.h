@@ -92,6 +92,9 @@ bool UpdateCapture(GameObject* object, PlayerData& player, Texture damageSprite,
 // until its owner installs it.
 struct PlayerCallTable {
     void (*playSound)(GameObject* object, soundFX effect);
+    // Starts effect again on the object's Sound component already playing
+    // it, or on a new one: a repeated hit sound stays one sound.
+    void (*restartSound)(GameObject* object, soundFX effect);
     void (*collect)(GameObject* collectable, int slot);
     int (*checkpointState)(GameObject* checkpoint);  // CheckPointState value
     void (*touchCheckpoint)(GameObject* checkpoint);

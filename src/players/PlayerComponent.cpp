@@ -15,7 +15,9 @@
 #include "players/Player.h"
 #include "physics/Quadtree.h"
 #include "players/Chromeo.h"
+#include "players/Reznor.h"
 #include "players/Samson.h"
+#include "players/Styx.h"
 #include "base/FrameClock.h"
 
 namespace {
@@ -129,9 +131,9 @@ void RunCharacter(GameObject* o, const PlayerData& p) {
     const CharacterID character = PlayerSlots[p.Slot].character;
     switch (character) {
         case CharacterID::Samson: UpdateSamson(o); return;
+        case CharacterID::Styx: UpdateStyx(o); return;
         case CharacterID::Chromeo: UpdateChromeo(o); return;
-        case CharacterID::Styx:
-        case CharacterID::Reznor:
+        case CharacterID::Reznor: UpdateReznor(o); return;
         case CharacterID::WorldmapPlayer: {
             auto update = PlayerCalls().updateCharacter[EnumValue(character)];
             if (update != nullptr) update(o);

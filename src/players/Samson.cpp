@@ -211,7 +211,7 @@ void AttackUpdate(void* c, GameObject* o) {
             if (before <= 0.4f && t > 0.4f) StopParticleEmitters(o);
             if (s.FlurrySoundTimer > 0.05f) {
                 s.FlurrySoundTimer = 0.0f;
-                Sound(o, soundFX::ActionBluntHit);
+                PlayerCalls().restartSound(o, soundFX::ActionBluntHit);
             }
             if (s.header.HitSomething && t > 0.5f) {
                 Request(s, S::RapidPunchFinisher);
@@ -245,14 +245,10 @@ void AttackUpdate(void* c, GameObject* o) {
     }
 }
 
-void AttackExit(void* c, GameObject* o) {
+void PunchExit(void* c, GameObject* o) {
     SamsonData& s = Data(c);
-    const SamsonState state = CurrentSamsonState(s);
-    s.header.StateTimer = 0.0f;
-    RemoveHitBox(o);
-    RestoreGravity(s.header, o);
-    SetFriction(o, true);
-    switch (state) {
+    AttackExit(c, o);
+    switch (CurrentSamsonState(s)) {
         case S::RapidPunch: StopParticleEmitters(o); break;
         case S::RapidPunchFinisher: {
             int instance = 0;
@@ -427,12 +423,12 @@ void ClimbExit(void*, GameObject* o) {
 
 const StateHandlerRow kRows[] = {
     /* Default */ {DoNothingHandler, MovementUpdate, DoNothingHandler},
-    /* Punch1 */ {AttackEnter, AttackUpdate, AttackExit},
-    /* Punch2 */ {AttackEnter, AttackUpdate, AttackExit},
-    /* Punch3 */ {AttackEnter, AttackUpdate, AttackExit},
-    /* RapidPunch */ {AttackEnter, AttackUpdate, AttackExit},
-    /* RapidPunchFinisher */ {AttackEnter, AttackUpdate, AttackExit},
-    /* Uppercut */ {AttackEnter, AttackUpdate, AttackExit},
+    /* Punch1 */ {AttackEnter, AttackUpdate, PunchExit},
+    /* Punch2 */ {AttackEnter, AttackUpdate, PunchExit},
+    /* Punch3 */ {AttackEnter, AttackUpdate, PunchExit},
+    /* RapidPunch */ {AttackEnter, AttackUpdate, PunchExit},
+    /* RapidPunchFinisher */ {AttackEnter, AttackUpdate, PunchExit},
+    /* Uppercut */ {AttackEnter, AttackUpdate, PunchExit},
     /* GroundPoundBegin */ {PoundBeginEnter, PoundBeginUpdate, PoundBeginExit},
     /* GroundPoundMiddle */ {AttackEnter, AttackUpdate, PoundLandingExit},
     /* GroundPoundEnd */ {ResetStateTimer, GroundPoundEndUpdate, DoNothingHandler},
@@ -444,7 +440,7 @@ const StateHandlerRow kRows[] = {
     /* KnockedOutAnimation */ {KnockOutEnter, KnockOutUpdate, KnockOutExit},
     /* DeadOnGround */ {DeadOnGroundEnter, DoNothingHandler, SetDodgeReady},
     /* InstantDeathAnimation */ {InstantDeathEnter, InstantDeathUpdate, InstantDeathExit},
-    /* DiveKick */ {AttackEnter, AttackUpdate, AttackExit},
+    /* DiveKick */ {AttackEnter, AttackUpdate, PunchExit},
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == EnumValue(S::AmountOfStates));
 

@@ -127,7 +127,7 @@ void FollowParallax(Camera& camera) {
 void FollowTarget(Camera& camera) {
     GameObject* target = GetObject(camera.TargetId);
     if (target == nullptr) {
-        ReportError("There is no current Target.", "src\\Camera", 323);
+        ReportErrorOnceFor(EnumValue(camera.Layer), "There is no current Target.", "src\\Camera", 323);
         return;
     }
     SetPosition(camera, target->Position);
@@ -277,7 +277,7 @@ void UpdateCamera(Camera& camera) {
             FollowPlayers(camera);
             break;
         default:
-            ReportError("Did not account for this camera type.", "src\\Camera", 533);
+            ReportErrorOnceFor(EnumValue(camera.Layer), "Did not account for this camera type.", "src\\Camera", 533);
             break;
     }
 }

@@ -98,12 +98,15 @@ void DrawButton(const CellJob& job) {
     // little more than a band's height apart: the panel fills a band across
     // the middle and the rest stays clear.
     const float band = h * ButtonBand;
-    // The on/off marks stand beside an option: short panels.
+    // The on/off marks stand just right of an option's end: short panels in
+    // the right half of the cell.
     const bool mark = job.slot == Texture::HUD_mainmenu_on || job.slot == Texture::HUD_mainmenu_off;
     const float halfWidth = mark ? 14 : 48;
-    PaintPanel(job.pen, {50, h * 0.5f}, halfWidth, band * 0.5f, fill, band * 0.36f);
+    const float centre = mark ? 74 : 50;
+    PaintPanel(job.pen, {centre, h * 0.5f}, halfWidth, band * 0.5f, fill, band * 0.36f);
     if (text && *text)
-        DrawText(job.pen, job.fonts->bold, text, {50, h * 0.5f + band * 0.02f}, halfWidth * 2 - 8, band * 0.62f, TitleText());
+        DrawText(job.pen, job.fonts->bold, text, {centre, h * 0.5f + band * 0.02f}, halfWidth * 2 - 8, band * 0.62f,
+                 TitleText());
 }
 
 void DrawBanner(const CellJob& job) {
@@ -591,8 +594,10 @@ bool HudArt(Texture slot, SlotArt* art) {
     } else if (InRange(slot, Texture::HUD_controller_recommended, Texture::HUD_tutorial_multiplayer_paper)) {
         art->draw = DrawTutorial;
         if (slot != Texture::HUD_controller_recommended) {
-            art->cellW = 1024;  // shown as 1 x 1 sheets
-            art->cellH = 1024;
+            // Shown as 1 x 1 sheets; 768 pixels keep the text sharp at
+            // 1080p and one decode well inside a frame of the preload.
+            art->cellW = 768;
+            art->cellH = 768;
         }
     } else if (slot == Texture::HUD_disclaimer) {
         art->draw = DrawDisclaimer;

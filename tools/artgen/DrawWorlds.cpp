@@ -248,9 +248,28 @@ void DrawAlgae(const Pen& pen, const World& w, int frame) {
     }
 }
 
+// The flame warning's picture. The warning centres each flame object on an
+// edge of the view, the picture's right half inside it, turned so that its
+// right side faces the middle. So the flames are a band just right of the
+// centre line, licking rightwards; everything else stays transparent and
+// the players in the middle of the view stay visible.
+constexpr float kFlameBase = 50;      // design units: the view's edge
+constexpr float kFlameReach = 11;     // the longest tongue, design units past the edge
+constexpr int kFlameTongues = 9;
+
 void DrawFire(const Pen& pen) {
-    Paint(pen, Union({Ellipse({50, 68}, 28, 26), Polygon({{22, 66}, {50, 2}, {78, 66}})}), Filled(Hex(0xff5a1f), 2.5f));
-    Paint(pen, Union({Ellipse({50, 74}, 16, 16), Polygon({{34, 72}, {50, 30}, {66, 72}})}), Flat(Hex(0xffd23f)));
+    const float height = pen.designHeight;
+    const float step = height / kFlameTongues;
+    Paint(pen, Box({kFlameBase + 1.5f, height / 2}, 1.5f, height / 2), Flat(Hex(0xff5a1f)));
+    for (int i = 0; i < kFlameTongues; ++i) {
+        const float top = i * step, bottom = top + step, middle = top + step / 2;
+        const float reach = kFlameReach * (0.6f + 0.4f * ((i * 5) % 3) / 2.0f);
+        Paint(pen, Polygon({{kFlameBase, top}, {kFlameBase + reach, middle}, {kFlameBase, bottom}}),
+              Filled(Hex(0xff5a1f), 1.0f));
+        Paint(pen, Polygon({{kFlameBase, top + step * 0.25f}, {kFlameBase + reach * 0.55f, middle},
+                            {kFlameBase, bottom - step * 0.25f}}),
+              Flat(Hex(0xffd23f)));
+    }
 }
 
 void DrawStone(const Pen& pen, Color c) {
