@@ -161,11 +161,14 @@ TEST_F(PlayerTest, RespawnPlacesDownPlayersNearTheCheckpointAndLeavesTheLiving) 
     EXPECT_EQ(GetObject(downId), nullptr);  // the old object was queued for destruction
     EXPECT_NE(SlotObject(0), nullptr);
 
-    // Outside the Game state nothing spawns.
-    CurrentGameState = GameState::MainMenu;
+    // Outside the levels and the main menu's stage nothing spawns.
+    CurrentGameState = GameState::LevelSelect;
     P(alive).Dead = true;
     SpawnPlayers();
     EXPECT_EQ(SlotObject(1), alive);
+    CurrentGameState = GameState::MainMenu;
+    SpawnPlayers();
+    EXPECT_NE(SlotObject(1), alive);
 }
 
 TEST_F(PlayerTest, RespawnWithoutCheckpointUsesTheOrigin) {

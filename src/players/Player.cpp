@@ -288,7 +288,9 @@ GameObject* CreatePlayer(int slot, double x, double y) {
 }
 
 void SpawnPlayers() {
-    if (CurrentGameState != GameState::Game || JoinedCount() == 0) return;
+    // Players play in the levels and run about on the main menu's stage.
+    const bool playable = CurrentGameState == GameState::Game || CurrentGameState == GameState::MainMenu;
+    if (!playable || JoinedCount() == 0) return;
     RespawnCount += 1;
     Vec2d spawn{0.0, 0.0};
     if (CurrentLevelProgress.activeCheckpointId != -1) {
