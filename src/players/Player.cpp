@@ -348,14 +348,19 @@ bool PlayerHeld(int device, PlayerAction action) {
     return IsHeld(a.first, device) || IsHeld(a.second, device);
 }
 
+// Slot players run twice a frame. A press or release is an event of the
+// frame, so only the first run reads it; the second run sees none, and a
+// one-time reaction (a shot, a queued combo, a state change) happens once.
+bool PlayerEdgesMuted = false;
+
 bool PlayerPressed(int device, PlayerAction action) {
-    if (!ValidDevice(device)) return false;
+    if (!ValidDevice(device) || PlayerEdgesMuted) return false;
     const ActionPair a = ActionsOf(action);
     return WasPressed(a.first, device) || WasPressed(a.second, device);
 }
 
 bool PlayerReleased(int device, PlayerAction action) {
-    if (!ValidDevice(device)) return false;
+    if (!ValidDevice(device) || PlayerEdgesMuted) return false;
     const ActionPair a = ActionsOf(action);
     const bool* released = ReleasedTable(device);
     return released[EnumValue(a.first)] || released[EnumValue(a.second)];
