@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "ErrorCapture.h"
 #include "ScreenDriver.h"
 #include "audio/SoundComponent.h"
@@ -325,8 +328,17 @@ TEST_F(LevelSelectScreen, MissingLevelIsReportedAndLeadsBackToTheMap) {
     driver.Press(InputActions::Left1, 0);
     driver.Press(InputActions::Jump1, 0);
     driver.Frames(20);
+    // The first level is built with the game: it goes missing while the game
+    // runs from a folder without levels.
+    namespace fs = std::filesystem;
+    const fs::path gameFolder = fs::current_path();
+    const fs::path noLevels = fs::temp_directory_path() / ("quillfen-no-levels-" + std::to_string(getpid()));
+    fs::create_directories(noLevels);
+    fs::current_path(noLevels);
     ErrorCapture errors;
     driver.Press(InputActions::Jump1, -1);
+    fs::current_path(gameFolder);
+    fs::remove_all(noLevels);
     EXPECT_EQ(errors.Count("Could not locate level A Nice Start."), 1);
     ASSERT_TRUE(UntilState(S::EnteringLevelSelect));
     ASSERT_TRUE(UntilState(S::LevelSelect));

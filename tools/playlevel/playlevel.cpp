@@ -60,6 +60,15 @@ CharacterID PlayableCharacterNamed(const char* name) {
     }
 }
 
+// Asks for the Game state on the level. The first level's opening cutscene
+// counts as seen (as when the Game state comes back from it), so the level
+// itself is what gets played.
+void StartLevel(const std::string& level) {
+    LevelToLoad = level;
+    CurrentLevelName = "Welcome!";
+    RequestGameState(GameState::Game, 0.0f);
+}
+
 bool ParseOptions(int argc, char** argv, Options* o) {
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -126,8 +135,7 @@ int Replay(const Options& options) {
     SystemHooks().focusGained = [] {};
     std::srand(recording.seed);
     JoinKeyboardPlayer(recording.character);
-    LevelToLoad = recording.level;
-    RequestGameState(GameState::Game, 0.0f);
+    StartLevel(recording.level);
     std::size_t next = 0;
     int result = 1;
     int frame = 0;
@@ -163,8 +171,7 @@ int Play(const Options& options) {
     recording.character = options.character;
     if (recordingRun) std::srand(recording.seed);
     JoinKeyboardPlayer(options.character);
-    LevelToLoad = options.level;
-    RequestGameState(GameState::Game, 0.0f);
+    StartLevel(options.level);
     bool held[InputActionCount] = {};
     int frame = 0;
     int clearedAt = -1;
