@@ -10,7 +10,12 @@ cd "$build/game" || exit 1
 play() { "$build/bin/playlevel" --replay "$file" "$@"; }
 case "$mode" in
   clears)
-    play --trace 600
+    # Saved progress (notes taken for good, a checkpoint) changes the run, so
+    # every replay starts from a fresh save folder.
+    fresh="$(mktemp -d)"
+    XDG_DATA_HOME="$fresh" play --trace 600; status=$?
+    rm -rf "$fresh"
+    exit $status
     ;;
   deterministic)
     first="$(play --trace 10 2>/dev/null)"; first_status=$?
