@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-# Includes point only to lower layers.
+# Includes and link-time references point only to lower layers.
 scripts/check-layers.sh
+scripts/check-layer-links.py build
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 (cd build && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@")

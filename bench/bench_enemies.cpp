@@ -21,7 +21,42 @@ constexpr int kEnemyCount = 200;
 // at (x, top). The enemies are dealt round this table in turn.
 using EnemyBuilder = GameObject* (*)(double x, double top, bool facingRight);
 GameObject* SleepyHeadOn(double x, double top, bool facingRight) { return MakeSleepyHead(x, top + 1.0, facingRight); }
-constexpr EnemyBuilder kEnemyKinds[] = {SleepyHeadOn};
+// The walkers face the way they were dealt (a mirrored sprite faces right).
+GameObject* Facing(GameObject* o, ComponentType kind, bool facingRight) {
+    DataOf<EnemyStateHeader>(o, kind).facingRight = facingRight;
+    if (facingRight) o->Scale.x = -o->Scale.x;
+    return o;
+}
+GameObject* StoopidOn(double x, double top, bool facingRight) {
+    return Facing(MakeEnemy(ComponentType::Stoopid, AI_ID::Stoopid, x, top + 1.0, 2.0, 3,
+                            EnumValue(StoopidState::Still), EnumValue(StoopidState::Walk)),
+                  ComponentType::Stoopid, facingRight);
+}
+GameObject* DesperadoOn(double x, double top, bool) {
+    return MakeEnemy(ComponentType::Desperado, AI_ID::Desperado, x, top + 1.0, 2.0, 3,
+                     EnumValue(DesperadoState::Still), EnumValue(DesperadoState::Default));
+}
+// Saucers float 7 above the platform, passing through the level.
+GameObject* FooFighterOn(double x, double top, bool) {
+    GameObject* o = MakeEnemy(ComponentType::FooFighter, AI_ID::FooFighter, x, top + 7.0, 2.0, 3,
+                              EnumValue(FooFighterState::Still), EnumValue(FooFighterState::Default), {0.0, 0.0});
+    PhysicsOf(o).PassThrough = true;
+    return o;
+}
+// Sharks as a gun releases them: growing in, then charging the way they move.
+GameObject* IHeartSharkOn(double x, double top, bool facingRight) {
+    GameObject* o = MakeEnemy(ComponentType::IHeartShark, AI_ID::IHeartShark, x, top + 3.0, 4.5, 1,
+                              EnumValue(IHeartSharkState::Still), EnumValue(IHeartSharkState::Spawned), {0.0, 0.0});
+    PhysicsOf(o).PassThrough = true;
+    PhysicsOf(o).Velocity.x = facingRight ? 1.0 : -1.0;
+    return o;
+}
+GameObject* PsychoKillerOn(double x, double top, bool) {
+    return MakeEnemy(ComponentType::PsychoKiller, AI_ID::PsychoKiller, x, top + 1.0, 2.0, 3,
+                     EnumValue(PsychoKillerState::Still), EnumValue(PsychoKillerState::Spawned));
+}
+constexpr EnemyBuilder kEnemyKinds[] = {SleepyHeadOn, StoopidOn,     DesperadoOn,
+                                        FooFighterOn, IHeartSharkOn, PsychoKillerOn};
 
 void BuildEnemyLevel() {
     StartEnemyWorld();

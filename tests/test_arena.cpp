@@ -1,7 +1,8 @@
 // The arena level as a player meets it: its SleepyHeads take up their
 // surfaces, the enemy block releases more of them, the turret's spit and
 // the friendly turret's shots fly, and nothing reports an error. Needs the
-// built level (levels/arena.sav in the game folder).
+// built level (levels/arena.sav in the game folder). Left of the start the
+// walking, flying and hunting enemies and a shark gun come for Samson.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,48 @@ TEST_F(ArenaTest, EnemiesSettleTheBlockReleasesAndTheTurretsFire) {
             << o->Position.x << " " << o->Position.y;
         EXPECT_GT(o->Position.y, -9.0);  // never fell through the floor
     }
+    EXPECT_TRUE(errors.errors().empty()) << errors.errors()[0].message;
+}
+
+// Left of the start, with the level's camera following Samson: the gun on the
+// wall shoots sharks that grow in and charge right, and the walking, flying
+// and hunting enemies come for him.
+TEST_F(ArenaTest, LeftSideEnemiesAndTheSharkGunComeForSamson) {
+    ErrorCapture errors;
+    InstallCameraObjectHooks();
+    Press(InputActions::Jump1);
+    JoinPlayers();
+    EndFrameInput();
+    GameObject* samson = SlotObject(0);
+    ASSERT_NE(samson, nullptr);
+    samson->Position = {-22.0, -5.0};
+    bool sharkCharged = false;
+    bool stoopidAttacked = false;
+    bool desperadoJumped = false;
+    bool saucerMoved = false;
+    for (int i = 0; i < 60 * 8; ++i) {
+        UpdateAllCameras();
+        RunFrame();
+        PlayerOf(samson)->Captured = false;  // keep him where the fight is
+        for (GameObject* o : LiveWith(CT::IHeartShark)) {
+            const bool charging = EnemyState(o, CT::IHeartShark) == EnumValue(IHeartSharkState::MovingForward);
+            sharkCharged = sharkCharged || (charging && PhysicsOf(o).Velocity.x > 0.0);
+        }
+        for (GameObject* o : LiveWith(CT::Stoopid)) {
+            stoopidAttacked = stoopidAttacked || EnemyState(o, CT::Stoopid) == EnumValue(StoopidState::JumpAttack2);
+        }
+        for (GameObject* o : LiveWith(CT::Desperado)) {
+            const int s = EnemyState(o, CT::Desperado);
+            desperadoJumped = desperadoJumped || s == EnumValue(DesperadoState::JumpTowardsTarget);
+        }
+        for (GameObject* o : LiveWith(CT::FooFighter)) {
+            saucerMoved = saucerMoved || EnemyState(o, CT::FooFighter) != EnumValue(FooFighterState::Still);
+        }
+    }
+    EXPECT_TRUE(sharkCharged);
+    EXPECT_TRUE(stoopidAttacked);
+    EXPECT_TRUE(desperadoJumped);
+    EXPECT_TRUE(saucerMoved);
     EXPECT_TRUE(errors.errors().empty()) << errors.errors()[0].message;
 }
 

@@ -75,7 +75,9 @@ TEST_F(BrawlLevelTest, EnemiesWaitOutOfViewThenFightSamsonGroupByGroup) {
     samson->Position = {108.0, 1.0};
     for (int i = 0; i < 600 && !saucerStates.count(EnumValue(FooFighterState::GrabAttack)); ++i) {
         Frame();
-        for (GameObject* f : All(ComponentType::FooFighter)) saucerStates.insert(EnemyState(f, ComponentType::FooFighter));
+        for (GameObject* f : All(ComponentType::FooFighter)) {
+            saucerStates.insert(EnemyState(f, ComponentType::FooFighter));
+        }
     }
     EXPECT_TRUE(saucerStates.count(EnumValue(FooFighterState::GrabAttack)));
 

@@ -304,6 +304,21 @@ TEST_F(ChromeoTest, TheGroundPoundKeepsItsSpeedIsSteeredAndEndsOnAnEnemy) {
     EXPECT_GT(o->Position.y, enemy->Position.y);  // stopped on top of it
 }
 
+TEST_F(ChromeoTest, APushDuringTheWindUpTakesTheHitBoxAway) {
+    GameObject* o = Chromeo();
+    Press(InputActions::Jump1);
+    RunFrames(10);
+    Release(InputActions::Jump1);
+    Hold(InputActions::Down1);
+    RunFrames(2);
+    Release(InputActions::Down1);
+    ASSERT_EQ(State(o), S::GroundPoundBegin);
+    RequestCharacterState(o, EnumValue(S::Pushed));
+    RunFrame();
+    EXPECT_EQ(State(o), S::Pushed);
+    EXPECT_EQ(FindComponent(o, ComponentType::CollisionBox), nullptr);
+}
+
 TEST_F(ChromeoTest, TheDodgeFlipsBackwardsAndThePunchStateIsRefused) {
     GameObject* o = Chromeo();
     Press(InputActions::Dodge);

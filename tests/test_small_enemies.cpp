@@ -82,6 +82,36 @@ TEST_F(SmallEnemiesTest, SharkGrowsInThenChargesAndExplodesAtTheFirstHit) {
     EXPECT_FALSE(IsLive(id));
 }
 
+// How sharks come into a level: a gun releases them, they grow in where it
+// put them and then charge the way it faces.
+TEST_F(SmallEnemiesTest, GunReleasedSharksGrowInAndChargeTheGunsWay) {
+    GameObject* gun = MakeObject(10, 4, 2, 2, Layer::NormalLayerFront);  // unmirrored: faces left
+    Snapshot shark = MakeTemplate(-2, 0, 4.5, 4.5);
+    shark->Collidable = true;
+    AddRead(shark.get(), ComponentType::AI, "IHeartShark");
+    AddRead(shark.get(), ComponentType::CollisionTracker, "");
+    AddRead(shark.get(), ComponentType::Physics, "1 1 0 0 0 0 1 1 0 1 0 0");
+    AddRead(shark.get(), ComponentType::Health, "1 1 0 0");
+    AddRead(shark.get(), kShark, "Still Spawned Still 0 0");
+    AddSpawner(gun, 1, false, 0.5f).templates.push_back(std::move(shark));
+    std::vector<GameObject*> sharks;
+    for (int i = 0; i < 60 && sharks.empty(); ++i) {
+        RunFrame();
+        sharks = LiveWith(kShark);
+    }
+    ASSERT_EQ(sharks.size(), 1u);
+    GameObject* o = sharks[0];
+    RunFrame();
+    EXPECT_EQ(EnemyState(o, kShark), EnumValue(Shark::Spawned));
+    EXPECT_TRUE(o->Ghost);
+    EXPECT_LT(std::fabs(o->Scale.x), 4.5);
+    RunUntilState(o, kShark, EnumValue(Shark::MovingForward), 40);
+    RunFrame();
+    EXPECT_DOUBLE_EQ(PhysicsOf(o).Velocity.x, -15.0);
+    EXPECT_DOUBLE_EQ(o->Scale.x, 4.5);
+    EXPECT_FALSE(o->Ghost);
+}
+
 TEST_F(SmallEnemiesTest, SaucerCarriesAGrabbedPlayerUntilStruggledFree) {
     GameObject* samson = JoinAndCreate(0, CharacterID::Samson, 0, 3);
     GameObject* o = Saucer(4, 7.5);

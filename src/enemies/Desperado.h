@@ -1,5 +1,8 @@
 #pragma once
-// The Desperado's behaviour: it hunts the nearest player, probes the way every second, jumps when the target is above or it is stuck, and paces its floor for a way up or down when the line is blocked. Uses base, objects, physics, audio, ai, players.
+// The Desperado's behaviour: it hunts the nearest player, probes the way every
+// second, jumps when the target is above or it is stuck, and paces its floor
+// for a way up or down when the line is blocked. Uses: base, objects, physics,
+// audio, ai, players.
 
 #include "ai/Enemy.h"
 #include "objects/Component.h"

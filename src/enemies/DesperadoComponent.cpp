@@ -14,7 +14,9 @@ void ReadDesperado(ComponentRecord& record, std::istream& in) {
     ReadEnemyHeader(in, "DesperadoState", RecordData<DesperadoData>(record).header, DesperadoStateTable());
 }
 
-void WriteDesperado(std::ostream& out, const DesperadoData& data) { WriteEnemyHeader(out, "DesperadoState", data.header); }
+void WriteDesperado(std::ostream& out, const DesperadoData& data) {
+    WriteEnemyHeader(out, "DesperadoState", data.header);
+}
 
 void SetDesperadoGrounded(GameObject* object) {
     if (auto* data = GetComponentData<DesperadoData>(object, ComponentType::Desperado)) data->grounded = true;

@@ -1,5 +1,8 @@
 #pragma once
-// The Desperado component: the hunter's state header with its ground, jump, target, pacing and probe fields, its record operations for the component switch, and the landing signal the physics step gives it. Uses base, objects, ai.
+// The Desperado component: the hunter's state header with its ground, jump,
+// target, pacing and probe fields, its record operations for the component
+// switch, and the landing signal the physics step gives it. Uses: base,
+// objects, physics, ai.
 
 #include <istream>
 #include <ostream>

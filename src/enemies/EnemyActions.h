@@ -1,5 +1,9 @@
 #pragma once
-// What the Stoopid, IHeartShark, FooFighter, PsychoKiller and Desperado do alike: sprites, one-shot and running sounds, attack boxes, choosing a player to chase, the shared spawn and death entries, the was-hit signal and the state header in level files. Uses base, objects, physics, audio, ai, players.
+// What the Stoopid, IHeartShark, FooFighter, PsychoKiller and Desperado do
+// alike: sprites, one-shot and running sounds, attack boxes, choosing a player
+// to chase, the shared spawn and death entries, the was-hit signal and the
+// state header in level files. Uses: base, objects, physics, audio, ai,
+// players.
 
 #include <istream>
 #include <ostream>

@@ -1,5 +1,7 @@
 #pragma once
-// The FooFighter's behaviour: it hovers near the top of the view above the nearest player, grabs one from above and carries them to and fro until they struggle free. Uses base, objects, physics, render, audio, ai, players.
+// The FooFighter's behaviour: it hovers near the top of the view above the
+// nearest player, grabs one from above and carries them to and fro until they
+// struggle free. Uses: base, objects, physics, render, audio, ai, players.
 
 #include "ai/Enemy.h"
 #include "objects/Component.h"

@@ -14,4 +14,6 @@ void ReadFooFighter(ComponentRecord& record, std::istream& in) {
     ReadEnemyHeader(in, "FooFighterState", RecordData<FooFighterData>(record).header, FooFighterStateTable());
 }
 
-void WriteFooFighter(std::ostream& out, const FooFighterData& data) { WriteEnemyHeader(out, "FooFighterState", data.header); }
+void WriteFooFighter(std::ostream& out, const FooFighterData& data) {
+    WriteEnemyHeader(out, "FooFighterState", data.header);
+}

@@ -1,5 +1,7 @@
 #pragma once
-// The FooFighter component: the hovering saucer's state header, its tilt, hover, grab and carry fields, with its record operations for the component switch. Uses objects, ai.
+// The FooFighter component: the hovering saucer's state header, its tilt,
+// hover, grab and carry fields, with its record operations for the component
+// switch. Uses: objects, physics, ai.
 
 #include <istream>
 #include <ostream>

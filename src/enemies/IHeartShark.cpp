@@ -65,8 +65,9 @@ void SpawnedExit(void* c, GameObject* o) {
 void ChargeEnter(void*, GameObject* o) {
     // The box is as large as the shark's sprite, whichever way the sprite is mirrored.
     const double offsetX = o->Scale.x > 0 ? kHitBoxOffsetX : -kHitBoxOffsetX;
-    AddEnemyBox(o, {offsetX, kHitBoxOffsetY},
-                {std::fabs(o->Scale.x) * kHitBoxWidth / kFullScale, std::fabs(o->Scale.y) * kHitBoxHeight / kFullScale});
+    const Vec2d size{std::fabs(o->Scale.x) * kHitBoxWidth / kFullScale,
+                     std::fabs(o->Scale.y) * kHitBoxHeight / kFullScale};
+    AddEnemyBox(o, {offsetX, kHitBoxOffsetY}, size);
     PlayEnemySound(o, soundFX::Action_Enemy_Sharkbullet_Launch);
 }
 void ChargeUpdate(void* c, GameObject* o) {

@@ -1,5 +1,7 @@
 #pragma once
-// The IHeartShark's behaviour: it grows in, then charges straight ahead hurting the players it touches; one hit makes it explode. Uses base, objects, physics, audio, ai.
+// The IHeartShark's behaviour: it grows in, then charges straight ahead hurting
+// the players it touches; one hit makes it explode. Uses: base, objects,
+// physics, audio, ai.
 
 #include "ai/Enemy.h"
 #include "objects/Component.h"

@@ -14,4 +14,6 @@ void ReadIHeartShark(ComponentRecord& record, std::istream& in) {
     ReadEnemyHeader(in, "IHeartSharkState", RecordData<IHeartSharkData>(record).header, IHeartSharkStateTable());
 }
 
-void WriteIHeartShark(std::ostream& out, const IHeartSharkData& data) { WriteEnemyHeader(out, "IHeartSharkState", data.header); }
+void WriteIHeartShark(std::ostream& out, const IHeartSharkData& data) {
+    WriteEnemyHeader(out, "IHeartSharkState", data.header);
+}

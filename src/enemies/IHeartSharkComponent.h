@@ -1,5 +1,7 @@
 #pragma once
-// The IHeartShark component: the state header of the flying shark a spawner shoots out, with its record operations for the component switch. Uses objects, ai.
+// The IHeartShark component: the state header of the flying shark a spawner
+// shoots out, with its record operations for the component switch. Uses:
+// objects, physics, ai.
 
 #include <istream>
 #include <ostream>

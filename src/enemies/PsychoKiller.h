@@ -1,5 +1,6 @@
 #pragma once
-// The PsychoKiller's behaviour: it appears and then stands where it is for good. Uses base, objects, audio, ai.
+// The PsychoKiller's behaviour: it appears and then stands where it is for
+// good. Uses: base, objects, physics, audio, ai.
 
 #include "ai/Enemy.h"
 #include "objects/Component.h"

@@ -14,4 +14,6 @@ void ReadPsychoKiller(ComponentRecord& record, std::istream& in) {
     ReadEnemyHeader(in, "PsychoKillerState", RecordData<PsychoKillerData>(record).header, PsychoKillerStateTable());
 }
 
-void WritePsychoKiller(std::ostream& out, const PsychoKillerData& data) { WriteEnemyHeader(out, "PsychoKillerState", data.header); }
+void WritePsychoKiller(std::ostream& out, const PsychoKillerData& data) {
+    WriteEnemyHeader(out, "PsychoKillerState", data.header);
+}

@@ -1,5 +1,7 @@
 #pragma once
-// The PsychoKiller component: the state header of the enemy that appears and waits, with its record operations for the component switch. Uses objects, ai.
+// The PsychoKiller component: the state header of the enemy that appears and
+// waits, with its record operations for the component switch. Uses: objects,
+// physics, ai.
 
 #include <istream>
 #include <ostream>

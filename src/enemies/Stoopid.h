@@ -1,5 +1,7 @@
 #pragma once
-// The Stoopid's behaviour: walking, turning at walls, the charged leap at a level player and the spinning jump at one above. Uses base, objects, physics, render, audio, ai, players.
+// The Stoopid's behaviour: walking, turning at walls, the charged leap at a
+// level player and the spinning jump at one above. Uses: base, objects,
+// physics, render, audio, ai, players.
 
 #include "ai/Enemy.h"
 #include "objects/Component.h"

@@ -14,4 +14,6 @@ void ReadStoopid(ComponentRecord& record, std::istream& in) {
     ReadEnemyHeader(in, "StoopidState", RecordData<StoopidData>(record).header, StoopidStateTable());
 }
 
-void WriteStoopid(std::ostream& out, const StoopidData& data) { WriteEnemyHeader(out, "StoopidState", data.header); }
+void WriteStoopid(std::ostream& out, const StoopidData& data) {
+    WriteEnemyHeader(out, "StoopidState", data.header);
+}

@@ -1,5 +1,7 @@
 #pragma once
-// The Stoopid component: a ground enemy's state header and what it keeps while spinning, with its record operations for the component switch. Uses base, objects, ai.
+// The Stoopid component: a ground enemy's state header and what it keeps while
+// spinning, with its record operations for the component switch. Uses: base,
+// objects, physics, ai.
 
 #include <istream>
 #include <ostream>

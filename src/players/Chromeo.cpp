@@ -209,6 +209,12 @@ void PoundBeginUpdate(void* data, GameObject* o) {
     }
 }
 
+// Interrupted before the dive (pushed, hurt to a knock-out), the wind-up
+// takes its hit box with it; the dive keeps it.
+void PoundBeginExit(void* data, GameObject* o) {
+    if (Data(data).header.machine.nextState != EnumValue(S::GroundPoundMiddle)) RemoveHitBox(o);
+}
+
 void DiveEnter(void* data, GameObject* o) {
     ChromeoData& c = Data(data);
     SetSprite(o, Texture::ChromeoGroundPound);
@@ -291,7 +297,7 @@ void CarExit(void* data, GameObject* o) {
 const StateHandlerRow kRows[] = {
     /* Default */ {DefaultEnter, MovementUpdate, StopCharge},
     /* Punch1 */ {nullptr, nullptr, nullptr},  // no behaviour: installing it reports
-    /* GroundPoundBegin */ {PoundBeginEnter, PoundBeginUpdate, DoNothingHandler},
+    /* GroundPoundBegin */ {PoundBeginEnter, PoundBeginUpdate, PoundBeginExit},
     /* GroundPoundMiddle */ {DiveEnter, DiveUpdate, PoundLandingExit},
     /* GroundPoundEnd */ {PoundEndEnter, GroundPoundEndUpdate, DoNothingHandler},
     /* Dodge */ {DodgeEnter, DodgeFlipUpdate, DodgeExit},
