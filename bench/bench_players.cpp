@@ -117,8 +117,8 @@ void BM_FourCharactersFrame(benchmark::State& state) {
         RebuildQuadtree();
         FrameDelta = kTestFrame;
         state.ResumeTiming();
-        // The players' early pass (character updates, forces, physics) and
-        // their share of the layer pass (hit boxes, the gun, particles, sounds).
+        // The players' early pass and their share of the layer pass: every
+        // kind of a slot player runs in both.
         for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
             if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
         }

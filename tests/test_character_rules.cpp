@@ -63,7 +63,7 @@ TEST_P(CharacterRulesTest, SpawnsGrowingThenHurtBlinksAndRevertsFurtherHits) {
     EXPECT_EQ(H(o).health, 1);
     EXPECT_EQ(Sounds().Count(rules().getHit), 1);
     EXPECT_EQ(o->Color.a, 0.5f);
-    RunFrames(14);  // past 0.2 s of the 0.4 s blink cycle
+    RunFrames(7);  // past 0.2 s of the 0.4 s blink cycle: the timer runs twice a frame
     EXPECT_EQ(o->Color.a, 1.0f);
     DamageObject(o, -1);
     RunFrame();

@@ -40,12 +40,12 @@ TEST_F(ChargedShotTest, TheBulletGrowsWithTheCharge) {
         double scale, maxSpeed, acceleration, knockback, green;
         int damage;
     };
-    // A tap charges one frame (1/72 of the full charge); 36 frames half of it;
-    // anything past 1.2 s all of it.
-    const double tap = 1.0 / 72.0;
+    // Chromeo runs twice a frame, so a tap charges two runs (2/72 of the
+    // full charge); 18 frames half of it; anything past 1.2 s all of it.
+    const double tap = 2.0 / 72.0;
     const Case cases[] = {
         {1, (0.8 * tap + 0.4) * 5.0, 30 + 30 * tap, 150 - 100 * tap, 0.4 + 0.4 * tap, 1 - 0.75 * tap, -2},
-        {36, 4.0, 45.0, 100.0, 0.6, 0.625, -8},
+        {18, 4.0, 45.0, 100.0, 0.6, 0.625, -8},
         {100, 6.0, 60.0, 50.0, 0.8, 0.25, -14},
     };
     Chromeo();

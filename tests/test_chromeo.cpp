@@ -87,8 +87,8 @@ TEST_F(ChromeoTest, TheShotGrowsWithTheChargeAndAFullChargeSoundsDifferent) {
         bool sparksRemovedAtOnce;
     };
     const Case cases[] = {
-        {1, 1.0 / 72.0, soundFX::Attack_Shoot_Start, true},  // a tap
-        {36, 0.5, soundFX::Attack_Shoot_Start, false},
+        {1, 2.0 / 72.0, soundFX::Attack_Shoot_Start, true},  // a tap: two runs of one frame
+        {18, 0.5, soundFX::Attack_Shoot_Start, false},
         {100, 1.0, soundFX::Action_Chromeo_ChargeShot, false},  // held past 1.2 s
     };
     GameObject* o = Chromeo();
@@ -188,14 +188,14 @@ TEST_F(ChromeoTest, TheCarDrivesStaysFoldedInATunnelAndIgnoresPushes) {
     Block(20, 4.5, 20, 2);
     Hold(InputActions::Right1);
     double fastest = 0.0;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 30; ++i) {
         RunFrame();
         fastest = std::max(fastest, PhysicsOf(o).Velocity.x);
     }
     Release(InputActions::Right1);
     EXPECT_LE(fastest, 15.0 + 250.0 * kTestFrame);
     EXPECT_GT(fastest, 14.0);
-    RunFrames(60);
+    RunFrames(30);
     ASSERT_GT(o->Position.x, 12.0);
     ASSERT_LT(o->Position.x, 28.0);
 
@@ -264,7 +264,7 @@ TEST_F(ChromeoTest, TheGroundPoundKeepsItsSpeedIsSteeredAndEndsOnAnEnemy) {
     // Steering left slows him at 20 units/s²; air drag aside, he keeps his speed.
     const double before = PhysicsOf(o).Velocity.x;
     Hold(InputActions::Left1);
-    RunFrames(6);
+    RunFrames(3);  // six runs: the player updates twice a frame
     Release(InputActions::Left1);
     EXPECT_GT(o->Rotation, 1.0);  // spinning while winding up
     EXPECT_LT(PhysicsOf(o).Velocity.x, before);
@@ -273,7 +273,7 @@ TEST_F(ChromeoTest, TheGroundPoundKeepsItsSpeedIsSteeredAndEndsOnAnEnemy) {
     ASSERT_EQ(State(o), S::GroundPoundMiddle);
     const double turned = o->Rotation;
     RunFrame();
-    EXPECT_NEAR(o->Rotation - turned, 7.853982 * kTestFrame, 1e-6);  // a slower spin while diving
+    EXPECT_NEAR(o->Rotation - turned, 2 * 7.853982 * kTestFrame, 1e-6);  // a slower spin while diving, two runs
     for (int i = 0; i < 120 && State(o) == S::GroundPoundMiddle; ++i) RunFrame();
     EXPECT_EQ(State(o), S::GroundPoundEnd);
     EXPECT_EQ(o->Rotation, 0.0);
@@ -292,7 +292,7 @@ TEST_F(ChromeoTest, TheGroundPoundKeepsItsSpeedIsSteeredAndEndsOnAnEnemy) {
     auto* h = static_cast<HealthData*>(AddComponent(enemy, ComponentType::Health)->data);
     h->maxHealth = h->health = 20;
     Press(InputActions::Jump1);
-    RunFrames(25);
+    RunFrames(12);
     Release(InputActions::Jump1);
     Hold(InputActions::Down1);
     RunFrames(2);

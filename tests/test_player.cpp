@@ -161,11 +161,14 @@ TEST_F(PlayerTest, RespawnPlacesDownPlayersNearTheCheckpointAndLeavesTheLiving) 
     EXPECT_EQ(GetObject(downId), nullptr);  // the old object was queued for destruction
     EXPECT_NE(SlotObject(0), nullptr);
 
-    // Outside the Game state nothing spawns.
-    CurrentGameState = GameState::MainMenu;
+    // Outside the levels and the main menu's stage nothing spawns.
+    CurrentGameState = GameState::LevelSelect;
     P(alive).Dead = true;
     SpawnPlayers();
     EXPECT_EQ(SlotObject(1), alive);
+    CurrentGameState = GameState::MainMenu;
+    SpawnPlayers();
+    EXPECT_NE(SlotObject(1), alive);
 }
 
 TEST_F(PlayerTest, RespawnWithoutCheckpointUsesTheOrigin) {
@@ -208,16 +211,20 @@ bool JumpAfterLeavingLedge(int airFrames) {
     RunFrames(airFrames);
     Press(InputActions::Jump1);
     RunFrame();
-    const bool jumped = PlayerOf(o)->Jumping;
+    // The start sound, not Jumping: a jump from a slow fall can reach its apex
+    // (and clear Jumping) within the frame it starts.
+    const bool jumped = Sounds().Count(soundFX::ActionJumpStart) == 1;
     StopPlayerWorld();
     return jumped;
 }
 
 TEST_F(PlayerTest, CoyoteTimeAllowsAJumpJustAfterTheLedge) {
-    // The first frame without contact starts the 0.1 s grace.
-    EXPECT_TRUE(JumpAfterLeavingLedge(3));
-    EXPECT_TRUE(JumpAfterLeavingLedge(4));
-    EXPECT_FALSE(JumpAfterLeavingLedge(7));
+    // The first run without contact starts the 0.1 s grace; the player runs
+    // twice a frame, so the grace is over after three frames.
+    EXPECT_TRUE(JumpAfterLeavingLedge(0));
+    EXPECT_TRUE(JumpAfterLeavingLedge(1));
+    EXPECT_TRUE(JumpAfterLeavingLedge(2));
+    EXPECT_FALSE(JumpAfterLeavingLedge(3));
     EXPECT_FALSE(JumpAfterLeavingLedge(20));
 }
 
@@ -241,9 +248,12 @@ TEST_F(PlayerTest, RiderIsCarriedWithTheMountsFacing) {
     EXPECT_EQ(rider->Layer, Layer::Enemy);  // one layer behind the mount
 
     // The mount walks right: the rider faces right and sits behind its x.
+    // The rider sits down before the mount's layer moves it, so it is
+    // checked once the mount stands still.
     Hold(InputActions::Right1);
     RunFrames(20);
     Release(InputActions::Right1);
+    RunFrames(30);
     rider = GetObject(riderId);
     EXPECT_LT(rider->Scale.x, 0.0);
     EXPECT_NEAR(rider->Position.x, mount->Position.x + mount->CollisionOffset.x - 1.1, 1e-9);
@@ -251,6 +261,7 @@ TEST_F(PlayerTest, RiderIsCarriedWithTheMountsFacing) {
     Hold(InputActions::Left1);
     RunFrame();
     Release(InputActions::Left1);
+    RunFrames(30);
     rider = GetObject(riderId);
     EXPECT_GT(rider->Scale.x, 0.0);
     EXPECT_NEAR(rider->Position.x, mount->Position.x + mount->CollisionOffset.x + 1.1, 1e-9);
@@ -280,7 +291,9 @@ TEST_F(PlayerTest, RiderOfAKnockedOutMountGetsOffOrTakesFiveHundred) {
     rider = GetObject(riderId);
     EXPECT_FALSE(P(rider).Riding);
     EXPECT_FALSE(P(mount).Ridden);
-    EXPECT_TRUE(P(rider).ExitedRide);
+    // Set on getting off, then cleared as the fatal fall begins in the
+    // frame's second run.
+    EXPECT_FALSE(P(rider).ExitedRide);
     RunFrame();
     rider = GetObject(riderId);
     EXPECT_EQ(rider->Layer, Layer::Players);
@@ -295,6 +308,7 @@ TEST_F(PlayerTest, RiderOfAKnockedOutMountWithRoomGetsOffUnhurt) {
     RunFrame();
     rider = GetObject(riderId);
     EXPECT_FALSE(P(rider).Riding);
+    EXPECT_TRUE(P(rider).ExitedRide);
     EXPECT_EQ(H(rider).health, 2);
 }
 
@@ -326,10 +340,10 @@ TEST_F(PlayerTest, DefaultPlayerStepsItsVelocityPerFrame) {
     GameObject* o = JoinAndCreate(0, CharacterID::None, 0, 50);
     Hold(InputActions::Right1);
     RunFrame();
-    EXPECT_NEAR(PhysicsOf(o).Velocity.x, 2.0, 1e-9);
+    EXPECT_NEAR(PhysicsOf(o).Velocity.x, 2.0 * 2, 1e-9);  // one step in each of the frame's two runs
     Hold(InputActions::Run1);
     RunFrames(10);
-    EXPECT_NEAR(PhysicsOf(o).Velocity.x, 2.0 + 4.0 * 4, 1e-9);  // stops once past 15
+    EXPECT_NEAR(PhysicsOf(o).Velocity.x, 2.0 * 2 + 4.0 * 3, 1e-9);  // stops once past 15
     Release(InputActions::Right1);
     Release(InputActions::Run1);
     P(o).OnGround = true;
@@ -338,7 +352,7 @@ TEST_F(PlayerTest, DefaultPlayerStepsItsVelocityPerFrame) {
     RunFrame();
     EXPECT_TRUE(P(o).Jumping);
     EXPECT_FALSE(P(o).OnGround);
-    EXPECT_NEAR(PhysicsOf(o).Velocity.y - vy, 8.0 - 100.0 * kTestFrame, 1e-4);
+    EXPECT_NEAR(PhysicsOf(o).Velocity.y - vy, 2 * (8.0 - 100.0 * kTestFrame), 1e-4);  // boosted and pulled in both runs
 
     ErrorCapture cap;
     RemoveComponent(o, ComponentType::Physics, 1);
@@ -354,17 +368,17 @@ bool CountUpdates(ComponentRecord& record, ComponentPassContext& context, bool*)
     return false;
 }
 
-TEST_F(PlayerTest, EachKindOfAPlayerUpdatesOnceAFrame) {
+TEST_F(PlayerTest, EachKindOfASlotPlayerUpdatesTwiceAFrame) {
     Block(0, 0, 100, 10);
     GameObject* o = JoinAndCreate(0, CharacterID::Samson, 0, 3);
     countedObject = o;
     std::fill(std::begin(kindUpdates), std::end(kindUpdates), 0);
     ComponentUpdateProbeHook = CountUpdates;
     RunFrame();
-    EXPECT_EQ(kindUpdates[EnumValue(ComponentType::Player)], 2);  // the early pass and the layer pass
-    for (ComponentType kind : {ComponentType::Force, ComponentType::CollisionTracker, ComponentType::Physics,
-                               ComponentType::FramesChanger}) {
-        EXPECT_EQ(kindUpdates[EnumValue(kind)], 1) << EnumSpellingOf("ComponentType", EnumValue(kind));
+    // The early pass and the layer pass each run every kind.
+    for (ComponentType kind : {ComponentType::Player, ComponentType::Force, ComponentType::CollisionTracker,
+                               ComponentType::Physics, ComponentType::FramesChanger}) {
+        EXPECT_EQ(kindUpdates[EnumValue(kind)], 2) << EnumSpellingOf("ComponentType", EnumValue(kind));
     }
     // A travelling player flies on its own: no forces, no physics.
     GameObject* lead = JoinAndCreate(1, CharacterID::None, 40, 3);
@@ -375,7 +389,7 @@ TEST_F(PlayerTest, EachKindOfAPlayerUpdatesOnceAFrame) {
     ComponentUpdateProbeHook = nullptr;
     EXPECT_EQ(kindUpdates[EnumValue(ComponentType::Force)], 0);
     EXPECT_EQ(kindUpdates[EnumValue(ComponentType::Physics)], 0);
-    EXPECT_EQ(kindUpdates[EnumValue(ComponentType::FramesChanger)], 1);
+    EXPECT_EQ(kindUpdates[EnumValue(ComponentType::FramesChanger)], 2);
 }
 
 // Off-screen rules ------------------------------------------------------------

@@ -86,9 +86,9 @@ TEST_F(SamsonTest, SpawningGrowsBackToTheSavedScale) {
     EXPECT_EQ(o->Scale.x, 0.0);
     EXPECT_TRUE(PhysicsOf(o).ImpulseImmune);
     EXPECT_EQ(Sounds().Count(soundFX::Action_Checkpoint_Respawn), 1);
-    RunFrames(15);
-    EXPECT_NEAR(o->Scale.y, 15 * 10.0 * kTestFrame, 1e-4);
-    EXPECT_NEAR(o->Scale.x, 15 * 10.0 * kTestFrame, 1e-4);
+    RunFrames(7);  // 14 runs: a player updates twice a frame
+    EXPECT_NEAR(o->Scale.y, 14 * 10.0 * kTestFrame, 1e-4);
+    EXPECT_NEAR(o->Scale.x, 14 * 10.0 * kTestFrame, 1e-4);
     EXPECT_NEAR(o->Position.y, 3.0, 1e-9);  // held in the air while growing
     RunFrames(20);
     EXPECT_EQ(StateOf(o), S::Default);
@@ -109,9 +109,10 @@ TEST_F(SamsonTest, TappedJumpIsLowerThanHeldAndTheHeldBoostStopsAfterPoint11) {
     const double held = JumpPeak(o, 60, &heldBoost);
     EXPECT_GT(tap, 0.5);
     EXPECT_GT(held, tap * 1.5);
-    // 1/60 s frames: boosts while the timer is below 0.045 (3 frames) or 0.11 (7).
-    EXPECT_EQ(tapBoost, 3);
-    EXPECT_EQ(heldBoost, 7);
+    // 1/60 s frames, two runs each: boosts while the timer is below 0.045
+    // (3 runs, Jumping at the end of 1 frame) or 0.11 (7 runs, 3 frames).
+    EXPECT_EQ(tapBoost, 1);
+    EXPECT_EQ(heldBoost, 3);
     EXPECT_EQ(Sounds().Count(soundFX::ActionJumpStart), 2);
 
     // The boost is timed, not counted: at 1/120 s frames it lasts as long.
@@ -124,7 +125,7 @@ TEST_F(SamsonTest, TappedJumpIsLowerThanHeldAndTheHeldBoostStopsAfterPoint11) {
         if (P(o).Jumping) ++fineBoost;
     }
     Release(InputActions::Jump1);
-    EXPECT_EQ(fineBoost, 14);
+    EXPECT_EQ(fineBoost, 7);
 }
 
 TEST_F(SamsonTest, Punch1WithoutAHitReturnsToDefault) {
@@ -141,8 +142,9 @@ TEST_F(SamsonTest, Punch1WithoutAHitReturnsToDefault) {
         ++frames;
     }
     EXPECT_EQ(StateOf(o), S::Default);
-    // Leaves on the first frame past 0.2 s (the 13th update), entered the next.
-    EXPECT_EQ(frames, 14);
+    // Leaves on the first run past 0.2 s (the 13th update, the first run of
+    // the 7th frame); Default is entered in that frame's second run.
+    EXPECT_EQ(frames, 7);
     EXPECT_EQ(FindComponent(o, ComponentType::CollisionBox), nullptr);
     EXPECT_DOUBLE_EQ(static_cast<ForceData*>(FindForce(o, ForceType::Gravity))->Value.y, -100.0);
 }
@@ -295,12 +297,17 @@ TEST_F(SamsonTest, WallKickThenClimbAndTheCutOff) {
         const double vxBefore = PhysicsOf(o).Velocity.x;
         RunFrame();
         const SamsonData& s = SamsonOf(o);
-        if (s.AirTime <= 0.3f && (StateOf(o) == S::WallClimb || PhysicsOf(o).Velocity.x == -22.5)) earlyAction = true;
-        if (!kicked && PhysicsOf(o).Velocity.x < -20.0 && vxBefore >= 0.0) {
+        // A kick uses up the one kick left before the climb (0 → −1).
+        if (s.AirTime <= 0.3f && (StateOf(o) == S::WallClimb || s.WallKicks == -1)) earlyAction = true;
+        if (!kicked && s.WallKicks == -1 && vxBefore >= 0.0) {
             kicked = true;
             EXPECT_GT(s.AirTime, 0.3f);
-            EXPECT_EQ(s.WallKicks, -1);
-            EXPECT_GT(o->Scale.x, 0.0);  // kicked off to the left
+            // The wall's grace can still hold in the frame's second run, which
+            // then starts the climb at once; otherwise he flies off to the left.
+            if (StateOf(o) != S::WallClimb) {
+                EXPECT_LT(PhysicsOf(o).Velocity.x, 0.0);
+                EXPECT_GT(o->Scale.x, 0.0);
+            }
         }
         if (StateOf(o) == S::WallClimb) climbed = true;
     }

@@ -35,6 +35,7 @@
 #include "players/Reznor.h"
 #include "players/Samson.h"
 #include "players/Styx.h"
+#include "players/WorldmapPlayer.h"
 #include "render/ColorChangerComponent.h"
 #include "render/FramesChangerComponent.h"
 #include "render/OverlayTextureComponent.h"
@@ -48,15 +49,11 @@ constexpr int MessageLine = 132;
 constexpr const char* NoneMessage = "ComponentType 'None' should never point to something.";
 constexpr const char* WriteModule = "src\\LevelWrite";
 
-// Kinds whose module has not been written yet behave as empty records: no
-// data, no update, no fields. A kind's module replaces these calls in its
-// own case lines with its Construct/Destroy/Copy/Update/Read functions;
-// owner updates go through OwnerUpdate so the pass's own rules stay here.
-bool ConstructNotBuilt(ComponentRecord&) { return true; }
+// Kinds without data of their own (nothing to destroy) and kinds whose
+// owner runs them (nothing to update here); owner updates go through
+// OwnerUpdate so the pass's own rules stay here.
 void DestroyNotBuilt(ComponentRecord&) {}
-void CopyNotBuilt(ComponentRecord&, const ComponentRecord&, int, int) {}
 bool UpdateNotBuilt(ComponentRecord&, ComponentPassContext&) { return false; }
-void ReadNotBuilt(ComponentRecord&, std::istream&) {}
 
 // The force type stored in a Force record's data.
 ForceType ForceTypeOfRecord(const ComponentRecord& record) { return ForceTypeOf(record); }
@@ -146,7 +143,7 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::Styx: return ConstructStyx(record);
         case ComponentType::Chromeo: return ConstructChromeo(record);
         case ComponentType::Reznor: return ConstructReznor(record);
-        case ComponentType::WorldmapPlayer: return ConstructNotBuilt(record);
+        case ComponentType::WorldmapPlayer: return ConstructWorldmapPlayer(record);
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
@@ -211,7 +208,7 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::Styx: DestroyStyx(record); break;
         case ComponentType::Chromeo: DestroyChromeo(record); break;
         case ComponentType::Reznor: DestroyReznor(record); break;
-        case ComponentType::WorldmapPlayer: DestroyNotBuilt(record); break;
+        case ComponentType::WorldmapPlayer: DestroyWorldmapPlayer(record); break;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
@@ -274,7 +271,7 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::Styx: CopyStyx(target, source, contextA, contextB); return;
         case ComponentType::Chromeo: CopyChromeo(target, source, contextA, contextB); return;
         case ComponentType::Reznor: CopyReznor(target, source, contextA, contextB); return;
-        case ComponentType::WorldmapPlayer: CopyNotBuilt(target, source, contextA, contextB); return;
+        case ComponentType::WorldmapPlayer: CopyWorldmapPlayer(target, source, contextA, contextB); return;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
@@ -412,7 +409,7 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::Styx: ReadStyx(record, in); return;
         case ComponentType::Chromeo: ReadChromeo(record, in); return;
         case ComponentType::Reznor: return;  // no fields
-        case ComponentType::WorldmapPlayer: ReadNotBuilt(record, in); return;
+        case ComponentType::WorldmapPlayer: ReadWorldmapPlayer(record, in); return;
         // Range markers, never components.
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
@@ -473,7 +470,7 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::Styx: return WriteData<StyxData>(out, record, WriteStyx);
         case ComponentType::Chromeo: return WriteData<ChromeoData>(out, record, WriteChromeo);
         case ComponentType::Reznor: return true;  // no fields
-        case ComponentType::WorldmapPlayer: return NoWriter();
+        case ComponentType::WorldmapPlayer: return WriteData<WorldmapPlayerData>(out, record, WriteWorldmapPlayer);
         default: ReportError("No information on how to export this component.", WriteModule, __LINE__); return false;
     }
 }

@@ -30,6 +30,8 @@
 #include "frontend/Cutscene.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/LevelEnd.h"
+#include "frontend/LevelSelect.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
@@ -45,6 +47,7 @@
 #include "players/Offscreen.h"
 #include "players/Player.h"
 #include "players/Samson.h"
+#include "players/WorldmapPlayer.h"
 #include "render/Camera.h"
 #include "render/Draw.h"
 #include "render/EffectDraw.h"
@@ -232,6 +235,12 @@ void InstallGameSubsystems() {
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
+    PlayerCalls().setupCharacter[EnumValue(CharacterID::WorldmapPlayer)] = SetUpWorldmapPlayer;
+    PlayerCalls().updateCharacter[EnumValue(CharacterID::WorldmapPlayer)] = UpdateWorldmapPlayer;
+    InstallLevelSelectState();
+    InstallLevelEndState();
+    AddReleaseListener(ForgetLevelSelectObjects);
+    AddReleaseListener(ForgetLevelEndObjects);
     SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
     SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }

@@ -185,7 +185,6 @@ int RunComponentPass(GameObject* object, std::uint8_t mode, int* overlayCount) {
     std::size_t i = 0;
     while (i < object->Components.size()) {
         ComponentRecord& record = object->Components[i];
-        if (context.stopAfterPhysics && record.type > ComponentType::Physics) break;
         if (record.type > ComponentType::Shader_Effect_End) {
             UseDefaultProgram(context);
             programBound = true;

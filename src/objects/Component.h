@@ -38,12 +38,9 @@ struct ComponentPassContext {
     bool emittersInFront = false;    // emitterCount is meaningful
     std::int32_t overlayCount = 0;   // OverlayTexture components seen
     bool overlaysInFront = false;    // an overlay asked to be drawn after the object's quad
-    // Set by the Player update. A player moves in the players' early pass
-    // (kinds up to Physics) and runs its other kinds in the layer pass, so
-    // every kind updates once a frame; travelling and riding players also
-    // skip their forces and physics.
+    // Set by the Player update: a travelling or riding player skips its
+    // forces and physics this pass.
     bool skipThroughPhysics = false;  // kinds up to Physics do not run this pass
-    bool stopAfterPhysics = false;    // kinds after Physics do not run this pass
 };
 
 // List operations on one object.

@@ -288,7 +288,9 @@ GameObject* CreatePlayer(int slot, double x, double y) {
 }
 
 void SpawnPlayers() {
-    if (CurrentGameState != GameState::Game || JoinedCount() == 0) return;
+    // Players play in the levels and run about on the main menu's stage.
+    const bool playable = CurrentGameState == GameState::Game || CurrentGameState == GameState::MainMenu;
+    if (!playable || JoinedCount() == 0) return;
     RespawnCount += 1;
     Vec2d spawn{0.0, 0.0};
     if (CurrentLevelProgress.activeCheckpointId != -1) {
@@ -346,14 +348,19 @@ bool PlayerHeld(int device, PlayerAction action) {
     return IsHeld(a.first, device) || IsHeld(a.second, device);
 }
 
+// Slot players run twice a frame. A press or release is an event of the
+// frame, so only the first run reads it; the second run sees none, and a
+// one-time reaction (a shot, a queued combo, a state change) happens once.
+bool PlayerEdgesMuted = false;
+
 bool PlayerPressed(int device, PlayerAction action) {
-    if (!ValidDevice(device)) return false;
+    if (!ValidDevice(device) || PlayerEdgesMuted) return false;
     const ActionPair a = ActionsOf(action);
     return WasPressed(a.first, device) || WasPressed(a.second, device);
 }
 
 bool PlayerReleased(int device, PlayerAction action) {
-    if (!ValidDevice(device)) return false;
+    if (!ValidDevice(device) || PlayerEdgesMuted) return false;
     const ActionPair a = ActionsOf(action);
     const bool* released = ReleasedTable(device);
     return released[EnumValue(a.first)] || released[EnumValue(a.second)];

@@ -54,6 +54,9 @@ enum class PlayerAction { Left, Right, Up, Down, Jump, Run, Action, Dodge };
 bool PlayerHeld(int device, PlayerAction action);
 bool PlayerPressed(int device, PlayerAction action);
 bool PlayerReleased(int device, PlayerAction action);  // went up this frame
+// Set by the Player update while a slot player runs for the second time in a
+// frame: presses and releases then read false (they were seen in the first run).
+extern bool PlayerEdgesMuted;
 int DeviceOfPlayer(const PlayerData& player);
 void ConsumeJumpPress(int device);
 void ConsumeDownHold(int device);

@@ -190,16 +190,13 @@ void CopyPlayer(ComponentRecord& target, const ComponentRecord& source, int, int
 bool UpdatePlayer(ComponentRecord& record, ComponentPassContext& context) {
     GameObject* o = context.object;
     PlayerData& p = RecordData<PlayerData>(record);
-    // The players' early pass moves slot players before the cameras look at
-    // them; the layer pass then runs only their kinds after Physics.
-    if (context.mode == 0) {
-        p.RanEarly = true;
-        context.stopAfterPhysics = true;
-    } else if (p.RanEarly) {
-        p.RanEarly = false;
-        context.skipThroughPhysics = true;
-        return false;
-    }
+    // Slot players run twice a frame: in the players' early pass (so the
+    // cameras follow this frame's positions) and again in the layer pass.
+    // Their speeds, jumps and timings are tuned for that double run. The
+    // frame's presses and releases belong to the first run only.
+    const bool secondRun = context.mode != 0 && p.RanEarly;
+    p.RanEarly = context.mode == 0;
+    PlayerEdgesMuted = secondRun;
     if (p.Travelling) {
         if (Travel(o, p)) context.skipThroughPhysics = true;
     } else if (p.Riding) {
@@ -212,6 +209,7 @@ bool UpdatePlayer(ComponentRecord& record, ComponentPassContext& context) {
         HandleOffscreen(o);
     }
     p.HitLatch = false;
+    PlayerEdgesMuted = false;
     return false;
 }
 

@@ -40,7 +40,7 @@ struct PlayerData {
     bool Captured = false;    // held by an enemy until MashCount reaches 6
     int MashCount = 0;
     bool MashRight = false;   // the press expected next
-    bool RanEarly = false;    // the players' early pass already updated it this frame
+    bool RanEarly = false;    // updated in this frame's players' early pass; the layer pass reads no presses
 };
 
 bool ConstructPlayer(ComponentRecord& record);

@@ -116,6 +116,14 @@ void DrawBanner(const CellJob& job) {
     if (job.slot == Texture::HUD_demovictory)
         Paint(job.pen, Star({50, h * 0.5f}, 16, 50, h * 0.4f), Filled(Hex(0xff5a8a), 1.2f));
     if (world) Paint(job.pen, Box({50, h * 0.5f}, 49, h * 0.4f, h * 0.3f), Filled(Hex(0x2a1a5a, 0.85f), 1.0f));
+    // The level end's sign grows to a 3 x 3 quad and the character screen's
+    // ready banner is 2.5 x 2.5: the words fill a band across a square cell.
+    if (job.slot == Texture::HUD_rocks || job.slot == Texture::characterselect_readytorock) {
+        const bool rocks = job.slot == Texture::HUD_rocks;
+        DrawText(job.pen, job.fonts->bold, text, {50, h * 0.5f}, rocks ? 30 : 44, h * (rocks ? 0.1f : 0.07f),
+                 TitleText());
+        return;
+    }
     DrawText(job.pen, job.fonts->bold, text ? text : "", {50, h * 0.52f}, 92, h * 0.6f, TitleText());
 }
 
@@ -437,8 +445,12 @@ void DrawLogo(const CellJob& job) {
 }
 
 void DrawIcon(const CellJob& job) {
-    Paint(job.pen, Circle({50, 50}, 46), Filled(Hex(0xfff8e6), 2.5f));
-    const Pen p = job.pen.Translated(-14, 10).Scaled(1.25f, {50, 20});
+    // The four characters' name icons are the level end's winner banner,
+    // shown 2 x 2 units large: the medallion keeps to the middle of the cell.
+    const bool banner = InRange(job.slot, Texture::HUD_character_chromeo_desperado, Texture::HUD_character_styx_garfunkel);
+    const Pen base = banner ? job.pen.Scaled(0.45f, {50, 50}) : job.pen;
+    Paint(base, Circle({50, 50}, 46), Filled(Hex(0xfff8e6), 2.5f));
+    const Pen p = base.Translated(-14, 10).Scaled(1.25f, {50, 20});
     Rig rig = PoseRig(PoseKind::Stand, 0, 1);
     switch (job.slot) {
         case Texture::HUD_character_chromeo_desperado: DrawChromeoFigure(p, rig, false); break;
@@ -495,10 +507,11 @@ void DrawCursor(const CellJob& job) {
 void DrawPillarAndSkip(const CellJob& job) {
     const float h = job.pen.designHeight;
     if (job.slot == Texture::HUD_level_end_pillar) {
-        Paint(job.pen, Box({50, h * 0.55f}, 30, h * 0.42f, 2), Filled(Hex(0xe8d6b0), 2.5f));
-        Paint(job.pen, Box({50, h * 0.1f}, 40, h * 0.06f, 3), Filled(Hex(0xf4e8cc), 2.5f));
-        Paint(job.pen, Box({50, h * 0.96f}, 42, h * 0.04f, 2), Filled(Hex(0xc9b58a), 2.5f));
-        for (float x : {36.0f, 50.0f, 64.0f}) Paint(job.pen, Capsule({x, h * 0.2f}, {x, h * 0.9f}, 1.5f), Flat(Hex(0xc9b58a)));
+        // Four pillars stand half a unit apart on 1 x 1 quads: a slim column.
+        Paint(job.pen, Box({50, h * 0.55f}, 15, h * 0.42f, 2), Filled(Hex(0xe8d6b0), 2.5f));
+        Paint(job.pen, Box({50, h * 0.1f}, 20, h * 0.06f, 3), Filled(Hex(0xf4e8cc), 2.5f));
+        Paint(job.pen, Box({50, h * 0.96f}, 21, h * 0.04f, 2), Filled(Hex(0xc9b58a), 2.5f));
+        for (float x : {43.0f, 50.0f, 57.0f}) Paint(job.pen, Capsule({x, h * 0.2f}, {x, h * 0.9f}, 1.5f), Flat(Hex(0xc9b58a)));
         return;
     }
     // Cutscene skip indicator: fast-forward icon and the word.
@@ -591,6 +604,7 @@ bool HudArt(Texture slot, SlotArt* art) {
         art->draw = DrawBanner;
         if (InRange(slot, Texture::worldname_bohemianrhapsody, Texture::worldname_slicin_sand)) art->cellW = 1024;
         if (slot == Texture::HUD_demovictory) art->cellH = 256;
+        if (slot == Texture::HUD_rocks || slot == Texture::characterselect_readytorock) art->cellW = art->cellH = 512;
     } else if (InRange(slot, Texture::HUD_controller_recommended, Texture::HUD_tutorial_multiplayer_paper)) {
         art->draw = DrawTutorial;
         if (slot != Texture::HUD_controller_recommended) {

@@ -1,0 +1,216 @@
+// The road a new player takes, driven through the real game in this
+// process: start-up and the main loop with key presses and a virtual game
+// controller on SDL's own event queue, from the title through a new save
+// slot, the first world's map and the character screen into "A Nice
+// Start", a forced stage clear, the tally, and back to the world map with
+// the slot on disk. Each frame lasts exactly 16 ms of a fake clock.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+#include "ScreenDriver.h"
+#include "base/FrameClock.h"
+#include "base/GameFlags.h"
+#include "base/Input.h"
+#include "base/Platform.h"
+#include "core/GameStateManager.h"
+#include "core/System.h"
+#include "frontend/LevelEnd.h"
+#include "frontend/LevelSelect.h"
+#include "frontend/VictoryBanner.h"
+#include "main/GameSubsystems.h"
+#include "objects/Object.h"
+#include "persistence/LevelInfoIO.h"
+#include "players/Player.h"
+
+namespace {
+
+std::uint32_t fakeNow = 0;
+std::uint32_t FakeTicks() { return fakeNow; }
+void FakeDelay(std::uint32_t ms) { fakeNow += ms; }
+
+// Other tests' windows on the same display take the focus now and then; a
+// lost focus would pause the level under the drive, so it is not passed on.
+int PollWithoutFocusLoss(SDL_Event* event) {
+    while (SDL_PollEvent(event) != 0) {
+        const bool focusLost = event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                                  event->window.event == SDL_WINDOWEVENT_MINIMIZED);
+        if (!focusLost) return 1;
+    }
+    return 0;
+}
+
+class LevelRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        driver.LinkContent();
+        driver.CopyLevel("sandbox", "A Nice Start");  // until the world's own level exists
+        Platform().ticks = FakeTicks;
+        Platform().delay = FakeDelay;
+        Platform().pollEvent = PollWithoutFocusLoss;
+        // SDL drops pad events of an unfocused window by default.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        fakeNow = 1000;
+        InstallGameSubsystems();
+        ASSERT_TRUE(InitializeSystem());
+        started = true;
+        // A small window: software drawing of whole-screen frames is slow.
+        Key(InputActions::FullScreen_Toggle);
+        SDL_SetWindowSize(GameWindow, 400, 300);
+        OnWindowResized(400, 300);
+    }
+    void TearDown() override {
+        if (pad != nullptr) SDL_JoystickClose(pad);
+        if (started && !ended) ShutdownSystem();
+        UseSdlPlatform();
+    }
+
+    void Frame() {
+        ASSERT_FALSE(ended);
+        if (!UpdateSystem()) ended = true;
+    }
+    // Frames until the condition holds (at most a minute of game time).
+    bool RunUntil(const std::function<bool()>& done, int limit = 3750) {
+        for (int i = 0; i < limit && !done() && !ended; ++i) Frame();
+        return done();
+    }
+    bool RunUntilState(GameState state) {
+        return RunUntil([state] { return CurrentGameState == state && GameStates.next == state; });
+    }
+    bool RunUntilSelect(LevelSelectState state) {
+        return RunUntil([state] { return CurrentLevelSelectView().running && CurrentLevelSelectView().state == state; });
+    }
+
+    void Key(InputActions action) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = KeyboardInput.keys[EnumValue(action)];
+        SDL_PushEvent(&event);
+        Frame();
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        SDL_PushEvent(&event);
+        Frame();
+    }
+    void PlugInController() {
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        pad = SDL_JoystickOpen(device);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        Frame();
+        Frame();
+    }
+    void Button(SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(pad, button, 1);
+        Frame();
+        SDL_JoystickSetVirtualButton(pad, button, 0);
+        Frame();
+    }
+
+    ScreenDriver driver;
+    bool started = false;
+    bool ended = false;
+    SDL_Joystick* pad = nullptr;
+};
+
+TEST_F(LevelRoad, FromTheMenuIntoTheFirstLevelAndBackToTheMap) {
+    // Title and main menu: a key once the splash accepts one, then Play.
+    ASSERT_TRUE(RunUntil([] { return StateTimer >= 4.1f; }));
+    Key(InputActions::Selection1);
+    ASSERT_TRUE(RunUntilState(GameState::MainMenu));
+    PlugInController();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (CurrentGameState == GameState::MainMenu && GameStates.next == GameState::MainMenu) {
+                Key(InputActions::Selection1);  // Play is where the cursor starts
+            }
+            return GameStates.next == GameState::LevelSelect;
+        },
+        1000));
+    ASSERT_TRUE(RunUntilState(GameState::LevelSelect));
+    EXPECT_EQ(JoinedCount(), 2);  // the keyboard and the controller
+
+    // A new game in slot 1: the first world, only its level open.
+    ASSERT_TRUE(RunUntilSelect(LevelSelectState::SaveSelect));
+    EXPECT_EQ(CurrentLevelSelectView().slotLabelText[0][0], "NEW!");
+    Key(InputActions::Selection1);
+    ASSERT_TRUE(RunUntilSelect(LevelSelectState::LevelSelect));
+    EXPECT_EQ(CurrentLevelName, "NeonTreeSelect");
+    EXPECT_FALSE(CurrentLevelSelectView().nextArrowShown);
+    ASSERT_NE(CurrentSaveSlot, nullptr);
+    const float playTimeAtStart = CurrentSaveSlot->playTime;
+
+    // The level, then a character each: the keyboard keeps Samson, the
+    // controller first asks for Samson too (refused), then takes Styx.
+    Key(InputActions::Selection1);
+    ASSERT_TRUE(RunUntilSelect(LevelSelectState::CharacterSelect));
+    EXPECT_EQ(CurrentLevelName, "CharacterSelect");
+    const int padSlot = PlayerSlots[0].device == kKeyboardDevice ? 1 : 0;
+    const int keyboardSlot = 1 - padSlot;
+    Key(InputActions::Selection1);
+    EXPECT_EQ(CurrentLevelSelectView().choice[keyboardSlot], kSelectReady);
+    while (CurrentLevelSelectView().character[padSlot] != CurrentLevelSelectView().character[keyboardSlot]) {
+        Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    }
+    Button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(CurrentLevelSelectView().choice[padSlot], kSelectChoosing);
+    Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    Button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(CurrentLevelSelectView().choice[padSlot], kSelectReady);
+    for (int i = 0; i < 20; ++i) Frame();  // the ready banner
+    Key(InputActions::Selection1);
+    EXPECT_EQ(GameStates.next, GameState::Game);
+    EXPECT_NE(PlayerSlots[0].character, PlayerSlots[1].character);
+
+    // The slot's first visit of "A Nice Start" opens with the "Welcome!"
+    // cutscene, skipped by holding a key.
+    ASSERT_TRUE(RunUntilState(GameState::Cutscene));
+    SDL_Event hold{};
+    hold.type = SDL_KEYDOWN;
+    hold.key.state = SDL_PRESSED;
+    hold.key.keysym.sym = KeyboardInput.keys[EnumValue(InputActions::Jump1)];
+    SDL_PushEvent(&hold);
+    ASSERT_TRUE(RunUntil([] { return GameStates.next == GameState::Game; }));
+    hold.type = SDL_KEYUP;
+    hold.key.state = SDL_RELEASED;
+    SDL_PushEvent(&hold);
+    ASSERT_TRUE(RunUntil([] { return CurrentGameState == GameState::Game && CurrentLevelName == "A Nice Start"; }));
+    ASSERT_TRUE(RunUntil([] { return SlotObject(0) != nullptr && SlotObject(1) != nullptr; }));
+
+    // A forced stage clear: the banner, then the tally.
+    TriggerStageClear();
+    ASSERT_TRUE(RunUntilState(GameState::LevelEnd));
+    EXPECT_EQ(CurrentLevelName, "CharacterSelect");
+    ASSERT_TRUE(RunUntil([] {
+        const LevelEndScreen* tally = CurrentLevelEndScreen();
+        return tally != nullptr && tally->current == LevelEndState::PressAnyKeyToContinue && tally->timer > 2.3f;
+    }));
+    Key(InputActions::Jump1);
+    ASSERT_TRUE(RunUntilState(GameState::LevelSelect));
+
+    // Back on the map of the newest world, with the slot on disk.
+    ASSERT_TRUE(RunUntilSelect(LevelSelectState::LevelSelect));
+    EXPECT_EQ(CurrentLevelSelectView().world, 1);
+    EXPECT_EQ(CurrentLevelName, "OctopusGardenSelect");
+    EXPECT_TRUE(CurrentLevelSelectView().previousArrowShown);
+    SaveSlot onDisk;
+    NewSaveSlot(onDisk, 1);
+    ASSERT_TRUE(LoadSaveSlot(1, onDisk));
+    EXPECT_TRUE(onDisk.worldOpen[0]);
+    EXPECT_TRUE(onDisk.worldOpen[1]);
+    EXPECT_FALSE(onDisk.worldOpen[2]);
+    EXPECT_GT(onDisk.playTime, playTimeAtStart + 10.0f);
+    LevelProgress progress;
+    LoadLevelProgress(progress, "A Nice Start");
+    EXPECT_TRUE(progress.completed);
+}
+
+}  // namespace
