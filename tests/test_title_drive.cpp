@@ -17,9 +17,13 @@
 #include "base/Platform.h"
 #include "core/GameStateManager.h"
 #include "core/System.h"
+#include "frontend/Cutscene.h"
 #include "frontend/MainMenu.h"
 #include "main/GameSubsystems.h"
+#include "objects/Object.h"
+#include "persistence/LevelInfoIO.h"
 #include "players/Player.h"
+#include "render/Camera.h"
 
 namespace {
 
@@ -112,6 +116,14 @@ protected:
         SDL_PushEvent(&resized);
         Frame();
         EXPECT_EQ(GameSettings.windowHeight, 300);
+    }
+
+    void HoldKey(SDL_Keycode key, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
     }
 
     MainMenuController& Menu() { return *ActiveMainMenu(); }
@@ -237,6 +249,38 @@ TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
     ASSERT_TRUE(RunUntil([&] { return ended; }));
     ShutdownSystem();
     EXPECT_EQ(GameWindow, nullptr);
+}
+
+// A new slot's first visit to the first level: the opening story comes
+// first, holding a key for 2.5 s skips it, and the level follows. The slot
+// is chosen the way the level select hands it to the Game state.
+TEST_F(TitleDrive, ANewSlotsFirstLevelShowsTheOpeningStoryFirstAndHoldingSkipsIt) {
+    Key(SDLK_F11);
+    ShrinkWindow();
+    CurrentSaveSlot = new SaveSlot;
+    NewSaveSlot(*CurrentSaveSlot, 1);
+    PreviousLevelName = CurrentLevelName;
+    LevelToLoad = "A Nice Start";
+    RequestGameState(GameState::Game, 0.5f);
+    ASSERT_TRUE(RunUntil([] { return CurrentGameState == GameState::Cutscene; }));
+    EXPECT_EQ(CurrentLevelName, "Welcome!");
+    EXPECT_TRUE(CurrentSaveSlot->flags[0]) << "the slot has seen the opening story";
+    EXPECT_EQ(LevelToLoad, "A Nice Start");
+    EXPECT_EQ(MainCamera().Type, CameraType::ManualCameraTranslation) << "the story's rail is loaded";
+    EXPECT_NE(GetObject(MainCamera().NodeId), nullptr);
+
+    // Held for 2.5 s of frames (16 ms each), the skip bar fills and leaves.
+    ASSERT_TRUE(RunUntil([] { return Cutscene.disclaimerTimer < 5.0f; }));
+    HoldKey(SDLK_SPACE, true);
+    const int heldFrom = frames;
+    ASSERT_TRUE(RunUntil([] { return GameStates.next != GameState::Cutscene; }));
+    EXPECT_NEAR((frames - heldFrom) * 0.016, kSkipHoldSeconds, 0.1);
+    EXPECT_EQ(GameStates.next, GameState::Game);
+    HoldKey(SDLK_SPACE, false);
+    ASSERT_TRUE(RunUntil([] { return CurrentGameState == GameState::Game && CurrentLevelName == "A Nice Start"; }));
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(CurrentGameState, GameState::Game) << "no second visit to the story";
+    EXPECT_EQ(CurrentLevelName, "A Nice Start");
 }
 
 }  // namespace

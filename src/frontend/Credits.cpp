@@ -41,13 +41,13 @@ constexpr const char* kLines[kCreditLineCount] = {
     "BUILT WITH",                             // 12
     "SDL2  zlib licence",                     // 13
     "GLEW  modified BSD licence",             // 14
-    "OpenAL Soft  LGPL 2.1",                  // 15
-    "ALSO",                                   // 16
-    "stb libraries  public domain",           // 17
-    "VOICES",                                 // 18
-    "eSpeak NG  GPL 3",                       // 19
+    "stb  MIT or public domain",              // 15
+    "PLAYED THROUGH",                         // 16
+    "OpenAL Soft  LGPL 2.1",                  // 17
+    "SOUND AND VOICE",                        // 18
+    "Ogg Vorbis BSD  eSpeak NG GPL 3",        // 19
     "LETTERS",                                // 20
-    "DejaVu fonts  free licence",             // 21
+    "DejaVu fonts  Vera licence",             // 21
     "TESTED WITH",                            // 22
     "GoogleTest  BSD 3-clause",               // 23
     "Google Benchmark  Apache 2.0",           // 24

@@ -8,7 +8,11 @@
 
 namespace {
 
-// Narration of the opening cutscene; the breaks leave room for its pictures.
+constexpr int kBreakMs = 7000;  // silence after every line of the script
+
+// Narration of the opening cutscene. Each line is followed by a 7 s break in
+// which the camera moves on to the next picture: the thirteen lines fill
+// about 138 s of the cutscene's 160, and the pictures are timed to them.
 const char* const kScript[] = {
     "Far beyond the edge of every map lies the land of Quillfen.",
     "Eight worlds float there, side by side, each humming its own song.",
@@ -72,7 +76,7 @@ bool Speak(const std::string& workDir, SynthSound* out) {
     {
         std::ofstream text(textPath);
         text << "<speak>";
-        for (const char* line : kScript) text << line << " <break time=\"900ms\"/> ";
+        for (const char* line : kScript) text << line << " <break time=\"" << kBreakMs << "ms\"/> ";
         text << "</speak>\n";
     }
     std::string command = "espeak-ng -m -v en-gb -s 140 -p 45 -w " + Quote(wavPath) + " -f " + Quote(textPath) +
@@ -85,7 +89,7 @@ bool Speak(const std::string& workDir, SynthSound* out) {
 
 // Voice-like babble: pitched, formant-filtered syllables with pauses.
 SynthSound Babble() {
-    Buffer b = MakeBuffer(40.0);
+    Buffer b = MakeBuffer(140.0);
     Rng rng(4242);
     double t = 0.5;
     for (const char* line : kScript) {
@@ -99,9 +103,9 @@ SynthSound Babble() {
             AddTone(b, v);
             AddNoise(b, MakeNoise(t, 0.04, 0.15, {0.005, 0.02, 0.01}, 20000, 20000, 3000), rng);
             t += v.length + 0.03;
-            if (t > 38) break;
+            if (t > 138) break;
         }
-        t += 0.9;
+        t += kBreakMs / 1000.0;
     }
     LowPass(b, 2200);
     LowPass(b, 2200);
