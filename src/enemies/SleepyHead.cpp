@@ -80,7 +80,7 @@ void Request(SleepyHeadData& s, SleepyHeadState state) { s.header.machine.nextSt
 
 double Reduce(double angle) { return std::fmod(angle, kTwoPi); }
 
-// The two-dimensional cross-check of the spec's cone: the absolute angle
+// The aiming cone's test in two dimensions: the absolute angle
 // between two directions, folded into [0, π].
 double AngleBetween(double a, double b) {
     const double d = std::abs(a - b);

@@ -130,11 +130,7 @@ void InstallObjectHooks() {
 }
 
 void InstallRendererCalls() {
-    // The object model draws through the renderer from the moment it exists.
-    SystemHooks().createRenderer = [] {
-        InstallObjectHooks();
-        CreateRenderer();
-    };
+    SystemHooks().createRenderer = CreateRenderer;
     InstallObjectHooks();
     SystemHooks().loadShadersAndTextures = LoadRendererResources;
     SystemHooks().viewResized = OnRendererViewResized;
