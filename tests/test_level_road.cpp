@@ -17,6 +17,7 @@
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "base/Input.h"
+#include "RealLoopTest.h"
 #include "base/Platform.h"
 #include "core/GameStateManager.h"
 #include "core/System.h"
@@ -30,10 +31,6 @@
 
 namespace {
 
-std::uint32_t fakeNow = 0;
-std::uint32_t FakeTicks() { return fakeNow; }
-void FakeDelay(std::uint32_t ms) { fakeNow += ms; }
-
 // Other tests' windows on the same display take the focus now and then; a
 // lost focus would pause the level under the drive, so it is not passed on.
 int PollWithoutFocusLoss(SDL_Event* event) {
@@ -45,40 +42,19 @@ int PollWithoutFocusLoss(SDL_Event* event) {
     return 0;
 }
 
-class LevelRoad : public ::testing::Test {
+class LevelRoad : public RealLoopTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        RealLoopTest::SetUp();
+        if (IsSkipped()) return;
         driver.LinkContent();
         driver.CopyLevel("sandbox", "A Nice Start");  // until the world's own level exists
-        Platform().ticks = FakeTicks;
-        Platform().delay = FakeDelay;
         Platform().pollEvent = PollWithoutFocusLoss;
-        // SDL drops pad events of an unfocused window by default.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        fakeNow = 1000;
-        InstallGameSubsystems();
-        ASSERT_TRUE(InitializeSystem());
-        started = true;
+        StartGame();
         // A small window: software drawing of whole-screen frames is slow.
         Key(InputActions::FullScreen_Toggle);
         SDL_SetWindowSize(GameWindow, 400, 300);
         OnWindowResized(400, 300);
-    }
-    void TearDown() override {
-        if (pad != nullptr) SDL_JoystickClose(pad);
-        if (started && !ended) ShutdownSystem();
-        UseSdlPlatform();
-    }
-
-    void Frame() {
-        ASSERT_FALSE(ended);
-        if (!UpdateSystem()) ended = true;
-    }
-    // Frames until the condition holds (at most a minute of game time).
-    bool RunUntil(const std::function<bool()>& done, int limit = 3750) {
-        for (int i = 0; i < limit && !done() && !ended; ++i) Frame();
-        return done();
     }
     bool RunUntilState(GameState state) {
         return RunUntil([state] { return CurrentGameState == state && GameStates.next == state; });
@@ -87,38 +63,7 @@ protected:
         return RunUntil([state] { return CurrentLevelSelectView().running && CurrentLevelSelectView().state == state; });
     }
 
-    void Key(InputActions action) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = KeyboardInput.keys[EnumValue(action)];
-        SDL_PushEvent(&event);
-        Frame();
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        SDL_PushEvent(&event);
-        Frame();
-    }
-    void PlugInController() {
-        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        pad = SDL_JoystickOpen(device);
-        ASSERT_NE(pad, nullptr) << SDL_GetError();
-        Frame();
-        Frame();
-    }
-    void Button(SDL_GameControllerButton button) {
-        SDL_JoystickSetVirtualButton(pad, button, 1);
-        Frame();
-        SDL_JoystickSetVirtualButton(pad, button, 0);
-        Frame();
-    }
-
     ScreenDriver driver;
-    bool started = false;
-    bool ended = false;
-    SDL_Joystick* pad = nullptr;
 };
 
 TEST_F(LevelRoad, FromTheMenuIntoTheFirstLevelAndBackToTheMap) {

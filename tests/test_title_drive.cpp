@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RealLoopTest.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -30,75 +32,15 @@ namespace {
 using S = MainMenuState;
 namespace Sel = MenuSelection;
 
-std::uint32_t fakeNow = 0;
-std::uint32_t FakeTicks() { return fakeNow; }
-void FakeDelay(std::uint32_t ms) { fakeNow += ms; }
-
-class TitleDrive : public ::testing::Test {
+class TitleDrive : public RealLoopTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        Platform().ticks = FakeTicks;
-        Platform().delay = FakeDelay;
-        fakeNow = 1000;
-        // Other tests' windows on the same display may take the focus, and
-        // SDL drops pad events of an unfocused window by default.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        InstallGameSubsystems();
-        ASSERT_TRUE(InitializeSystem());
-        started = true;
-    }
-    void TearDown() override {
-        if (pad != nullptr) SDL_JoystickClose(pad);
-        if (started && !ended) ShutdownSystem();
-        UseSdlPlatform();
-    }
-
-    void Frame() {
-        ASSERT_FALSE(ended);
-        if (!UpdateSystem()) ended = true;
-        ++frames;
-    }
-    // Frames until the condition holds (at most a minute of game time).
-    bool RunUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 3750 && !done() && !ended; ++i) Frame();
-        return done();
+        RealLoopTest::SetUp();
+        if (IsSkipped()) return;
+        StartGame();
     }
     bool RunUntilMenu(S state) {
         return RunUntil([&] { return ActiveMainMenu() != nullptr && ActiveMainMenu()->state == state; });
-    }
-
-    void Key(SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-        Frame();
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        SDL_PushEvent(&event);
-        Frame();
-    }
-
-    // A game controller that exists only in SDL: plugging it in is the
-    // device-added event the game opens it on.
-    void PlugInController() {
-        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        pad = SDL_JoystickOpen(device);
-        ASSERT_NE(pad, nullptr) << SDL_GetError();
-        ASSERT_TRUE(RunUntil([] { return Controllers[0].joystick != nullptr; }));
-    }
-    // SDL reads a virtual pad when it pumps events, which need not be the
-    // next frame on a busy machine: the button is held until the game has
-    // seen it, and let go until the game has seen that too.
-    void Button(SDL_GameControllerButton button) {
-        SDL_JoystickSetVirtualButton(pad, button, 1);
-        ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() != nullptr; }));
-        SDL_JoystickSetVirtualButton(pad, button, 0);
-        ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() == nullptr; }));
     }
 
     // A small window keeps the software renderer quick. Without a window
@@ -132,10 +74,6 @@ protected:
         ASSERT_EQ(Menu().selection, selection);
     }
 
-    bool started = false;
-    bool ended = false;
-    int frames = 0;
-    SDL_Joystick* pad = nullptr;
 };
 
 TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
