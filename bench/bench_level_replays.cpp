@@ -67,6 +67,8 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
         PlayerSlots[0].joined = true;
         KeyboardJoined = true;
         LevelToLoad = recording.level;
+        // The clear of the run before must not end this one at its first frame.
+        StageCleared = false;
         RequestGameState(GameState::Game, 0.0f);
 
         std::vector<double> workMs;
