@@ -137,8 +137,8 @@ def run_until(driver, done, what):
 def describe(state):
     if state is None:
         return 'no player'
-    return '(%.2f, %.2f) v (%.2f, %.2f)%s' % (state['x'], state['y'], state['vx'], state['vy'],
-                                             ' on ground' if state['ground'] else '')
+    return '(%.2f, %.2f) v (%.2f, %.2f)%s health %g' % (state['x'], state['y'], state['vx'], state['vy'],
+                                                       ' on ground' if state['ground'] else '', state['health'])
 
 
 def go(driver, key, beyond, keep):
