@@ -14,6 +14,8 @@
 #   character Styx
 #   seed 7
 #   note TEXT              a comment line copied to the top of the recording
+#   probe                  the plan checks something else (reaches eggs, say)
+#                          and succeeds without clearing the stage
 #   hold ACTION...         press actions and keep them held (Right1, Run1, ...)
 #   release ACTION...      let go of them
 #   right X / left X       hold Right1 (Left1) until the player's x passes X,
@@ -27,6 +29,7 @@
 #                          moving right) and land
 #   punchto X EVERY        hold Right1 and tap Action every EVERY frames until
 #                          x passes X (fights or breaks its way through)
+#   punchback X EVERY      the same to the left (Left1 held until x <= X)
 #   tap ACTION N EVERY     press ACTION N times, one frame each, EVERY frames
 #                          apart (other held actions stay held)
 #   tapuntil ACTION EVERY  the same until the stage clears (for the pump)
@@ -38,6 +41,7 @@
 #   wait N                 let N frames run
 #   settle                 wait until the player stands still on the ground
 #   expect x>=V | x<=V | y>=V | y<=V   stop with an error when it fails
+#   expect eggs=111        the egg flags so far (also notes>=N, token)
 # Every statement stops the plan with a message if the player falls below
 # the lowest point given by "floor Y" (default -1000), or loses health when
 # "nohurt" is given.
@@ -102,7 +106,8 @@ class Driver:
             self.state = None
         else:
             x, y, vx, vy = (float(w) for w in words[2:6])
-            self.state = dict(x=x, y=y, vx=vx, vy=vy, ground=words[6] == '1', health=float(words[7]))
+            self.state = dict(x=x, y=y, vx=vx, vy=vy, ground=words[6] == '1', health=float(words[7]),
+                              eggs=words[9], notes=int(words[10]), token=words[11] == '1')
             self.cleared = words[8] == '1'
             if self.start_health is None:
                 self.start_health = self.state['health']
@@ -137,8 +142,9 @@ def run_until(driver, done, what):
 def describe(state):
     if state is None:
         return 'no player'
-    return '(%.2f, %.2f) v (%.2f, %.2f)%s health %g' % (state['x'], state['y'], state['vx'], state['vy'],
-                                                       ' on ground' if state['ground'] else '', state['health'])
+    return '(%.2f, %.2f) v (%.2f, %.2f)%s health %g eggs %s notes %d%s' % (
+        state['x'], state['y'], state['vx'], state['vy'], ' on ground' if state['ground'] else '',
+        state['health'], state['eggs'], state['notes'], ' token' if state['token'] else '')
 
 
 def go(driver, key, beyond, keep):
@@ -259,11 +265,19 @@ def tap(driver, action, count, every):
 
 def expect(driver, condition):
     s = driver.state
+    if condition.startswith('eggs='):
+        if s['eggs'] != condition[5:]:
+            raise PlanError('expected %s at frame %d, player at %s' % (condition, driver.frame, describe(s)))
+        return
+    if condition == 'token':
+        if not s['token']:
+            raise PlanError('expected the token at frame %d' % driver.frame)
+        return
     for op in ('>=', '<='):
         if op in condition:
             axis, value = condition.split(op)
             value = float(value)
-            ok = s[axis] >= value if op == '>=' else s[axis] <= value
+            ok = s[axis] >= value if op == '>=' else s[axis] <= value  # x, y or notes
             if not ok:
                 raise PlanError('expected %s at frame %d, player at %s' % (condition, driver.frame, describe(s)))
             return
@@ -291,6 +305,7 @@ def main():
     driver = Driver(playlevel, out_path + '.head', header['level'], header['character'], int(header['seed']))
     driver.step()  # the first frame loads the level
     status = 0
+    probe = False
     try:
         for number, word, args in lines:
             if driver.cleared:
@@ -315,11 +330,13 @@ def main():
                 jump(driver, int(args[1]))
             elif word == 'jumpto':
                 jump_to(driver, float(args[0]), int(args[1]))
-            elif word == 'punchto':
+            elif word in ('punchto', 'punchback'):
                 target, every = float(args[0]), int(args[1])
-                driver.press('Right1')
+                key = 'Right1' if word == 'punchto' else 'Left1'
+                sign = 1 if word == 'punchto' else -1
+                driver.press(key)
                 n = 0
-                while driver.state['x'] < target:
+                while sign * (driver.state['x'] - target) < 0:
                     if n % every == 0:
                         driver.press('Action')
                     elif n % every == 1:
@@ -329,7 +346,7 @@ def main():
                     if n > MAX_WAIT_FRAMES:
                         raise PlanError('stuck at %s' % describe(driver.state))
                 driver.let_go('Action')
-                driver.let_go('Right1')
+                driver.let_go(key)
             elif word == 'tap':
                 tap(driver, args[0], int(args[1]), int(args[2]))
             elif word == 'pump':
@@ -350,6 +367,8 @@ def main():
                 expect(driver, args[0])
             elif word == 'floor':
                 driver.floor = float(args[0])
+            elif word == 'probe':
+                probe = True
             elif word == 'nohurt':
                 driver.no_hurt = True
             else:
@@ -376,6 +395,8 @@ def main():
     os.remove(out_path + '.head')
     if driver.cleared:
         print('stage cleared at frame %d' % (driver.frame - 1), file=sys.stderr)
+    elif status == 0 and probe:
+        print('probe done at frame %d' % driver.frame, file=sys.stderr)
     elif status == 0:
         print('plan ended at frame %d without a clear' % driver.frame, file=sys.stderr)
         status = 1

@@ -122,7 +122,8 @@ void PrintPlayer(int frame) {
 }
 
 // One line of the drive protocol: the frame just run, the player's position
-// and velocity, whether it stands on the ground, and its health.
+// and velocity, whether it stands on the ground, its health, whether the
+// stage is cleared, its three egg flags, its note count and its token flag.
 void PrintDriveState(int frame) {
     GameObject* player = GetObject(PlayerSlots[0].object);
     if (player == nullptr) {
@@ -131,10 +132,13 @@ void PrintDriveState(int frame) {
         const auto* physics = GetComponentData<PhysicsData>(player, ComponentType::Physics);
         const auto* common = GetComponentData<PlayerData>(player, ComponentType::Player);
         const auto* health = GetComponentData<HealthData>(player, ComponentType::Health);
-        std::printf("state %d %.4f %.4f %.4f %.4f %d %.2f %d\n", frame, player->Position.x, player->Position.y,
-                    physics ? physics->Velocity.x : 0.0, physics ? physics->Velocity.y : 0.0,
+        const PlayerSlot& slot = PlayerSlots[0];
+        int notes = 0;
+        for (int count : slot.notes) notes += count;
+        std::printf("state %d %.4f %.4f %.4f %.4f %d %.2f %d %d%d%d %d %d\n", frame, player->Position.x,
+                    player->Position.y, physics ? physics->Velocity.x : 0.0, physics ? physics->Velocity.y : 0.0,
                     common && common->OnGround ? 1 : 0, health ? static_cast<double>(health->health) : 0.0,
-                    StageCleared ? 1 : 0);
+                    StageCleared ? 1 : 0, slot.eggs[0], slot.eggs[1], slot.eggs[2], notes, slot.token);
     }
     std::fflush(stdout);
 }
