@@ -56,6 +56,7 @@ PUMP_GIVE_UP_FRAMES = 60 * 60 * 10
 POUND_JUMP_FRAMES = 5       # a short hop onto the button ...
 POUND_DOWN_FRAMES = 18      # ... Down held through the ground pound ...
 POUND_REST_FRAMES = 6       # ... and a breath before the next one
+JUMP_RETRY_FRAMES = 10      # frames to wait before a jump that did not start is tried again
 BRAKE_SPEED = 2.0           # units per second a braking jump lets the player keep
 
 
@@ -180,11 +181,24 @@ def jump_to(driver, target, frames):
     driver.press('Right1')
     driver.press('Jump1')
     braking = False
-    for n in range(MAX_WAIT_FRAMES):
+    airborne = False
+    n = -1
+    for _ in range(MAX_WAIT_FRAMES):
+        n += 1
         s = driver.step()
         top[0] = max(top[0], s['y'])
+        airborne = airborne or not s['ground']
         if n + 1 == frames:
             driver.let_go('Jump1')
+        if n > frames and not airborne:
+            # Still busy (an attack that had not ended): stand and try again.
+            driver.let_go('Right1')
+            for _ in range(JUMP_RETRY_FRAMES):
+                driver.step()
+            driver.press('Right1')
+            driver.press('Jump1')
+            n = -1
+            continue
         if not braking and s['x'] >= target:
             driver.let_go('Right1')
             braking = True
