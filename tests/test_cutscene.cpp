@@ -113,19 +113,6 @@ class CreditsTest : public CutsceneTest {};
 
 // Frames of the object pass in update mode (the breaks' note bursts would
 // draw in draw mode) with the end-of-frame work.
-void UndrawnFrames(int n) {
-    FrameDelta = kTestFrame;
-    for (int frame = 0; frame < n; ++frame) {
-        for (int layer = LayerCount - 1; layer >= 0; --layer) {
-            std::vector<GameObject*>& pool = LayerPools[layer];
-            for (std::size_t i = 0; i < pool.size(); ++i) {
-                if (pool[i]->PoolIndex != -1) RunComponentPass(pool[i], 0, nullptr);
-            }
-        }
-        ProcessDeferredObjects();
-    }
-}
-
 int LiveGlyphs() {
     int n = 0;
     for (GameObject* o : LayerPools[EnumValue(Layer::NormalLayerFront)]) {
@@ -174,9 +161,9 @@ TEST_F(CreditsTest, LettersRiseBreakAtOneHitAndGoAfterTenSeconds) {
     ASSERT_NE(GetComponent(letter, ComponentType::Material), nullptr);
     ASSERT_NE(GetComponent(letter, ComponentType::OverlayTexture), nullptr);
     DamageObject(letter, -1);
-    UndrawnFrames(2);
+    RunUndrawnFrames(2);
     EXPECT_TRUE(GetComponentData<BreakableData>(letter, ComponentType::Breakable)->broken);
-    UndrawnFrames(610);
+    RunUndrawnFrames(610);
     for (int id : ids) EXPECT_EQ(GetObject(id), nullptr) << "gone 10 s after the line came";
 }
 

@@ -31,27 +31,6 @@ inline void StartEnemyWorld() {
 }
 inline void StopEnemyWorld() { StopPlayerWorld(); }
 
-// A frame as RunFrame plays it, but with nothing drawn: particle bursts
-// (breaking blocks, collected items) need a display to draw.
-inline void RunUndrawnFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-        FrameDelta = kTestFrame;
-        RebuildQuadtree();
-        for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
-            if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
-        }
-        for (int layer = LayerCount - 1; layer >= 0; --layer) {
-            std::vector<GameObject*>& pool = LayerPools[layer];
-            for (std::size_t k = 0; k < pool.size(); ++k) {
-                GameObject* o = pool[k];
-                if (o->PoolIndex != -1) RunComponentPass(o, FindComponent(o, ComponentType::Player) ? 1 : 0, nullptr);
-            }
-        }
-        EndFrameInput();
-        ProcessDeferredObjects();
-    }
-}
-
 class EnemyWorld : public ::testing::Test {
 protected:
     void SetUp() override { StartEnemyWorld(); }

@@ -52,28 +52,8 @@ T& Add(GameObject* object, ComponentType kind) {
     return *static_cast<T*>(AddComponent(object, kind)->data);
 }
 
-// A frame as RunFrame plays it, without drawing: only the players' layer
-// pass runs in draw mode (their components depend on it); every other
-// object updates as the pass would, its overlays undrawn.
-void Frame() {
-    RebuildQuadtree();
-    for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
-        if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
-    }
-    for (int layer = LayerCount - 1; layer >= 0; --layer) {
-        std::vector<GameObject*>& pool = LayerPools[layer];
-        for (std::size_t i = 0; i < pool.size(); ++i) {
-            GameObject* o = pool[i];
-            if (o->PoolIndex == -1) continue;
-            RunComponentPass(o, FindComponent(o, ComponentType::Player) ? 1 : 0, nullptr);
-        }
-    }
-    EndFrameInput();
-    ProcessDeferredObjects();
-}
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-}
+void Frame() { RunUndrawnFrames(1, FrameDelta); }
+void Frames(int n) { RunUndrawnFrames(n, FrameDelta); }
 
 HealthData& HealthOf(GameObject* object) { return *GetComponentData<HealthData>(object, ComponentType::Health); }
 

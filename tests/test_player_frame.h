@@ -79,7 +79,12 @@ inline void StopPlayerWorld() {
     CurrentGameState = GameState::SplashScreen;
 }
 
-inline void RunFrame(float dt = kTestFrame) {
+// One frame of the game's pass without the GL frame around it: the
+// players' own pass, then every layer's objects from the back, then the
+// deferred work. A drawn frame runs every component in draw mode; an undrawn
+// one only the players' (their components rely on it), so that particle
+// bursts from breaking blocks or collected items need no display.
+inline void RunFramePasses(float dt, bool drawn) {
     FrameDelta = dt;
     RebuildQuadtree();
     for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
@@ -88,11 +93,19 @@ inline void RunFrame(float dt = kTestFrame) {
     for (int layer = LayerCount - 1; layer >= 0; --layer) {
         std::vector<GameObject*>& pool = LayerPools[layer];
         for (std::size_t i = 0; i < pool.size(); ++i) {
-            if (pool[i]->PoolIndex != -1) RunComponentPass(pool[i], 1, nullptr);
+            GameObject* o = pool[i];
+            if (o->PoolIndex == -1) continue;
+            const bool drawMode = drawn || FindComponent(o, ComponentType::Player) != nullptr;
+            RunComponentPass(o, drawMode ? 1 : 0, nullptr);
         }
     }
     EndFrameInput();
     ProcessDeferredObjects();
+}
+
+inline void RunFrame(float dt = kTestFrame) { RunFramePasses(dt, true); }
+inline void RunUndrawnFrames(int n, float dt = kTestFrame) {
+    for (int i = 0; i < n; ++i) RunFramePasses(dt, false);
 }
 
 inline void RunFrames(int n, float dt = kTestFrame) {
