@@ -40,6 +40,8 @@
 #                          (a short jump, then Down1) until the stage clears
 #   wait N                 let N frames run
 #   settle                 wait until the player stands still on the ground
+#   land                   wait until the player is on the ground (held
+#                          actions stay held)
 #   expect x>=V | x<=V | y>=V | y<=V   stop with an error when it fails
 #   expect eggs=111        the egg flags so far (also notes>=N, token)
 # Every statement stops the plan with a message if the player falls below
@@ -377,6 +379,8 @@ def main():
                     driver.step()
             elif word == 'settle':
                 run_until(driver, lambda s: s['ground'] and abs(s['vx']) < SETTLE_SPEED, 'standing still')
+            elif word == 'land':
+                run_until(driver, lambda s: s['ground'] and abs(s['vy']) < 0.1, 'landing')
             elif word == 'expect':
                 expect(driver, args[0])
             elif word == 'floor':
