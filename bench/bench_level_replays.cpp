@@ -66,7 +66,12 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
         PlayerSlots[0].device = kKeyboardDevice;
         PlayerSlots[0].joined = true;
         KeyboardJoined = true;
+        // As the play tool does: the first level's opening cutscene counts as
+        // seen, so the recorded frames meet the level itself.
         LevelToLoad = recording.level;
+        CurrentLevelName = "Welcome!";
+        // The clear of the run before must not end this one at its first frame.
+        StageCleared = false;
         RequestGameState(GameState::Game, 0.0f);
 
         std::vector<double> workMs;

@@ -230,6 +230,10 @@ TEST_F(LevelBuildTest, MistakesAreReportedWithTheirLine) {
          "object\n  component Spawner 1 1 0 0 1 0 None 0 None 0 None 0 0\n  spawns t\nend\n",
          "templates spawn each other too deeply", 1},
         {"template defined twice", "template t\nend\ntemplate t\nend\n", "template 't' is defined twice", 3},
+        {"backdrop in the playfield", "object\n  layer Background1\n  position 40 0\nend\n",
+         "an object on Background1 sits outside its camera's region around (-100000, -100000)", 1},
+        {"foreground tiles in the playfield", "tile f\n  layer Foreground2\nend\ngrid 1 1 0 0\nff\nend\n",
+         "an object on Foreground2 sits outside its camera's region around (200000, 200000)", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

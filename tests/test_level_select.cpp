@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <unistd.h>
 
 #include "ErrorCapture.h"
@@ -344,6 +345,68 @@ TEST_F(LevelSelectScreen, MissingLevelIsReportedAndLeadsBackToTheMap) {
     ASSERT_TRUE(UntilState(S::LevelSelect));
     EXPECT_EQ(CurrentGameState, GameState::LevelSelect);
     EXPECT_EQ(CurrentLevelName, "NeonTreeSelect");
+}
+
+// Worlds 4 to 8 each list one level of their own; with all eight worlds
+// open the map walks down to each of them by its previous-world arrow, and
+// choosing the level starts it in the Game state.
+TEST_F(LevelSelectScreen, LateWorldsListTheirLevelsAndStartThem) {
+    struct WorldCase {
+        int world;
+        const char* map;
+        const char* level;
+    };
+    const WorldCase worlds[] = {
+        {7, "InterGalacticPlanetarySelect", "Unfinished6"}, {6, "ChocolateDiscoSelect", "Unfinished5"},
+        {5, "IcicleTuskSelect", "Unfinished4"},             {4, "NeutralMilkHotelSelect", "Unfinished3"},
+        {3, "PlasticBeachSelect", "Unfinished2"},
+    };
+    WriteSlot(1, 0.0f, 8);
+    PlayerSlots[0].joined = true;
+    PlayerSlots[0].device = kKeyboardDevice;
+    KeyboardJoined = true;
+    OpenSlotScreen();
+    ChooseSlot(1);  // resumes on the highest open world, the last one
+    for (const WorldCase& w : worlds) {
+        SCOPED_TRACE(w.level);
+        ASSERT_EQ(View().world, w.world);
+        EXPECT_EQ(CurrentLevelName, w.map);
+        EXPECT_EQ(View().centredLevel, w.level);
+        EXPECT_EQ(View().stamp, Texture::HUD_status_incomplete);  // open, not yet won
+        if (w.world == worlds[std::size(worlds) - 1].world) break;
+        // Off the list to the arrows (next, or back on the last world), then previous.
+        driver.Press(InputActions::Down1);
+        driver.Press(View().selection == kSelectNextWorld ? InputActions::Right1 : InputActions::Left1);
+        ASSERT_EQ(View().selection, kSelectPreviousWorld);
+        driver.Press(InputActions::Jump1);
+        ASSERT_TRUE(UntilState(S::EnteringLevelSelect));
+        ASSERT_TRUE(UntilState(S::LevelSelect));
+    }
+
+    // Up again from the world the walk ended on: each level is started, and
+    // from it the players go back to the next world's map as the level end
+    // sends them back.
+    for (auto it = std::rbegin(worlds); it != std::rend(worlds); ++it) {
+        const WorldCase& w = *it;
+        SCOPED_TRACE(w.level);
+        if (CurrentGameState == GameState::Game) {
+            LevelSelectResumeRequest = LevelSelectResume{true, S::EnteringLevelSelect, w.world};
+            RequestGameState(GameState::LevelSelect, 0.0f);
+            ASSERT_TRUE(UntilState(S::LevelSelect));
+        }
+        ASSERT_EQ(CurrentLevelName, w.map);
+        ErrorCapture errors;
+        driver.Press(InputActions::Jump1);
+        ASSERT_TRUE(UntilState(S::CharacterSelect));
+        driver.Press(InputActions::Jump1);  // Samson
+        driver.Frames(20);                  // the ready banner fades in
+        driver.Press(InputActions::Jump1);
+        EXPECT_EQ(errors.Count(std::string("Could not locate level ") + w.level + "."), 0);
+        ASSERT_EQ(LevelToLoad, w.level);
+        ASSERT_TRUE(driver.FramesUntilState(GameState::Game));
+        ASSERT_TRUE(driver.FramesUntil([&w] { return CurrentLevelName == w.level; }));
+        for (const CapturedError& e : errors.errors()) ADD_FAILURE() << e.module << ": " << e.message;
+    }
 }
 
 TEST(PlayTime, ShowsDaysHoursAndMinutes) {

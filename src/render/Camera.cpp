@@ -321,6 +321,18 @@ Camera* CameraOfLayer(Layer layer) {
     return &Cameras[LayerCamera[index]];
 }
 
+Vec2d SceneryBaseOfLayer(Layer layer) {
+    CameraLayer camera = CameraLayer::MainCamera;
+    if (layer >= Layer::Foreground1 && layer <= Layer::Foreground3)
+        camera = static_cast<CameraLayer>(EnumValue(CameraLayer::Foreground1) + EnumValue(layer) - EnumValue(Layer::Foreground1));
+    else if (layer >= Layer::Background1 && layer <= Layer::Background3)
+        camera = static_cast<CameraLayer>(EnumValue(CameraLayer::Background1) + EnumValue(layer) - EnumValue(Layer::Background1));
+    for (const ParallaxSetup& p : Parallax) {
+        if (p.camera == camera) return {p.base, p.base};
+    }
+    return {0.0, 0.0};
+}
+
 void HandleCameraNode(GameObject* node) {
     Camera* camera = CameraOfLayer(node->Layer);
     if (camera == nullptr) return;

@@ -53,6 +53,9 @@ void RebuildCameraMatrix(Camera& camera);
 // The frame's camera step: every camera in index order, rebuilt when dirty.
 void UpdateAllCameras();
 Camera* CameraOfLayer(Layer layer);  // nullptr for screen-fixed layers
+// Where a layer's scenery lives in world space: the base of its parallax
+// camera for the foreground and background layers, (0, 0) for the rest.
+Vec2d SceneryBaseOfLayer(Layer layer);
 
 // A camera node (texture DebugCamera) that passed the on-screen test.
 void HandleCameraNode(GameObject* node);

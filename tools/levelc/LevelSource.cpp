@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "objects/Component.h"
 #include "objects/Object.h"
 #include "physics/KeyFrameComponent.h"
+#include "render/Camera.h"
 
 namespace {
 
@@ -104,6 +106,7 @@ public:
 
     void Error(const std::string& message) { errors_.push_back({line_, message}); }
     void ErrorAt(int line, const std::string& message) { errors_.push_back({line, message}); }
+    int LastErrorLine() const { return errors_.empty() ? -1 : errors_.back().line; }
 
 private:
     template <class E>
@@ -512,6 +515,8 @@ GameObject* BuildObject(const ObjectSpec& o, SourceParser& parser, bool useId = 
 // Templates may spawn templates (a SleepyHead carries its spit); deeper
 // than this is a template that spawns itself.
 constexpr int kMaxTemplateDepth = 8;
+// How far (units, in x and in y) scenery may sit from its parallax camera's base.
+constexpr double kSceneryReach = 50000.0;
 
 // Hands the named templates to the object's first Spawner, each built as an
 // inert copy that the spawner owns.
@@ -543,6 +548,20 @@ void AttachSpawns(GameObject* object, const ObjectSpec& o, SourceParser& parser,
     }
 }
 
+// A parallax layer's camera looks at its own region of world space, far from
+// the playfield; scenery placed among the level's blocks would never be seen.
+void CheckSceneryRegion(const ObjectSpec& o, SourceParser& parser) {
+    const Vec2d base = SceneryBaseOfLayer(o.layer);
+    if (base.x == 0.0 && base.y == 0.0) return;
+    if (std::fabs(o.x - base.x) < kSceneryReach && std::fabs(o.y - base.y) < kSceneryReach) return;
+    // A grid row places many objects from one line: one message is enough.
+    if (parser.LastErrorLine() == o.line) return;
+    char where[96];
+    std::snprintf(where, sizeof where, " sits outside its camera's region around (%.0f, %.0f) and is never seen",
+                  base.x, base.y);
+    parser.ErrorAt(o.line, std::string("an object on ") + EnumSpellingOf("Layer", EnumValue(o.layer)) + where);
+}
+
 }  // namespace
 
 bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector<SourceError>& errors) {
@@ -556,6 +575,7 @@ bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector
     for (const ObjectSpec& o : parser.Objects()) {
         if (!o.keys.empty() && o.host < 0) parser.ErrorAt(o.line, "keys need a host to 'follow'");
         if (o.host >= 0 && o.keys.size() < 2) parser.ErrorAt(o.line, "a path needs two keys or more");
+        CheckSceneryRegion(o, parser);
     }
     if (!errors.empty()) return false;
     std::vector<GameObject*> built;

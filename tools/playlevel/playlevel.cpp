@@ -16,6 +16,13 @@
 //                                               bad command line or file
 // --trace N prints the keyboard player's position every N frames; --watch
 // draws the replay and plays it at the real pace (otherwise nothing is drawn).
+//   playlevel --drive FILE                      for planners: replays FILE's
+//                                               changes, and after each frame
+//                                               prints the player's state and
+//                                               reads that frame's extra
+//                                               changes as one line from stdin
+//                                               ("+Right1 -Jump1", empty for
+//                                               none, "quit" to stop)
 
 #include <SDL.h>
 
@@ -26,6 +33,7 @@
 
 #include "ENUM_MACRO.h"
 #include "Recording.h"
+#include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "base/Input.h"
@@ -34,8 +42,10 @@
 #include "core/SystemHooks.h"
 #include "main/GameSubsystems.h"
 #include "objects/Object.h"
-#include "render/Draw.h"
+#include "physics/PhysicsComponent.h"
 #include "players/Player.h"
+#include "players/PlayerComponent.h"
+#include "render/Draw.h"
 
 namespace {
 
@@ -46,6 +56,7 @@ struct Options {
     std::string replay;
     int trace = 0;
     bool watch = false;  // a replay drawn and paced like real play
+    bool drive = false;  // the replay's input continues from stdin
 };
 
 // One of the four playable characters by its spelling, or None.
@@ -78,6 +89,9 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             o->record = argv[++i];
         } else if (a == "--replay" && hasValue) {
             o->replay = argv[++i];
+        } else if (a == "--drive" && hasValue) {
+            o->replay = argv[++i];
+            o->drive = true;
         } else if (a == "--watch") {
             o->watch = true;
         } else if (a == "--trace" && hasValue) {
@@ -105,6 +119,44 @@ void PrintPlayer(int frame) {
         std::printf("frame %d: player at (%.3f, %.3f)\n", frame, player->Position.x, player->Position.y);
     }
     std::fflush(stdout);
+}
+
+// One line of the drive protocol: the frame just run, the player's position
+// and velocity, whether it stands on the ground, its health, whether the
+// stage is cleared, its three egg flags, its note count and its token flag.
+void PrintDriveState(int frame) {
+    GameObject* player = GetObject(PlayerSlots[0].object);
+    if (player == nullptr) {
+        std::printf("state %d none\n", frame);
+    } else {
+        const auto* physics = GetComponentData<PhysicsData>(player, ComponentType::Physics);
+        const auto* common = GetComponentData<PlayerData>(player, ComponentType::Player);
+        const auto* health = GetComponentData<HealthData>(player, ComponentType::Health);
+        const PlayerSlot& slot = PlayerSlots[0];
+        int notes = 0;
+        for (int count : slot.notes) notes += count;
+        std::printf("state %d %.4f %.4f %.4f %.4f %d %.2f %d %d%d%d %d %d\n", frame, player->Position.x,
+                    player->Position.y, physics ? physics->Velocity.x : 0.0, physics ? physics->Velocity.y : 0.0,
+                    common && common->OnGround ? 1 : 0, health ? static_cast<double>(health->health) : 0.0,
+                    StageCleared ? 1 : 0, slot.eggs[0], slot.eggs[1], slot.eggs[2], notes, slot.token);
+    }
+    std::fflush(stdout);
+}
+
+// Reads one line of changes for `frame` from stdin into `extra` (which is
+// cleared first); false on "quit" or the end of the input.
+bool ReadDriveChanges(int frame, Recording* extra) {
+    extra->changes.clear();
+    char line[512];
+    if (std::fgets(line, sizeof line, stdin) == nullptr) return false;
+    if (std::strncmp(line, "quit", 4) == 0) return false;
+    for (char* word = std::strtok(line, " \t\r\n"); word != nullptr; word = std::strtok(nullptr, " \t\r\n")) {
+        if (word[0] != '+' && word[0] != '-') continue;
+        const int action = EnumIndexOf("InputActions", word + 1);
+        if (action < 0) continue;
+        extra->changes.push_back({frame, static_cast<InputActions>(action), word[0] == '+'});
+    }
+    return true;
 }
 
 void JoinKeyboardPlayer(CharacterID character) {
@@ -139,13 +191,20 @@ int Replay(const Options& options) {
     std::size_t next = 0;
     int result = 1;
     int frame = 0;
+    Recording extra;
     for (; frame < recording.frames; ++frame) {
         const std::uint32_t start = SDL_GetTicks();
         ApplyInputChanges(recording, frame, &next);
+        if (options.drive) {
+            if (!ReadDriveChanges(frame, &extra)) break;
+            std::size_t extraNext = 0;
+            ApplyInputChanges(extra, frame, &extraNext);
+        }
         if (!UpdateSystem()) break;
         const std::uint32_t spent = SDL_GetTicks() - start;
         if (options.watch && spent < 16) SDL_Delay(16 - spent);
         if (options.trace > 0 && frame % options.trace == 0) PrintPlayer(frame);
+        if (options.drive) PrintDriveState(frame);
         if (StageCleared) {
             std::printf("%s: stage cleared at frame %d (%.2f s)\n", recording.level.c_str(), frame,
                         frame * kRecordedFrameSeconds);
@@ -207,6 +266,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: playlevel LEVEL_NAME [Samson|Styx|Chromeo|Reznor] [--record FILE] [--trace N]\n"
                      "       playlevel --replay FILE [--trace N] [--watch]\n"
+                     "       playlevel --drive FILE\n"
                      "(levels/LEVEL_NAME.sav; run from the game folder)\n");
         return 2;
     }
