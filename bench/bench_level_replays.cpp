@@ -115,11 +115,13 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
         int clearedAt = -1;
         for (int frame = 0; frame < recording.frames; ++frame) {
             ApplyInputChanges(recording, frame, &next);
+            // Frames before the level is up are the splash, and the frame
+            // that loads the level is its load time (measured below).
+            const bool levelUp = CurrentGameState == GameState::Game;
             const auto begin = Clock::now();
             SwapMs.clear();
             if (!UpdateSystem()) break;
-            // Frames before the level is up are the splash and loading.
-            if (CurrentGameState == GameState::Game) {
+            if (levelUp && CurrentGameState == GameState::Game) {
                 workMs.push_back(MillisecondsSince(begin));
                 for (double ms : SwapMs) levelSwapMs.push_back(ms);
             }
