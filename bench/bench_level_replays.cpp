@@ -25,6 +25,7 @@
 #include "core/GameStateManager.h"
 #include "core/System.h"
 #include "core/SystemHooks.h"
+#include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "main/GameSubsystems.h"
 
@@ -106,6 +107,9 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
         SystemHooks().focusLost = [] {};
         SystemHooks().focusGained = [] {};
         GameStateCalls().swapWindow = TimedSwap;
+        // A run before this one in the process left its clear behind.
+        ResetVictoryBanner();
+        GamePaused = false;
         std::srand(recording.seed);
         StartLevelWithKeyboardPlayer(recording.level, recording.character);
 
