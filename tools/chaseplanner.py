@@ -1,40 +1,74 @@
 #!/usr/bin/env python3
-# Developer tool: writes Samson's recorded run through "Beat The Heat" by
-# planning it step by step against the real game. It dashes right in short
-# bursts to stay near the middle of the moving camera, takes a running jump
-# at each listed pit, dune and ledge, punches through the enemy stretches,
-# and replays the recording so far after every move (playlevel --replay
-# --trace 1) to read back where Samson really is. It stops when he dies or
-# the stage clears. Re-run it when player movement changes.
+# Developer tool: writes a character's recorded run through "Beat The Heat"
+# by planning it step by step against the real game. The character dashes
+# right in short bursts to stay near the middle of the moving camera, takes
+# a running jump at each listed pit, dune and ledge, attacks through the
+# enemy stretches, and replays the recording so far after every move
+# (playlevel --replay --trace 1) to read back where the character really is.
+# It stops when the character dies or the stage clears. Re-run it when
+# player movement changes.
 #
-# usage: chaseplanner.py PLAY_SCRIPT OUT.rec
+# usage: chaseplanner.py PLAY_SCRIPT OUT.rec [CHARACTER]
 #   PLAY_SCRIPT runs "playlevel --replay ARGS..." from the game folder with
 #   a fresh XDG_DATA_HOME and passes the arguments through.
+#   CHARACTER is Samson (the default), Styx, Chromeo or Reznor.
 import re
 import subprocess
 import sys
 
 PLAY = sys.argv[1]
 OUT = sys.argv[2]
+CHARACTER = sys.argv[3] if len(sys.argv) > 3 else 'Samson'
 
 CAMERA_START_FRAME = 128      # frame the camera path starts moving
 CAMERA_START_X = 8.0          # units
 CAMERA_SPEED = 3.0            # units per second
 FRAMES_PER_SECOND = 60
-RUN_PER_FRAME = 0.66          # units Samson covers per held frame at full run
-COAST = 1.25                  # units he slides on after Right is released
-JUMP_RUN_FRAMES = 26          # frames Right is held through a running jump
-JUMP_HOLD_FRAMES = 14         # frames Jump is held (a full-height jump)
 GOAL_X = 466.0
 
-# (take-off x, landing x) for every jump along the course.
-JUMPS = [(f, f + 17) for f in [30, 50, 84, 108, 124, 147, 170, 196, 218, 252, 332, 353, 392]]
-# Stretches of x where an enemy paces: punch while dashing through them.
-PUNCH = [(68, 90), (278, 302)]
+# How each character is played. Distances in units, times in frames.
+#   run:      units covered per held frame at full run
+#   coast:    units slid on after Right is released
+#   jump_run: frames Right is held through a running jump
+#   jump_hold: frames Jump is held (Styx's longer hold turns into a flutter
+#             that lifts her over the dunes and the pillar)
+#   reach:    how far past the take-off a jump lands
+#   attack:   whether to attack (Action) while dashing through enemy stretches
+#   about:    the recording's opening comment
+CHARACTERS = {
+    'Samson': dict(run=0.66, coast=1.25, jump_run=26, jump_hold=14, reach=17, attack=True,
+                   about="Samson keeps up with the chase: short dashes to stay near the middle of\n"
+                         "the view, and a running jump at every pit, dune, ledge and enemy."),
+    'Styx': dict(run=0.66, coast=1.25, jump_run=30, jump_hold=30, reach=17, attack=False,
+                 about="Styx keeps up with the chase: short dashes to stay near the middle of\n"
+                       "the view, and a running jump with a flutter at every pit, dune, ledge\n"
+                       "and enemy."),
+    'Chromeo': dict(run=0.66, coast=1.25, jump_run=24, jump_hold=14, reach=15, attack=True,
+                    about="Chromeo keeps up with the chase: short dashes to stay near the middle\n"
+                          "of the view, and a running jump at every pit, dune, ledge and enemy."),
+    'Reznor': dict(run=0.66, coast=1.25, jump_run=24, jump_hold=14, reach=15, attack=True,
+                   about="Reznor keeps up with the chase: short dashes to stay near the middle of\n"
+                         "the view, and a running jump at every pit, dune, ledge and enemy."),
+}
+if CHARACTER not in CHARACTERS:
+    sys.exit('unknown character %s (one of %s)' % (CHARACTER, ', '.join(CHARACTERS)))
+TUNING = CHARACTERS[CHARACTER]
 
-HEADER = ("# Samson keeps up with the chase: short dashes to stay near the middle of\n"
-          "# the view, and a running jump at every pit, dune, ledge and enemy.\n"
-          "level Beat The Heat\ncharacter Samson\nseed 7\nframes %d\n")
+# Take-off x for every jump along the course.
+TAKE_OFFS = [30, 50, 84, 108, 124, 147, 170, 196, 218, 252, 332, 353, 392]
+# (take-off x, landing x) for every jump.
+JUMPS = [(f, f + TUNING['reach']) for f in TAKE_OFFS]
+# When a jump leaves the character dead, pinned or falling, it is taken again
+# from where it was first due: (units later, frames more or less of Right).
+JUMP_VARIANTS = [(0, 0), (0, -8), (3, 0), (3, -8), (5, -12), (0, 6), (6, 0), (2, -14)]
+PROBE_FRAMES = 12         # frames of the trial dash after a jump
+PROBE_MIN_ADVANCE = 1.5   # units the trial dash must cover
+PIT_Y = -3.0              # a character centred below this is falling into a pit
+# Stretches of x where an enemy paces: attack while dashing through them.
+PUNCH = [(68, 90), (278, 302)] if TUNING['attack'] else []
+
+HEADER = ("".join("# %s\n" % line for line in TUNING['about'].split("\n")) +
+          "level Beat The Heat\ncharacter %s\nseed 7\nframes %%d\n" % CHARACTER)
 
 events = []
 
@@ -60,32 +94,60 @@ def replay_until(frame):
     return float(x), float(y), loads, 'stage cleared at' in trace
 
 
+def free_to_run_on(frame, x):
+    """Whether the character, alive at frame, can still run on to the right:
+    a trial dash that is not kept shows it neither pinned against a wall nor
+    dropping into a pit (the off-screen rule would burn it soon after)."""
+    trial = [(frame, '+Right1'), (frame + PROBE_FRAMES, '-Right1')]
+    events.extend(trial)
+    moved_x, moved_y, loads, _ = replay_until(frame + PROBE_FRAMES)
+    del events[-len(trial):]
+    return loads == 1 and moved_x - x >= PROBE_MIN_ADVANCE and moved_y > PIT_Y
+
+
 def main():
     frame = 40
     x, _, _, _ = replay_until(frame)
     next_jump = 0
+    variant = 0       # which of JUMP_VARIANTS the next jump tries
+    before_jump = None  # (frame, x, events kept) when the next jump was first due
     while frame < 9800:
         cam = camera_x(frame)
         if next_jump < len(JUMPS):
             take_off, landing = JUMPS[next_jump]
-            if x >= take_off - 1.0 and landing <= cam + 8:
+            later, run_change = JUMP_VARIANTS[variant]
+            take_off += later
+            landing += later
+            due = x >= take_off - 1.0 and landing <= cam + 8
+            if before_jump is None and x >= JUMPS[next_jump][0] - 1.0 and JUMPS[next_jump][1] <= cam + 8:
+                before_jump = (frame, x, len(events))
+            if due:
                 events.append((frame, '+Right1 +Jump1'))
-                events.append((frame + JUMP_HOLD_FRAMES, '-Jump1'))
-                events.append((frame + JUMP_RUN_FRAMES, '-Right1'))
+                events.append((frame + TUNING['jump_hold'], '-Jump1'))
+                events.append((frame + TUNING['jump_run'] + run_change, '-Right1'))
                 frame += 70
-                next_jump += 1
                 x, y, loads, _ = replay_until(frame)
-                print('jump', next_jump, frame, x, y, loads, file=sys.stderr)
+                print('jump', next_jump + 1, frame, x, y, loads, file=sys.stderr)
+                if (loads > 1 or not free_to_run_on(frame, x)) and variant + 1 < len(JUMP_VARIANTS):
+                    # Take the jump again from where it was first due, later or shorter.
+                    variant += 1
+                    frame, x, kept = before_jump
+                    del events[kept:]
+                    print('retry jump', next_jump + 1, 'as', JUMP_VARIANTS[variant], file=sys.stderr)
+                    continue
                 if loads > 1:
                     print('died', file=sys.stderr)
                     break
+                next_jump += 1
+                variant = 0
+                before_jump = None
                 continue
             target = min(cam + 2, take_off + 1.5)
         else:
             target = min(cam + 2, GOAL_X)
         gap = target - x
         if gap > 2.0:
-            held = max(1, round((gap - COAST) / RUN_PER_FRAME))
+            held = max(1, round((gap - TUNING['coast']) / TUNING['run']))
             events.append((frame, '+Right1'))
             events.append((frame + held, '-Right1'))
             if any(a <= x <= b for a, b in PUNCH):

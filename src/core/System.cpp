@@ -88,10 +88,8 @@ void SetVSync(bool on) {
 
 namespace {
 
-// A start that fails after the sound system came up releases it again, and
-// whatever of SDL it had brought up.
-bool FailStart(const char* message, int line) {
-    ReportError(message, "src\\System", line);
+// Closes the context and the window, then SDL, then the sound system.
+void CloseWindowAndSound() {
     if (GameGLContext != nullptr) {
         SDL_GL_DeleteContext(GameGLContext);
         GameGLContext = nullptr;
@@ -102,6 +100,13 @@ bool FailStart(const char* message, int line) {
     }
     SDL_Quit();
     SystemHooks().releaseSound();
+}
+
+// A start that fails after the sound system came up releases it again, and
+// whatever of SDL it had brought up.
+bool FailStart(const char* message, int line) {
+    ReportError(message, "src\\System", line);
+    CloseWindowAndSound();
     return false;
 }
 
@@ -213,14 +218,5 @@ void ShutdownSystem() {
     FlushQueuedQuads();
     if (GameGLContext != nullptr && VertexArray != 0) glDeleteVertexArrays(1, &VertexArray);
     VertexArray = 0;
-    if (GameGLContext != nullptr) {
-        SDL_GL_DeleteContext(GameGLContext);
-        GameGLContext = nullptr;
-    }
-    if (GameWindow != nullptr) {
-        SDL_DestroyWindow(GameWindow);
-        GameWindow = nullptr;
-    }
-    SDL_Quit();
-    SystemHooks().releaseSound();
+    CloseWindowAndSound();
 }
