@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +25,9 @@
 #include "core/GameStateManager.h"
 #include "core/System.h"
 #include "core/SystemHooks.h"
+#include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "main/GameSubsystems.h"
-#include "players/Player.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +38,52 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWindowWidth = 960;   // pixels
 constexpr int kWindowHeight = 720;  // pixels
 
+// A save folder of the run's own under /tmp, set as XDG_DATA_HOME while it
+// lives; the earlier value comes back and the folder goes afterwards.
+class FreshSaveFolder {
+public:
+    FreshSaveFolder() {
+        const char* previous = std::getenv("XDG_DATA_HOME");
+        hadPrevious_ = previous != nullptr;
+        if (hadPrevious_) previous_ = previous;
+        char pattern[] = "/tmp/quillfen-replay-bench-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) path_ = pattern;
+        if (!path_.empty()) setenv("XDG_DATA_HOME", path_.c_str(), 1);
+    }
+    ~FreshSaveFolder() {
+        if (hadPrevious_)
+            setenv("XDG_DATA_HOME", previous_.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    FreshSaveFolder(const FreshSaveFolder&) = delete;
+    FreshSaveFolder& operator=(const FreshSaveFolder&) = delete;
+
+private:
+    std::string path_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
 double MillisecondsSince(Clock::time_point begin) {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+// The buffer swap's share of each frame's work: on software GL the swap
+// waits for the rasteriser to finish the frame and copies it to the display.
+std::vector<double> SwapMs;
+void TimedSwap() {
+    const auto begin = Clock::now();
+    if (GameWindow != nullptr) SDL_GL_SwapWindow(GameWindow);
+    SwapMs.push_back(MillisecondsSince(begin));
+}
+
+double Percentile(std::vector<double> values, int percent) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * static_cast<std::size_t>(percent) / 100];
 }
 
 void BM_LevelReplay(benchmark::State& state, const std::string& path) {
@@ -49,6 +94,7 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
         return;
     }
     for (auto _ : state) {
+        const FreshSaveFolder saves;
         GameFrameClock.fixedDelta = kRecordedFrameSeconds;
         InstallGameSubsystems();
         if (!InitializeSystem()) {
@@ -60,29 +106,29 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
         OnWindowResized(kWindowWidth, kWindowHeight);
         SystemHooks().focusLost = [] {};
         SystemHooks().focusGained = [] {};
+        GameStateCalls().swapWindow = TimedSwap;
+        // A run before this one in the process left its clear behind.
+        ResetVictoryBanner();
+        GamePaused = false;
         std::srand(recording.seed);
-        ResetPlayerSlots();
-        PlayerSlots[0].character = recording.character;
-        PlayerSlots[0].device = kKeyboardDevice;
-        PlayerSlots[0].joined = true;
-        KeyboardJoined = true;
-        // As the play tool does: the first level's opening cutscene counts as
-        // seen, so the recorded frames meet the level itself.
-        LevelToLoad = recording.level;
-        CurrentLevelName = "Welcome!";
-        // The clear of the run before must not end this one at its first frame.
-        StageCleared = false;
-        RequestGameState(GameState::Game, 0.0f);
+        StartLevelWithKeyboardPlayer(recording.level, recording.character);
 
         std::vector<double> workMs;
+        std::vector<double> levelSwapMs;
         std::size_t next = 0;
         int clearedAt = -1;
         for (int frame = 0; frame < recording.frames; ++frame) {
             ApplyInputChanges(recording, frame, &next);
+            // Frames before the level is up are the splash, and the frame
+            // that loads the level is its load time (measured below).
+            const bool levelUp = CurrentGameState == GameState::Game;
             const auto begin = Clock::now();
+            SwapMs.clear();
             if (!UpdateSystem()) break;
-            // Frames before the level is up are the splash and loading.
-            if (CurrentGameState == GameState::Game) workMs.push_back(MillisecondsSince(begin));
+            if (levelUp && CurrentGameState == GameState::Game) {
+                workMs.push_back(MillisecondsSince(begin));
+                for (double ms : SwapMs) levelSwapMs.push_back(ms);
+            }
             if (StageCleared) {
                 clearedAt = frame;
                 break;
@@ -97,24 +143,28 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
             state.SkipWithError("the run did not clear its stage");
             return;
         }
-        std::sort(workMs.begin(), workMs.end());
         state.counters["frames"] = static_cast<double>(workMs.size());
         state.counters["cleared_at_frame"] = clearedAt;
-        state.counters["median_ms"] = workMs[workMs.size() / 2];
-        state.counters["p99_ms"] = workMs[workMs.size() * 99 / 100];
-        state.counters["worst_ms"] = workMs.back();
         state.counters["load_ms"] = loadMs;
+        state.counters["median_ms"] = Percentile(workMs, 50);
+        state.counters["p99_ms"] = Percentile(workMs, 99);
+        state.counters["max_ms"] = *std::max_element(workMs.begin(), workMs.end());
+        state.counters["swap_median_ms"] = Percentile(levelSwapMs, 50);
+        state.counters["swap_p99_ms"] = Percentile(levelSwapMs, 99);
     }
 }
 
 bool RegisterLevelReplays() {
     const char* folder = std::getenv("QUILLFEN_REPLAYS");
     const fs::path replays = folder != nullptr ? fs::path(folder) : fs::path("../../tests/replays/levels");
+    const char* only = std::getenv("QUILLFEN_REPLAY_LEVEL");
+    const std::string prefix = only != nullptr ? only : "";
     std::error_code ignored;
     std::vector<fs::path> runs;
     for (const auto& entry : fs::directory_iterator(replays, ignored)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > 11 && name.compare(name.size() - 11, 11, "-samson.rec") == 0) runs.push_back(entry.path());
+        if (name.size() > 11 && name.compare(name.size() - 11, 11, "-samson.rec") == 0 && name.starts_with(prefix))
+            runs.push_back(entry.path());
     }
     std::sort(runs.begin(), runs.end());
     for (const fs::path& run : runs) {

@@ -149,6 +149,8 @@ TEST_F(RenderBatchTest, LayeredTexturesPaintWhatTheSlotsOwnTexturesPaint) {
         CreateObject(cycle[i % 10], Layer::NormalLayerFront, 0, CollisionType::Rectangle, false, 0,
                      CollisionLayer::Not_Specified, -9.0 + 2.1 * (i % 9), -6.0 + 2.9 * (i / 9), 2.6, 2.6 + 0.3 * (i % 3),
                      1.0f, 1.0f - 0.02f * i, 1.0f, 0.9f, 0.3 * i);
+    // Layers are made where nothing is being drawn: at the next frame's start.
+    EXPECT_EQ(PreparedTextureLayerOf(Patterned[0]).array, 0u);
 
     ObjectQuadBatching = true;
     const Frame merged = DrawScene();
@@ -157,7 +159,7 @@ TEST_F(RenderBatchTest, LayeredTexturesPaintWhatTheSlotsOwnTexturesPaint) {
 
     EXPECT_EQ(CountDifferences(merged.scene, single.scene, "scene"), 0);
     EXPECT_EQ(CountDifferences(merged.window, single.window, "window"), 0);
-    const GLuint array = TextureLayerOf(Patterned[0]).array;
+    const GLuint array = PreparedTextureLayerOf(Patterned[0]).array;
     EXPECT_NE(array, 0u);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(TextureLayerOf(Patterned[i]).array, array) << "one array holds every 8 x 8 slot";

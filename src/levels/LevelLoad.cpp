@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/Camera.h"
+#include "render/TextureLayers.h"
 #include "ENUM_MACRO.h"
 #include "base/ErrorLog.h"
 #include "base/GameFlags.h"
@@ -132,4 +133,7 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
         CurrentLevelProgress.activeCheckpointId = checkpointId;
         SyncMainCameraToPath(GetObject(checkpointId));
     }
+    // The level's textures get their merged-draw layers now, with the load,
+    // rather than in the middle of its first frames.
+    PrepareTextureLayers();
 }

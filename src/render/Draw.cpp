@@ -12,6 +12,7 @@
 #include "render/Shader.h"
 #include "base/FrameClock.h"
 #include "render/Texture.h"
+#include "render/TextureLayers.h"
 
 GameObject ScreenQuad;
 GLuint SceneTexture = 0;
@@ -193,6 +194,7 @@ void ReleaseRenderer() {
 
 void UpdateAndDrawFrame() {
     FlushQueuedQuads();
+    PrepareTextureLayers();  // before anything of this frame is drawn
     if (Multisampling()) {
         glEnable(GL_MULTISAMPLE);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, MultisampleFramebuffer);

@@ -78,7 +78,7 @@ void EnsureIndexedQuads(ParticleBatchBuffers& buffers, std::uint32_t quads) {
 // it into the run's vertices.
 void AssignLayers(bool layered) {
     for (TextureRun& run : Pending.runs) {
-        run.layer = layered ? TextureLayerOf(run.texture) : TextureLayer{};
+        run.layer = layered ? PreparedTextureLayerOf(run.texture) : TextureLayer{};
         const std::size_t first = static_cast<std::size_t>(run.firstQuad) * 4u;
         const std::size_t end = first + static_cast<std::size_t>(run.quads) * 4u;
         for (std::size_t v = first; v < end; ++v) Pending.vertices[v].layer = run.layer.layer;

@@ -122,6 +122,7 @@ void LoadTexture(Texture slot) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    NoteTextureLoaded(slot);
 }
 
 void EnsureTextureLoaded(Texture slot) {

@@ -35,6 +35,7 @@ struct SlotLayer {
 
 std::vector<SizeGroup> Groups;
 SlotLayer SlotLayers[TextureTableSize];
+std::vector<Texture> LoadedSinceLastPreparation;
 GLuint BoundArray = 0;
 bool BoundArrayKnown = false;
 
@@ -93,27 +94,44 @@ int GroupOfSize(GLsizei width, GLsizei height) {
     return static_cast<int>(Groups.size() - 1);
 }
 
-// Copies the slot's image into a fresh layer of its size's array.
-SlotLayer MakeLayer(Texture slot) {
-    SlotLayer none{true, -1, 0};
+// The size group a slot's image belongs to, -1 for none (no image, or too
+// large for a layer). Leaves the slot's texture bound to GL_TEXTURE_2D.
+int GroupOfSlot(Texture slot) {
     GLint width = 0;
     GLint height = 0;
     BindTexture2D(TextureName(slot));
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    if (width <= 0 || height <= 0 || width * height > MaxLayerPixels) return none;
+    if (width <= 0 || height <= 0 || width * height > MaxLayerPixels) return -1;
+    return GroupOfSize(width, height);
+}
 
-    const int index = GroupOfSize(width, height);
-    SizeGroup& group = Groups[static_cast<std::size_t>(index)];
-    if (group.full) return none;
-    if (group.count == group.capacity) {
-        const GLsizei capacity = std::min(MaxLayers(), group.capacity == 0 ? FirstCapacity : group.capacity * 2);
-        if (capacity <= group.count || !Reallocate(group, capacity)) {
-            group.full = true;
-            return none;
-        }
+// Grows the group's array to hold `layers` in all, doubling from its
+// present room. False when it is full or cannot grow that far.
+bool MakeRoom(SizeGroup& group, GLsizei layers) {
+    if (group.full) return false;
+    if (layers <= group.capacity) return true;
+    GLsizei capacity = group.capacity == 0 ? FirstCapacity : group.capacity;
+    while (capacity < layers) capacity *= 2;
+    capacity = std::min(MaxLayers(), capacity);
+    if (capacity <= group.count || !Reallocate(group, capacity)) {
+        group.full = true;
+        return false;
     }
-    // The slot's texture is still bound to GL_TEXTURE_2D: growing binds arrays only.
+    return true;
+}
+
+// Copies the slot's image into a fresh layer of its size's array.
+SlotLayer MakeLayer(Texture slot) {
+    SlotLayer none{true, -1, 0};
+    const int index = GroupOfSlot(slot);
+    if (index < 0) return none;
+    SizeGroup& group = Groups[static_cast<std::size_t>(index)];
+    if (!MakeRoom(group, group.count + 1)) return none;
+    const GLsizei width = group.width;
+    const GLsizei height = group.height;
+    // Growing binds arrays only, so the slot's texture is bound again here.
+    BindTexture2D(TextureName(slot));
     std::vector<std::uint8_t> pixels(LayerBytes(group));
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     BindTextureArray(group.array);
@@ -132,6 +150,36 @@ TextureLayer TextureLayerOf(Texture slot) {
     if (!entry.known) entry = MakeLayer(slot);
     if (entry.group < 0) return TextureLayer{};
     return TextureLayer{Groups[static_cast<std::size_t>(entry.group)].array, static_cast<float>(entry.layer)};
+}
+
+TextureLayer PreparedTextureLayerOf(Texture slot) {
+    const int index = EnumValue(slot);
+    if (index < 0 || index >= TextureTableSize) return TextureLayer{};
+    const SlotLayer& entry = SlotLayers[index];
+    if (!entry.known || entry.group < 0) return TextureLayer{};
+    return TextureLayer{Groups[static_cast<std::size_t>(entry.group)].array, static_cast<float>(entry.layer)};
+}
+
+void NoteTextureLoaded(Texture slot) { LoadedSinceLastPreparation.push_back(slot); }
+
+void PrepareTextureLayers() {
+    if (LoadedSinceLastPreparation.empty()) return;
+    FlushQueuedQuads();
+    std::vector<Texture> slots;
+    slots.swap(LoadedSinceLastPreparation);
+    // First the room every size needs, so that each array is copied over at most once.
+    std::vector<GLsizei> wanted;
+    for (Texture slot : slots) {
+        const int index = EnumValue(slot);
+        if (index < 0 || index >= TextureTableSize || !IsTextureLoaded(slot) || SlotLayers[index].known) continue;
+        const int group = GroupOfSlot(slot);
+        if (group < 0) continue;
+        if (wanted.size() < Groups.size()) wanted.resize(Groups.size(), 0);
+        wanted[static_cast<std::size_t>(group)] += 1;
+    }
+    for (std::size_t g = 0; g < wanted.size(); ++g)
+        if (wanted[g] > 0) MakeRoom(Groups[g], Groups[g].count + wanted[g]);
+    for (Texture slot : slots) TextureLayerOf(slot);
 }
 
 void BindTextureArray(GLuint name) {
@@ -153,6 +201,7 @@ void DeleteTextureLayers() {
 
 void ForgetTextureLayers() {
     Groups.clear();
+    LoadedSinceLastPreparation.clear();
     for (SlotLayer& entry : SlotLayers) entry = SlotLayer{};
     BoundArrayKnown = false;
 }

@@ -22,6 +22,20 @@ struct TextureLayer {
 // pixels get none.
 TextureLayer TextureLayerOf(Texture slot);
 
+// Merged draws ask here instead: the slot's layer if it was made already,
+// none otherwise (the run is then drawn from the slot's own texture, which
+// paints the same). Making a layer writes into an array that the frame's
+// earlier draws may still be reading, and a software GL driver then finishes
+// every draw queued so far before it copies; so layers are made only where
+// nothing is queued, by PrepareTextureLayers.
+TextureLayer PreparedTextureLayerOf(Texture slot);
+// Slots loaded since the last preparation get their layers, in load order,
+// each size's array grown at most once for all of them. The level loader
+// calls this once the level's objects are made, and the frame pass before it
+// draws anything, for slots first loaded during the frame before.
+void NoteTextureLoaded(Texture slot);
+void PrepareTextureLayers();
+
 // Binds an array to GL_TEXTURE_2D_ARRAY on unit 0, skipping a repeat.
 void BindTextureArray(GLuint name);
 void ForgetBoundTextureArray();

@@ -358,10 +358,12 @@ void DrawBackground(const Pen& pen, const Piece& p) {
         return;
     }
     if (prefix == "OctopusGarden") {
-        if (sky)
-            for (int i = 0; i < 6; ++i)
-                Paint(pen, Polygon({{i * 18.0f, 0}, {i * 18.0f + 6, 0}, {i * 18.0f + 14, h}, {i * 18.0f + 4, h}}),
-                      Flat(WithAlpha(ink::White, 0.06f)));
+        // The second backdrop is the deep the pools fade to: opaque like the
+        // sky, darker, with fainter light from above.
+        if (!sky) PaintGradient(pen, Darker(w.skyTop, 0.55f), Darker(w.skyBottom, 0.45f));
+        for (int i = 0; i < 6; ++i)
+            Paint(pen, Polygon({{i * 18.0f, 0}, {i * 18.0f + 6, 0}, {i * 18.0f + 14, h}, {i * 18.0f + 4, h}}),
+                  Flat(WithAlpha(ink::White, sky ? 0.06f : 0.03f)));
         const Color rock = sky ? Mix(w.skyBottom, Hex(0x0a2a4a), 0.4f) : Mix(w.ground, w.skyTop, 0.3f);
         for (int i = 0; i < 5; ++i)
             PaintWrapped(pen, Ellipse({i * 20.0f + 10, h * (sky ? 0.95f : 0.9f)}, 14, h * (sky ? 0.18f : 0.28f)), Flat(rock));

@@ -5,6 +5,8 @@
 
 #include "ENUM_MACRO.h"
 #include "base/Input.h"
+#include "core/GameStateManager.h"
+#include "players/Player.h"
 
 namespace {
 
@@ -124,4 +126,15 @@ void RecordInputChanges(int frame, bool held[], Recording* recording) {
         held[a] = KeyboardInput.held[a];
         recording->changes.push_back({frame, static_cast<InputActions>(a), held[a]});
     }
+}
+
+void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID character) {
+    ResetPlayerSlots();
+    PlayerSlots[0].character = character;
+    PlayerSlots[0].device = kKeyboardDevice;
+    PlayerSlots[0].joined = true;
+    KeyboardJoined = true;
+    LevelToLoad = level;
+    CurrentLevelName = "Welcome!";
+    RequestGameState(GameState::Game, 0.0f);
 }

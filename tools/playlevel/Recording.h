@@ -41,6 +41,10 @@ bool WriteRecording(const std::string& path, const Recording& recording);
 // event pump does for real keys; next is the index of the first change not
 // yet applied and moves past the ones it applies.
 void ApplyInputChanges(const Recording& recording, int frame, std::size_t* next);
+// Joins the keyboard player alone as `character` and asks for the Game state
+// on `level`. The first level's opening cutscene counts as seen (as when the
+// Game state comes back from it), so the level itself is what gets played.
+void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID character);
 // Appends the keyboard's held actions that differ from `held` (the state of
 // the frame before) as changes of `frame`, and updates `held`.
 void RecordInputChanges(int frame, bool held[], Recording* recording);

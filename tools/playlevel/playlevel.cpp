@@ -71,15 +71,6 @@ CharacterID PlayableCharacterNamed(const char* name) {
     }
 }
 
-// Asks for the Game state on the level. The first level's opening cutscene
-// counts as seen (as when the Game state comes back from it), so the level
-// itself is what gets played.
-void StartLevel(const std::string& level) {
-    LevelToLoad = level;
-    CurrentLevelName = "Welcome!";
-    RequestGameState(GameState::Game, 0.0f);
-}
-
 bool ParseOptions(int argc, char** argv, Options* o) {
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -159,14 +150,6 @@ bool ReadDriveChanges(int frame, Recording* extra) {
     return true;
 }
 
-void JoinKeyboardPlayer(CharacterID character) {
-    ResetPlayerSlots();
-    PlayerSlots[0].character = character;
-    PlayerSlots[0].device = kKeyboardDevice;
-    PlayerSlots[0].joined = true;
-    KeyboardJoined = true;
-}
-
 int Replay(const Options& options) {
     Recording recording;
     std::string error;
@@ -186,8 +169,7 @@ int Replay(const Options& options) {
     SystemHooks().focusLost = [] {};
     SystemHooks().focusGained = [] {};
     std::srand(recording.seed);
-    JoinKeyboardPlayer(recording.character);
-    StartLevel(recording.level);
+    StartLevelWithKeyboardPlayer(recording.level, recording.character);
     std::size_t next = 0;
     int result = 1;
     int frame = 0;
@@ -229,8 +211,7 @@ int Play(const Options& options) {
     recording.level = options.level;
     recording.character = options.character;
     if (recordingRun) std::srand(recording.seed);
-    JoinKeyboardPlayer(options.character);
-    StartLevel(options.level);
+    StartLevelWithKeyboardPlayer(options.level, options.character);
     bool held[InputActionCount] = {};
     int frame = 0;
     int clearedAt = -1;
