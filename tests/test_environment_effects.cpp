@@ -148,6 +148,34 @@ TEST_F(EnvironmentEffectTest, WaterFadesTheBackdropOverAndSwitchesTheMusicOnce) 
     EXPECT_EQ(switchedTo.back(), music::Plastic_Beach);
 }
 
+// A player who dives through a zone in a few frames leaves the fade to carry
+// on by itself, once a frame, until the level goes or the game pauses.
+TEST_F(EnvironmentEffectTest, AFadeBegunInAZoneFinishesAfterThePlayerLeaves) {
+    GameObject* player = Player(0);
+    GameObject* backdrop = MakeObject(0, 0, 100, 100, Layer::Background3, Texture::PlasticBeach_Background1);
+    GameObject* water = Zone(EnvironmentEffectType::WaterPhysics);
+    for (int frame = 0; frame < 10; ++frame) {
+        ContinueBackgroundFade();  // the zone stepped it: no second step
+        ApplyEnvironmentEffect(water, player);
+    }
+    EXPECT_NEAR(backdrop->Color.a, 1.0f - 10 * FrameDelta, 0.01f);
+    GamePaused = true;
+    for (int frame = 0; frame < 100; ++frame) ContinueBackgroundFade();
+    GamePaused = false;
+    EXPECT_NEAR(backdrop->Color.a, 1.0f - 10 * FrameDelta, 0.01f);
+    for (int frame = 0; frame < 200; ++frame) ContinueBackgroundFade();
+    EXPECT_EQ(backdrop->TextureSlot, Texture::OctopusGarden_Background2);
+    EXPECT_EQ(backdrop->Color.a, 1.0f);
+    EXPECT_EQ(switchedTo, std::vector<music>{music::Octopus_Garden});
+
+    // A new level's backdrop is left alone.
+    ApplyEnvironmentEffect(Zone(EnvironmentEffectType::AirPhysics), player);
+    ForgetBackgroundFade();
+    const float left = backdrop->Color.a;
+    for (int frame = 0; frame < 100; ++frame) ContinueBackgroundFade();
+    EXPECT_EQ(backdrop->Color.a, left);
+}
+
 TEST_F(EnvironmentEffectTest, JetStreamGathersOnlyTheHealthyPlayers) {
     GameObject* inside = Player(0);
     GameObject* healthy = Player(1);

@@ -4,6 +4,7 @@
 #include "objects/Component.h"
 #include "render/Draw.h"
 #include "core/GameStateManager.h"
+#include "physics/EnvironmentEffectComponent.h"
 #include "physics/KeyFrameComponent.h"
 #include "persistence/LevelInfoIO.h"
 #include "objects/Object.h"
@@ -38,6 +39,7 @@ void GamePlayUpdate() {
     JoinPlayers();
     UpdateOffscreenWarning();
     SpeedUpChaseMusic();
+    ContinueBackgroundFade();
 }
 
 // Leaving a level forgets its active checkpoint.

@@ -207,6 +207,7 @@ void InstallLevelObjectCalls() {
     EnvironmentEffectCalls.gatherPlayersAt = GatherPlayersAt;
     EnvironmentEffectCalls.switchMusic = StartLevelMusic;
     EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
+    AddReleaseListener(ForgetBackgroundFade);
     LevelLoadCalls.createPauseMenu = CreatePauseMenu;
     AddReleaseListener(ForgetScreenObjects);
     SystemHooks().focusLost = PauseOnFocusLost;

@@ -4,6 +4,7 @@
 
 #include "base/ErrorLog.h"
 #include "base/FrameClock.h"
+#include "base/GameFlags.h"
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
@@ -45,24 +46,46 @@ void SwitchGravity(GameObject* player, double from, double to) {
     if (gravity != nullptr && gravity->Value.y == from) gravity->Value.y = to;
 }
 
-// The rearmost layer cross-fades to the zone's backdrop: objects already
-// showing it fade in, the others fade out and then take it on.
-void FadeBackgroundTo(Texture backdrop, Color4f arrival, music track) {
+// The cross-fade the last water or air zone started. A player who crosses a
+// zone in a few frames would otherwise leave the backdrop half faded, which
+// shows the clear colour, so the fade carries on without them.
+struct BackgroundFade {
+    bool running = false;
+    bool steppedThisFrame = false;
+    Texture backdrop = Texture::BoundingBoxRectangle;
+    Color4f arrival{};
+    music track = music::None;
+};
+BackgroundFade PendingFade;
+
+// One step of the rearmost layer's cross-fade: objects already showing the
+// backdrop fade in, the others fade out and then take it on. True once every
+// object shows the backdrop fully.
+bool StepBackgroundFade(const BackgroundFade& fade) {
     const double step = FrameDelta * kBackgroundFadePerSecond;
+    bool done = true;
     for (GameObject* object : LayerPools[LayerCount - 1]) {
         if (object->PoolIndex == -1) continue;
-        if (object->TextureSlot == backdrop) {
+        if (object->TextureSlot == fade.backdrop) {
             object->Color.a = static_cast<float>(std::fmin(1.0, object->Color.a + step));
+            done = done && object->Color.a >= 1.0f;
             continue;
         }
+        done = false;
         object->Color.a = static_cast<float>(object->Color.a - step);
         if (object->Color.a < 0.0f) {
-            object->TextureSlot = backdrop;
-            object->Color = arrival;
+            object->TextureSlot = fade.backdrop;
+            object->Color = fade.arrival;
             object->Moved = true;
-            EnvironmentEffectCalls.switchMusic(track);
+            EnvironmentEffectCalls.switchMusic(fade.track);
         }
     }
+    return done;
+}
+
+void FadeBackgroundTo(Texture backdrop, Color4f arrival, music track) {
+    PendingFade = {true, true, backdrop, arrival, track};
+    if (StepBackgroundFade(PendingFade)) PendingFade.running = false;
 }
 
 }  // namespace
@@ -70,6 +93,17 @@ void FadeBackgroundTo(Texture backdrop, Color4f arrival, music track) {
 EnvironmentEffectCallTable EnvironmentEffectCalls = kDefaultCalls;
 
 void ResetEnvironmentEffectCalls() { EnvironmentEffectCalls = kDefaultCalls; }
+
+void ContinueBackgroundFade() {
+    if (!PendingFade.running || GamePaused) return;
+    if (PendingFade.steppedThisFrame) {
+        PendingFade.steppedThisFrame = false;
+        return;
+    }
+    if (StepBackgroundFade(PendingFade)) PendingFade.running = false;
+}
+
+void ForgetBackgroundFade() { PendingFade = BackgroundFade{}; }
 
 void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, GameObject* player) {
     switch (effect.EffectType) {

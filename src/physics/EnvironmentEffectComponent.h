@@ -42,6 +42,11 @@ void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, 
 // ApplyEffect with the object's first EnvironmentEffect; nothing without one.
 void ApplyEnvironmentEffect(GameObject* effectObject, GameObject* player);
 bool IsJetStream(const GameObject* object);
+// Once a frame: carries on the backdrop cross-fade a water or air zone began,
+// on frames when no player inside a zone stepped it (not while paused).
+void ContinueBackgroundFade();
+// A level's release drops its fade.
+void ForgetBackgroundFade();
 
 bool ConstructEnvironmentEffect(ComponentRecord& record);
 void DestroyEnvironmentEffect(ComponentRecord& record);
