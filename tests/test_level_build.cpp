@@ -15,6 +15,7 @@
 #include "levels/LevelLoad.h"
 #include "levels/LevelWrite.h"
 #include "physics/KeyFrameComponent.h"
+#include "physics/Keyframe.h"
 #include "physics/PhysicsComponent.h"
 #include "base/SaveFolders.h"
 #include "WorldFixture.h"
@@ -194,6 +195,15 @@ end
     EXPECT_FLOAT_EQ(third.Color.a, 0.5f);
     EXPECT_EQ(third.TextureSlot, Texture::SamsonJump);
     EXPECT_EQ(third.Rotation, 1.0);
+    // Every key carries the object's own components, so the object keeps its
+    // animation when a key becomes current.
+    for (const Keyframe& key : path->Keyframes) {
+        EXPECT_NE(FindComponent(key.Object.get(), ComponentType::FramesChanger), nullptr);
+        EXPECT_EQ(FindComponent(key.Object.get(), ComponentType::KeyframedMovement), nullptr);
+    }
+    ApplyKeyframeComponents(GetObject(8), path->Keyframes[1].Object.get());
+    EXPECT_NE(FindComponent(GetObject(8), ComponentType::FramesChanger), nullptr);
+    EXPECT_NE(FindComponent(GetObject(8), ComponentType::KeyframedMovement), nullptr);
 }
 
 TEST_F(LevelBuildTest, MistakesAreReportedWithTheirLine) {

@@ -482,6 +482,20 @@ ComponentSpec MovementOf(const ObjectSpec& o) {
     return c;
 }
 
+// A key is a snapshot of the whole object, and the object takes the key's
+// components when the key becomes current: each key gets copies of the
+// object's own, so a keyframed zone or hazard keeps working along its path.
+void GiveKeysTheComponents(GameObject* object) {
+    auto* movement = GetComponentData<KeyframedMovementData>(object, ComponentType::KeyframedMovement);
+    if (movement == nullptr) return;
+    for (Keyframe& key : movement->Keyframes) {
+        for (const ComponentRecord& from : object->Components) {
+            if (from.type == ComponentType::KeyframedMovement || from.type == ComponentType::KeyframedHost) continue;
+            if (ComponentRecord* to = AddComponent(key.Object.get(), from.type)) CopyComponent(*to, from, -1, -1);
+        }
+    }
+}
+
 // A follower joins its host's list, so a loop restarts it with the others.
 void JoinHost(const ObjectSpec& o, SourceParser& parser) {
     auto* host = GetComponentData<KeyframedHostData>(GetObject(o.host), ComponentType::KeyframedHost);
@@ -508,7 +522,10 @@ GameObject* BuildObject(const ObjectSpec& o, SourceParser& parser, bool useId = 
     object->Ghost = o.ghost;
     object->Networked = o.networked;
     for (const ComponentSpec& c : o.components) BuildComponent(object, c, parser);
-    if (!o.keys.empty()) BuildComponent(object, MovementOf(o), parser);
+    if (!o.keys.empty()) {
+        BuildComponent(object, MovementOf(o), parser);
+        GiveKeysTheComponents(object);
+    }
     return object;
 }
 
