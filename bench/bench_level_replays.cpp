@@ -24,8 +24,6 @@
 #include "base/Input.h"
 #include "core/GameStateManager.h"
 #include "core/System.h"
-#include "core/SystemHooks.h"
-#include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
 #include "main/GameSubsystems.h"
 
@@ -104,14 +102,8 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
         SetFullscreen(false);
         SDL_SetWindowSize(GameWindow, kWindowWidth, kWindowHeight);
         OnWindowResized(kWindowWidth, kWindowHeight);
-        SystemHooks().focusLost = [] {};
-        SystemHooks().focusGained = [] {};
         GameStateCalls().swapWindow = TimedSwap;
-        // A run before this one in the process left its clear behind.
-        ResetVictoryBanner();
-        GamePaused = false;
-        std::srand(recording.seed);
-        StartLevelWithKeyboardPlayer(recording.level, recording.character);
+        StartReplayedRun(recording);
 
         std::vector<double> workMs;
         std::vector<double> levelSwapMs;

@@ -47,6 +47,18 @@ std::array<int, LayerCount> LayerCamera = [] {
     return none;
 }();
 
+// The camera that draws a layer: none for the screen-fixed layers, a
+// parallax camera for the foreground and background layers, the main camera
+// for HudLast and the world layers.
+int CameraIndexOfLayer(Layer layer) {
+    if (layer <= Layer::Hud5) return NoCamera;
+    if (layer >= Layer::Foreground1 && layer <= Layer::Foreground3)
+        return EnumValue(CameraLayer::Foreground1) + (EnumValue(layer) - EnumValue(Layer::Foreground1));
+    if (layer >= Layer::Background1 && layer <= Layer::Background3)
+        return EnumValue(CameraLayer::Background1) + (EnumValue(layer) - EnumValue(Layer::Background1));
+    return EnumValue(CameraLayer::MainCamera);
+}
+
 int NoPlayer(int) { return -1; }
 bool NeverActive(const GameObject*) { return false; }
 
@@ -241,15 +253,7 @@ CameraCallTable CameraCalls = {NoPlayer, NeverActive, PlaceNodeOnPath};
 void ResetCameraCalls() { CameraCalls = CameraCallTable{NoPlayer, NeverActive, PlaceNodeOnPath}; }
 
 void SetupCameras(CameraType type, OffscreenHandlingType offscreenHandling, bool smooth) {
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        const Layer l = static_cast<Layer>(layer);
-        if (l <= Layer::Hud5) LayerCamera[layer] = NoCamera;
-        else if (l >= Layer::Foreground1 && l <= Layer::Foreground3)
-            LayerCamera[layer] = EnumValue(CameraLayer::Foreground1) + (layer - EnumValue(Layer::Foreground1));
-        else if (l >= Layer::Background1 && l <= Layer::Background3)
-            LayerCamera[layer] = EnumValue(CameraLayer::Background1) + (layer - EnumValue(Layer::Background1));
-        else LayerCamera[layer] = EnumValue(CameraLayer::MainCamera);  // HudLast and the world layers
-    }
+    for (int layer = 0; layer < LayerCount; ++layer) LayerCamera[layer] = CameraIndexOfLayer(static_cast<Layer>(layer));
     for (int i = 0; i < CameraCount; ++i) {
         const bool main = i == EnumValue(CameraLayer::MainCamera);
         InitCamera(Cameras[i], i, main ? type : CameraType::ParalaxScrolling,
@@ -322,13 +326,9 @@ Camera* CameraOfLayer(Layer layer) {
 }
 
 Vec2d SceneryBaseOfLayer(Layer layer) {
-    CameraLayer camera = CameraLayer::MainCamera;
-    if (layer >= Layer::Foreground1 && layer <= Layer::Foreground3)
-        camera = static_cast<CameraLayer>(EnumValue(CameraLayer::Foreground1) + EnumValue(layer) - EnumValue(Layer::Foreground1));
-    else if (layer >= Layer::Background1 && layer <= Layer::Background3)
-        camera = static_cast<CameraLayer>(EnumValue(CameraLayer::Background1) + EnumValue(layer) - EnumValue(Layer::Background1));
+    const int camera = CameraIndexOfLayer(layer);
     for (const ParallaxSetup& p : Parallax) {
-        if (p.camera == camera) return {p.base, p.base};
+        if (EnumValue(p.camera) == camera) return {p.base, p.base};
     }
     return {0.0, 0.0};
 }

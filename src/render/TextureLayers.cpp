@@ -148,8 +148,7 @@ TextureLayer TextureLayerOf(Texture slot) {
     if (index < 0 || index >= TextureTableSize || !IsTextureLoaded(slot)) return TextureLayer{};
     SlotLayer& entry = SlotLayers[index];
     if (!entry.known) entry = MakeLayer(slot);
-    if (entry.group < 0) return TextureLayer{};
-    return TextureLayer{Groups[static_cast<std::size_t>(entry.group)].array, static_cast<float>(entry.layer)};
+    return PreparedTextureLayerOf(slot);
 }
 
 TextureLayer PreparedTextureLayerOf(Texture slot) {

@@ -29,11 +29,13 @@ TextureLayer TextureLayerOf(Texture slot);
 // every draw queued so far before it copies; so layers are made only where
 // nothing is queued, by PrepareTextureLayers.
 TextureLayer PreparedTextureLayerOf(Texture slot);
+// The texture loader tells of each slot it loads; the next preparation
+// gives it its layer.
+void NoteTextureLoaded(Texture slot);
 // Slots loaded since the last preparation get their layers, in load order,
 // each size's array grown at most once for all of them. The level loader
 // calls this once the level's objects are made, and the frame pass before it
 // draws anything, for slots first loaded during the frame before.
-void NoteTextureLoaded(Texture slot);
 void PrepareTextureLayers();
 
 // Binds an array to GL_TEXTURE_2D_ARRAY on unit 0, skipping a repeat.

@@ -1,11 +1,15 @@
 #include "Recording.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "ENUM_MACRO.h"
+#include "base/GameFlags.h"
 #include "base/Input.h"
 #include "core/GameStateManager.h"
+#include "core/SystemHooks.h"
+#include "frontend/VictoryBanner.h"
 #include "players/Player.h"
 
 namespace {
@@ -137,4 +141,15 @@ void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID characte
     LevelToLoad = level;
     CurrentLevelName = "Welcome!";
     RequestGameState(GameState::Game, 0.0f);
+}
+
+void StartReplayedRun(const Recording& recording) {
+    // Other windows on the display must not pause a replay.
+    SystemHooks().focusLost = [] {};
+    SystemHooks().focusGained = [] {};
+    // A run before this one in the same process leaves its clear behind.
+    ResetVictoryBanner();
+    GamePaused = false;
+    std::srand(recording.seed);
+    StartLevelWithKeyboardPlayer(recording.level, recording.character);
 }

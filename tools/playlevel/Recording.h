@@ -45,6 +45,10 @@ void ApplyInputChanges(const Recording& recording, int frame, std::size_t* next)
 // on `level`. The first level's opening cutscene counts as seen (as when the
 // Game state comes back from it), so the level itself is what gets played.
 void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID character);
+// The start of a replayed run, once the game is up: focus changes ignored,
+// any earlier run's clear and pause dropped, the generator seeded with the
+// recording's seed, then the level started as above.
+void StartReplayedRun(const Recording& recording);
 // Appends the keyboard's held actions that differ from `held` (the state of
 // the frame before) as changes of `frame`, and updates `held`.
 void RecordInputChanges(int frame, bool held[], Recording* recording);

@@ -39,7 +39,6 @@
 #include "base/Input.h"
 #include "core/GameStateManager.h"
 #include "core/System.h"
-#include "core/SystemHooks.h"
 #include "main/GameSubsystems.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
@@ -165,11 +164,7 @@ int Replay(const Options& options) {
         RasterizingFrames = false;
         GameStateCalls().swapWindow = [] {};
     }
-    // Other windows on the display must not pause a replay.
-    SystemHooks().focusLost = [] {};
-    SystemHooks().focusGained = [] {};
-    std::srand(recording.seed);
-    StartLevelWithKeyboardPlayer(recording.level, recording.character);
+    StartReplayedRun(recording);
     std::size_t next = 0;
     int result = 1;
     int frame = 0;
