@@ -15,7 +15,8 @@ fi
 
 seconds="${FUZZ_SECONDS:-60}"
 build=build-fuzz
-jobs="$(nproc 2>/dev/null || echo 2)"
+# QUILLFEN_JOBS caps the parallel jobs (several builds on one machine).
+jobs="${QUILLFEN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 instrument="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
 
 mkdir -p "$build"

@@ -23,7 +23,8 @@ fi
 
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
-jobs="$(nproc 2>/dev/null || echo 2)"
+# QUILLFEN_JOBS caps the parallel jobs (several builds on one machine).
+jobs="${QUILLFEN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFEN_WERROR="$werror" > build-configure.log 2>&1 \
   || { cat build-configure.log; exit 1; }
