@@ -7,8 +7,8 @@
 
 #include "../tests/test_player_frame.h"
 #include "ai/HealthComponent.h"
-#include "enemies/BreakableComponent.h"
-#include "enemies/Collectables.h"
+#include "levelobjects/BreakableComponent.h"
+#include "levelobjects/Collectables.h"
 #include "main/GameSubsystems.h"
 #include "physics/EnvironmentEffectComponent.h"
 #include "render/OverlayTextureComponent.h"

@@ -9,7 +9,7 @@ import os
 import subprocess
 import sys
 
-LAYERS = ["base", "objects", "physics", "render", "audio", "persistence", "ai", "players", "enemies",
+LAYERS = ["base", "objects", "physics", "render", "audio", "persistence", "ai", "players", "levelobjects", "enemies",
           "components", "levels", "core", "frontend", "main"]
 
 

@@ -7,7 +7,7 @@
 
 #include "ai/HealthComponent.h"
 #include "core/GameStateManager.h"
-#include "enemies/BreakableComponent.h"
+#include "levelobjects/BreakableComponent.h"
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
 #include "main/GameSubsystems.h"

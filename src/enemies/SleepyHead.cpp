@@ -8,7 +8,7 @@
 #include "base/FrameClock.h"
 #include "audio/SoundComponent.h"
 #include "enemies/SleepyHeadComponent.h"
-#include "enemies/SpawnerComponent.h"
+#include "levelobjects/SpawnerComponent.h"
 #include "objects/Object.h"
 #include "physics/CollisionBoxComponent.h"
 #include "physics/PhysicsComponent.h"

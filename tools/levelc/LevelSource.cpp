@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "ENUM_MACRO.h"
-#include "enemies/SpawnerComponent.h"
+#include "levelobjects/SpawnerComponent.h"
 #include "levels/LevelWrite.h"
 #include "objects/Component.h"
 #include "objects/Object.h"

@@ -1,4 +1,4 @@
-#include "enemies/PumpBalloon.h"
+#include "levelobjects/PumpBalloon.h"
 
 #include <cmath>
 
@@ -6,8 +6,8 @@
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
 #include "base/GameRandom.h"
-#include "enemies/Collectables.h"
-#include "enemies/PumpBalloonComponent.h"
+#include "levelobjects/Collectables.h"
+#include "levelobjects/PumpBalloonComponent.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
 #include "players/Player.h"

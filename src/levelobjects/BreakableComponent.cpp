@@ -1,13 +1,13 @@
-#include "enemies/BreakableComponent.h"
+#include "levelobjects/BreakableComponent.h"
 
 #include <algorithm>
 
-#include "enemies/SpawnerComponent.h"
+#include "levelobjects/SpawnerComponent.h"
 #include "ai/HealthComponent.h"
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
 #include "base/LevelText.h"
-#include "enemies/SpawnerComponent.h"
+#include "levelobjects/SpawnerComponent.h"
 #include "objects/Object.h"
 #include "physics/KeyFrameComponent.h"
 #include "physics/PhysicsComponent.h"

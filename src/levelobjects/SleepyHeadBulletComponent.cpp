@@ -1,10 +1,10 @@
-#include "enemies/SleepyHeadBulletComponent.h"
+#include "levelobjects/SleepyHeadBulletComponent.h"
 
 #include <cmath>
 
 #include "ai/HealthComponent.h"
-#include "enemies/ProjectileComponent.h"
-#include "enemies/SpawnerComponent.h"
+#include "levelobjects/ProjectileComponent.h"
+#include "levelobjects/SpawnerComponent.h"
 #include "base/FrameClock.h"
 #include "base/LevelText.h"
 #include "objects/Object.h"

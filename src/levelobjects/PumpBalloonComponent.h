@@ -1,7 +1,7 @@
 #pragma once
 // The PumpBalloon component: the balloon's state machine header and its
 // inflation, sway and pose, and the notes its burst threw out. Its states
-// live in enemies/PumpBalloon. Uses base, objects and ai.
+// live in levelobjects/PumpBalloon. Uses base, objects and ai.
 
 #include <istream>
 #include <ostream>

@@ -1,9 +1,9 @@
-#include "enemies/ProjectileComponent.h"
+#include "levelobjects/ProjectileComponent.h"
 
 #include "base/ErrorLog.h"
 #include "base/GameRandom.h"
-#include "enemies/FriendlyBulletComponent.h"
-#include "enemies/SleepyHeadBulletComponent.h"
+#include "levelobjects/FriendlyBulletComponent.h"
+#include "levelobjects/SleepyHeadBulletComponent.h"
 #include "base/LevelText.h"
 #include "objects/ArchTypeComponent.h"
 #include "objects/Object.h"

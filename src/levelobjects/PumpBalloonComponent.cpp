@@ -1,7 +1,7 @@
-#include "enemies/PumpBalloonComponent.h"
+#include "levelobjects/PumpBalloonComponent.h"
 
 #include "base/LevelText.h"
-#include "enemies/PumpBalloon.h"
+#include "levelobjects/PumpBalloon.h"
 #include "physics/PhysicsComponent.h"
 
 bool ConstructPumpBalloon(ComponentRecord& record) { return ConstructRecordData<PumpBalloonData>(record); }

@@ -1,7 +1,7 @@
 #pragma once
 // Chromeo's gun: the bullet spawner his object carries and the shaping of
 // its Friendly_Bullet template by the charge of each shot. Uses: base,
-// objects, physics, render, ai, enemies.
+// objects, physics, render, ai, levelobjects (projectiles, spawner).
 
 struct GameObject;
 

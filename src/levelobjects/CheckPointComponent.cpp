@@ -1,8 +1,8 @@
-#include "enemies/CheckPointComponent.h"
+#include "levelobjects/CheckPointComponent.h"
 
 #include "audio/SoundComponent.h"
 #include "base/LevelText.h"
-#include "enemies/CheckPoint.h"
+#include "levelobjects/CheckPoint.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
 #include "physics/PhysicsComponent.h"

@@ -1,4 +1,4 @@
-#include "enemies/Collectables.h"
+#include "levelobjects/Collectables.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The CheckPoint component: a checkpoint's state machine header, its place
 // along the level and the camera-path time it resumes at, and the touch by
 // which a player makes it the respawn point. Its states live in
-// enemies/CheckPoint. Uses base, objects, ai, audio, persistence and render.
+// levelobjects/CheckPoint. Uses base, objects, ai, audio, persistence and render.
 
 #include <istream>
 #include <ostream>

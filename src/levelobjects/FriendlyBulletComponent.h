@@ -2,7 +2,7 @@
 // Friendly_Bullet: the players' shot. It flies from its shooter in the
 // direction the shooter's spawner code names, pushes and damages what it hits,
 // never hurts a player, and collects items for its shooter. Uses: base,
-// objects, physics, audio, ai, players, enemies (collectables).
+// objects, physics, audio, ai, players, levelobjects (collectables).
 
 #include <cstdint>
 #include <istream>

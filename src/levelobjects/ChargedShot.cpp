@@ -1,12 +1,12 @@
-#include "enemies/ChargedShot.h"
+#include "levelobjects/ChargedShot.h"
 
 #include <sstream>
 
 #include "Enums.h"
 #include "ai/AIComponent.h"
-#include "enemies/FriendlyBulletComponent.h"
-#include "enemies/ProjectileComponent.h"
-#include "enemies/SpawnerComponent.h"
+#include "levelobjects/FriendlyBulletComponent.h"
+#include "levelobjects/ProjectileComponent.h"
+#include "levelobjects/SpawnerComponent.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
 #include "physics/CollisionBoxComponent.h"

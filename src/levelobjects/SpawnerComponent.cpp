@@ -1,4 +1,4 @@
-#include "enemies/SpawnerComponent.h"
+#include "levelobjects/SpawnerComponent.h"
 
 #include <cmath>
 

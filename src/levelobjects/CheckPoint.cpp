@@ -1,7 +1,7 @@
-#include "enemies/CheckPoint.h"
+#include "levelobjects/CheckPoint.h"
 
 #include "base/FrameClock.h"
-#include "enemies/CheckPointComponent.h"
+#include "levelobjects/CheckPointComponent.h"
 #include "objects/Object.h"
 #include "render/OverlayTextureComponent.h"
 

@@ -1,12 +1,12 @@
-#include "enemies/FriendlyBulletComponent.h"
+#include "levelobjects/FriendlyBulletComponent.h"
 
 #include <cmath>
 
 #include "ai/HealthComponent.h"
 #include "audio/SoundComponent.h"
-#include "enemies/Collectables.h"
-#include "enemies/ProjectileComponent.h"
-#include "enemies/SpawnerComponent.h"
+#include "levelobjects/Collectables.h"
+#include "levelobjects/ProjectileComponent.h"
+#include "levelobjects/SpawnerComponent.h"
 #include "base/FrameClock.h"
 #include "base/LevelText.h"
 #include "objects/Object.h"

@@ -1,4 +1,4 @@
-#include "enemies/PumpButtonComponent.h"
+#include "levelobjects/PumpButtonComponent.h"
 
 #include "ai/HealthComponent.h"
 #include "audio/SoundComponent.h"
