@@ -7,6 +7,7 @@
 #include "audio/SoundComponent.h"
 #include "base/ErrorLog.h"
 #include "base/FrameClock.h"
+#include "base/MathTypes.h"
 #include "render/FramesChangerComponent.h"
 #include "base/Input.h"
 #include "core/GameStateManager.h"
@@ -35,7 +36,6 @@ LevelSelectResume LevelSelectResumeRequest;
 namespace {
 
 constexpr const char* kModule = "src\\LevelSelect";
-constexpr double kPi = 3.14159265358979323846;
 
 // Timing, seconds; fades in alpha units per second.
 constexpr float kFadeRate = 5.0f;
