@@ -88,6 +88,24 @@ void RememberUpload(GLuint buffer, const QuadVertex vertices[4]) {
 
 bool Multisampling() { return GameSettings.multisampleCount > 0; }
 
+bool ScreenQuadHasEffect() {
+    for (const ComponentRecord& record : ScreenQuad.Components) {
+        if (record.type > ComponentType::Shader_Effect_Start && record.type < ComponentType::Shader_Effect_End) return true;
+    }
+    return false;
+}
+
+// The scene goes through its own texture only when something works on the
+// whole picture: multisampling, a brightness the window cannot apply, an
+// effect or a tint on the screen quad. Otherwise it is drawn straight into
+// the window, which saves a full-screen clear and copy each frame.
+bool SceneTextureNeeded() {
+    const Color4f& c = ScreenQuad.Color;
+    return Multisampling() || ScreenBrightness != 1.0f || ScreenQuadHasEffect() || c.r != 1.0f || c.g != 1.0f ||
+           c.b != 1.0f || c.a != 1.0f || !DirectSceneDrawing;
+}
+bool DrawingToSceneTexture = true;
+
 // Points the current program's attribute at the bound vertex buffer; a
 // program without the attribute is left alone.
 void PointAttribute(const char* name, std::size_t offset) {
@@ -143,6 +161,7 @@ void SetUpScreenQuad() {
 
 DrawCallTable DrawCalls = {NoFrontDraw, NoFrontDraw};
 bool RasterizingFrames = true;
+bool DirectSceneDrawing = true;
 bool ObjectQuadBatching = true;
 
 void ResetDrawCalls() { DrawCalls = DrawCallTable{NoFrontDraw, NoFrontDraw}; }
@@ -195,11 +214,12 @@ void ReleaseRenderer() {
 void UpdateAndDrawFrame() {
     FlushQueuedQuads();
     PrepareTextureLayers();  // before anything of this frame is drawn
+    DrawingToSceneTexture = SceneTextureNeeded();
     if (Multisampling()) {
         glEnable(GL_MULTISAMPLE);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, MultisampleFramebuffer);
     } else {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SceneFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, DrawingToSceneTexture ? SceneFramebuffer : 0);
     }
     if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
 
@@ -245,12 +265,18 @@ void PresentFrame() {
         RefreshTransform(&ScreenQuad, false);
     }
     int overlays = 0;
-    RunComponentPass(&ScreenQuad, 1, &overlays);
+    RunComponentPass(&ScreenQuad, 1, &overlays);  // the music channel and any effect on the screen quad
     FlushQueuedQuads();
-    if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
-    SelectScreenBrightness();
-    DrawQuadGeometry(SceneTexture, &ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
-                     ScreenQuad.IndexBuffer);
+    if (DrawingToSceneTexture) {
+        if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
+        SelectScreenBrightness();
+        // The scene texture's colours are already blended by coverage: they
+        // are copied as they are, the same picture a direct draw gives.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawQuadGeometry(SceneTexture, &ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
+                         ScreenQuad.IndexBuffer);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     SelectProgramName(0);
 
     for (int layer = BackmostWindowLayer; layer >= FrontmostWindowLayer; --layer) DrawLayer(layer);
