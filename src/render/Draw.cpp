@@ -116,12 +116,30 @@ void PointAttribute(const char* name, std::size_t offset) {
                           reinterpret_cast<const void*>(offset));
 }
 
+// An object whose components only choose how it is drawn (none, or a
+// texture-wrap or static effect, which keep no state) does nothing while it
+// is off screen. Components are kept in kind order.
+bool DrawOnlyObject(const GameObject* object) {
+    for (const ComponentRecord& record : object->Components) {
+        if (record.type > ComponentType::ComponentsWithUpdatesEnd) break;
+        if (record.type != ComponentType::TextureWrapEffect && record.type != ComponentType::StaticEffect) return false;
+    }
+    return true;
+}
+
+// Off-screen scenery and ground skip their component pass: the on-screen
+// test comes first. Objects that moved refresh their transform and anything
+// whose picture still has to be loaded takes the full path.
+bool CulledBeforeItsPass(const GameObject* object) {
+    return !object->Moved && DrawOnlyObject(object) && IsTextureLoaded(object->TextureSlot) && !IsOnScreen(object);
+}
+
 void DrawLayer(int layer) {
     std::vector<GameObject*>& pool = LayerPools[layer];
     // Index, not iterator: an update may add records to this pool.
     for (std::size_t i = 0; i < pool.size(); ++i) {
         GameObject* object = pool[i];
-        if (object->PoolIndex == -1) continue;
+        if (object->PoolIndex == -1 || CulledBeforeItsPass(object)) continue;
         int overlays = 0;
         const int emitters = RunComponentPass(object, 1, &overlays);
         DrawLayerObjectQuad(object);
