@@ -76,8 +76,10 @@ void Speckles(const Pen& pen, const Color& c, uint32_t seed, int count, float y0
 
 // ---- Ground tiles ---------------------------------------------------------
 
+// One flat colour under wrapped speckles: ground pictures repeat across and
+// down a level's runs, so nothing in them may change from edge to edge.
 void FillGround(const Pen& pen, const World& w, uint32_t seed) {
-    PaintGradient(pen, w.ground, Darker(w.ground, 0.12f));
+    PaintGradient(pen, w.ground, w.ground);
     Speckles(pen, Darker(w.ground, 0.2f), seed, 14, 0, pen.designHeight, 2, 5);
     Speckles(pen, Lighter(w.ground, 0.15f), seed + 7, 8, 0, pen.designHeight, 1.5f, 3);
 }
@@ -106,10 +108,17 @@ void DrawSide(const Pen& pen, const World& w) {
     Paint(pen.Rotated(-Pi / 2, {50, 50}), CrustEdge(0, 18), Flat(w.crust));
 }
 
+// The top-left end of a run: the ground with the top piece's crust along
+// its top edge and the side piece's down its left edge, meeting in a round
+// corner. Right-hand corners are the same picture turned a quarter.
 void DrawCorner(const Pen& pen, const World& w) {
-    Paint(pen, Box({60, 60}, 50, 50, 26), Flat(w.ground));
-    Paint(pen, Subtract(Box({60, 60}, 50, 50, 26), Box({66, 66}, 46, 46, 18)), Filled(w.crust, 1.2f));
-    Speckles(pen.Translated(0, 0), Darker(w.ground, 0.2f), 17, 5, 40, 90, 2, 4);
+    const Shape ground = Box({60, 60}, 60, 60, 30);
+    Paint(pen, ground, Flat(w.ground));
+    Speckles(pen, Darker(w.ground, 0.2f), 17, 5, 40, 90, 2, 4);
+    Style crust = Filled(w.crust, 0);
+    crust.shade = 0;
+    Paint(pen, Subtract(ground, Box({78, 78}, 60, 60, 14)), crust);
+    Paint(pen, Subtract(Box({78, 78}, 60, 60, 14), Box({81, 81}, 60, 60, 12)), Flat(Darker(w.crust, 0.35f)));
 }
 
 void DrawDiagonal(const Pen& pen, const World& w, bool crust) {
@@ -220,11 +229,6 @@ void DrawSnowflake(const Pen& pen) {
     Paint(pen, Ngon({50, 50}, 6, 12), s);
 }
 
-void DrawBubble(const Pen& pen) {
-    Paint(pen, Circle({50, 50}, 44), Filled(Hex(0xdff6ff, 0.35f), 2.5f));
-    Paint(pen, Ellipse({34, 32}, 10, 14, -0.6f), Flat(WithAlpha(ink::White, 0.8f)));
-}
-
 void DrawPetal(const Pen& pen) {
     Paint(pen, Ellipse({50, 50}, 40, 22, -0.5f), Filled(Hex(0xffe6f2), 3.0f));
     Paint(pen, Capsule({24, 64}, {62, 42}, 1.5f), Flat(Hex(0xffb8d9)));
@@ -293,10 +297,65 @@ void DrawIce(const Pen& pen, bool fill) {
     }
 }
 
-void DrawLetterBlock(const Pen& pen, const World& w, const Font& font, const char* letter) {
-    Paint(pen, Box({50, 50}, 46, 46, 8), Filled(w.crust, 2.5f));
-    Paint(pen, Box({50, 50}, 36, 36, 6), Filled(w.accent2, 1.2f));
-    DrawText(pen, font, letter, {50, 52}, 60, 56, TitleText());
+// ---- Zone pictures ----------------------------------------------------------
+// Water, bubble columns and streams are drawn over the level as large
+// tinted zones repeated with a TextureWrapEffect, so each picture is pale
+// (the zone's colour tints it), mostly see-through, and wraps at all four
+// edges: every shape is painted with its copies one cell away.
+
+// Light rippling through water: a faint wash with brighter ribbons.
+void DrawWaterLight(const Pen& pen) {
+    Paint(pen, Box({50, 50}, 60, 60), Flat(WithAlpha(ink::White, 0.55f)));
+    for (int k = 0; k < 4; ++k) {
+        std::vector<V2> pts;
+        for (int i = 0; i <= 20; ++i) {
+            const float x = i * 5.0f;
+            pts.push_back({x, 12.0f + k * 25 + std::sin(x / 100 * 2 * Pi * 2 + k * 1.7f) * 5});
+        }
+        PaintWrapped(pen, Stroke(pts, 1.6f), Flat(WithAlpha(ink::White, 0.9f)), true);
+    }
+}
+
+// A column of rising bubbles of a few sizes.
+void DrawBubbleField(const Pen& pen) {
+    Rng rng(57);
+    for (int i = 0; i < 11; ++i) {
+        const V2 at{rng.Uniform(8, 92), rng.Uniform(0, 100)};
+        const float r = rng.Uniform(3, 8);
+        PaintWrapped(pen, Ring(at, r, 0.9f), Flat(WithAlpha(ink::White, 0.9f)), true);
+        PaintWrapped(pen, Circle({at.x - r * 0.35f, at.y - r * 0.35f}, r * 0.25f), Flat(ink::White), true);
+    }
+}
+
+// Streaks of moving air along the picture's width, the way the stream pushes.
+void DrawStreaks(const Pen& pen) {
+    const float h = pen.designHeight;
+    Rng rng(91);
+    for (int i = 0; i < 9; ++i) {
+        const float y = (i + 0.5f) * h / 9 + rng.Uniform(-1.5f, 1.5f);
+        const float x = rng.Uniform(0, 100), length = rng.Uniform(18, 38);
+        PaintWrapped(pen, Capsule({x, y}, {x + length, y}, rng.Uniform(0.5f, 1.1f)),
+                     Flat(WithAlpha(ink::White, rng.Uniform(0.5f, 0.9f))), true);
+    }
+}
+
+// Sandstone: the desert's carved blocks, a brick course (S) or a sun
+// glyph (N), both repeating down a wall.
+void DrawSandstone(const Pen& pen, const World& w, bool glyph) {
+    const Color stone = Mix(w.ground, Hex(0xc98a4a), 0.5f);
+    Paint(pen, Box({50, 50}, 50, 50), Flat(stone));
+    const Color joint = Darker(stone, 0.35f);
+    for (float y : {0.0f, 50.0f, 100.0f}) Paint(pen, Box({50, y}, 52, 1.6f), Flat(joint));
+    for (float x : {0.0f, 100.0f}) Paint(pen, Box({x, 25}, 1.6f, 25), Flat(joint));
+    Paint(pen, Box({50, 75}, 1.6f, 25), Flat(joint));
+    Paint(pen, Box({50, 8}, 48, 3), Flat(WithAlpha(ink::White, 0.18f)));
+    if (!glyph) return;
+    Paint(pen, Circle({50, 50}, 16), Filled(Lighter(stone, 0.25f), 1.8f));
+    for (int i = 0; i < 8; ++i) {
+        const float a = i * Pi / 4;
+        Paint(pen, Capsule({50 + std::cos(a) * 22, 50 + std::sin(a) * 22}, {50 + std::cos(a) * 30, 50 + std::sin(a) * 30}, 2.2f),
+              Flat(joint));
+    }
 }
 
 void DrawStar(const Pen& pen) {
@@ -442,6 +501,9 @@ void DrawWorldPiece(const CellJob& job) {
     const Font& font = job.fonts->bold;
     if (job.slot == Texture::ChocolateDisco_Floor) return DrawDisco(job, true);
     if (job.slot == Texture::ChocolateDisco_Background) return DrawDisco(job, false);
+    if (job.slot == WaterZonePicture) return DrawWaterLight(pen);
+    if (job.slot == BubbleZonePicture) return DrawBubbleField(pen);
+    if (job.slot == StreamZonePicture) return DrawStreaks(pen);
     if (Has(p, "background")) return DrawBackground(pen, p);
     if (Has(p, "cloudground")) return DrawCloud(pen, Hex(0xf4eaff));
     if (Has(p, "cloud")) return DrawCloud(pen, ink::White);
@@ -485,14 +547,13 @@ void DrawWorldPiece(const CellJob& job) {
     if (Has(p, "chain")) return DrawChain(pen);
     if (Has(p, "window")) return DrawWindow(pen, w);
     if (Has(p, "snowflake")) return DrawSnowflake(pen);
-    if (Has(p, "bubble")) return DrawBubble(pen);
     if (Has(p, "coral")) return DrawCoral(pen, p.number == 2 ? w.accent2 : w.accent1);
     if (Has(p, "algae")) return DrawAlgae(pen, w, job.frame);
     if (Has(p, "fire")) return DrawFire(pen);
     if (Has(p, "stone")) return DrawStone(pen, Hex(0xb0a090));
     if (Has(p, "grass")) return DrawGrass(pen, w.crust, p.number);
-    if (p.kind == "sblock") return DrawLetterBlock(pen, w, font, "S");
-    if (p.kind == "nblock") return DrawLetterBlock(pen, w, font, "N");
+    if (p.kind == "sblock") return DrawSandstone(pen, w, false);
+    if (p.kind == "nblock") return DrawSandstone(pen, w, true);
     if (Has(p, "star")) return DrawStar(pen);
     DrawBush(pen, w.accent1);
 }
@@ -503,7 +564,12 @@ bool WorldArt(Texture slot, SlotArt* art) {
     const Piece p = PieceOf(slot);
     art->draw = DrawWorldPiece;
     art->cellW = art->cellH = 128;
-    if (slot == Texture::ChocolateDisco_Background) {
+    if (slot == StreamZonePicture) {
+        art->cellW = 256;
+        art->cellH = 128;
+    } else if (slot == WaterZonePicture || slot == BubbleZonePicture) {
+        art->cellW = art->cellH = 128;
+    } else if (slot == Texture::ChocolateDisco_Background) {
         art->cellW = 320;
         art->cellH = 160;
     } else if (Has(p, "background")) {
