@@ -106,14 +106,15 @@ TEST_F(ArtTest, DebugFontHoldsADistinctGlyphPerPrintableCharacter) {
 
 // The flame warning places each flame picture centred on an edge of the
 // view (2 units tall), its right half inside, at most 2.5 units across and
-// moved up to 0.125 further in. Its flames must stay a band at that edge:
-// the middle half of the view, where the players are, stays clear.
+// moved up to 0.125 further in. Its flames must stay a band at that edge,
+// shallower than a chase's floor sits above the view's bottom edge (3 units
+// of an 18-unit view, a sixth of the 2 view units).
 TEST_F(ArtTest, FlameWarningPictureIsABandAtTheViewEdge) {
     Decoded fire;
     ASSERT_TRUE(Decode("art/slicin_sand/slicinsand_fire.png", &fire));
     constexpr double kWidestFlame = 2.5;      // view units across the picture
     constexpr double kFurthestInward = 0.125;  // view units
-    constexpr double kClearFromEdge = 0.5;     // the middle half of a 2-unit view
+    constexpr double kClearFromEdge = 2.0 / 6.0;  // the chase's floor, in view units
     int opaque = 0;
     double deepest = 0;
     for (int y = 0; y < fire.height; ++y) {

@@ -21,7 +21,8 @@ struct World {
 
 const World Worlds[] = {
     {"NeonTrees", Hex(0x1a0b3d), Hex(0x6a1f7a), Hex(0x3a2a6a), Hex(0x39ff9e), Hex(0xff3fd2), Hex(0x3ff0ff)},
-    {"SlicinSand", Hex(0xff9a3d), Hex(0xffe08a), Hex(0xe0a857), Hex(0xffd27a), Hex(0x5fb84a), Hex(0xd9443c)},
+    // A blue desert sky over deep sand, so the sand reads as ground against it.
+    {"SlicinSand", Hex(0x5fb4f0), Hex(0xffe6b0), Hex(0xc07a3a), Hex(0xffd27a), Hex(0x5fb84a), Hex(0xd9443c)},
     {"OctopusGarden", Hex(0x0a3d6b), Hex(0x1fa3b8), Hex(0x8a7a5a), Hex(0xc9b98a), Hex(0xff7a5a), Hex(0xff5ab4)},
     {"PlasticBeach", Hex(0x4fc3f7), Hex(0xd6f5ff), Hex(0xf2d49a), Hex(0xffeec2), Hex(0x2ad4c4), Hex(0xff6fa8)},
     {"Neutral_Milk_Hotel", Hex(0x2a0f2a), Hex(0x6a1f3a), Hex(0x5a3a2a), Hex(0xc98b4a), Hex(0xffd23f), Hex(0xb8e0ff)},
@@ -256,23 +257,32 @@ void DrawAlgae(const Pen& pen, const World& w, int frame) {
 // edge of the view, the picture's right half inside it, turned so that its
 // right side faces the middle. So the flames are a band just right of the
 // centre line, licking rightwards; everything else stays transparent and
-// the players in the middle of the view stay visible.
-constexpr float kFlameBase = 50;      // design units: the view's edge
-constexpr float kFlameReach = 11;     // the longest tongue, design units past the edge
-constexpr int kFlameTongues = 9;
+// the players in the middle of the view stay visible. The band is kept
+// shallow (the floor of a chase sits three units above the view's bottom
+// edge in an 18-unit view) and drawn at about the size it is shown, with
+// many small tongues of three heats; the warning flips the picture along
+// the band a few times a second, so the uneven tongues flicker.
+constexpr float kFlameBase = 50;    // design units: the view's edge
+constexpr float kFlameReach = 5.5f;  // the longest tongue, design units past the edge
+constexpr int kFlameTongues = 40;
 
 void DrawFire(const Pen& pen) {
     const float height = pen.designHeight;
     const float step = height / kFlameTongues;
-    Paint(pen, Box({kFlameBase + 1.5f, height / 2}, 1.5f, height / 2), Flat(Hex(0xff5a1f)));
+    Rng rng(29);
+    const Color heats[3] = {Hex(0xd9341f), Hex(0xff8a1f), Hex(0xffe13f)};
+    Paint(pen, Box({kFlameBase + 0.6f, height / 2}, 0.6f, height / 2), Flat(heats[0]));
     for (int i = 0; i < kFlameTongues; ++i) {
-        const float top = i * step, bottom = top + step, middle = top + step / 2;
-        const float reach = kFlameReach * (0.6f + 0.4f * ((i * 5) % 3) / 2.0f);
-        Paint(pen, Polygon({{kFlameBase, top}, {kFlameBase + reach, middle}, {kFlameBase, bottom}}),
-              Filled(Hex(0xff5a1f), 1.0f));
-        Paint(pen, Polygon({{kFlameBase, top + step * 0.25f}, {kFlameBase + reach * 0.55f, middle},
-                            {kFlameBase, bottom - step * 0.25f}}),
-              Flat(Hex(0xffd23f)));
+        const float top = i * step, bottom = top + step, middle = top + step / 2 + rng.Uniform(-0.3f, 0.3f) * step;
+        const float reach = kFlameReach * rng.Uniform(0.45f, 1.0f);
+        for (int heat = 0; heat < 3; ++heat) {
+            const float k = 1.0f - heat * 0.3f;  // each hotter layer shorter and narrower
+            const float inset = step * heat * 0.18f;
+            Paint(pen, Polygon({{kFlameBase, top + inset - step * 0.3f}, {kFlameBase + reach * k * 0.55f, middle - step * 0.2f},
+                                {kFlameBase + reach * k, middle}, {kFlameBase + reach * k * 0.5f, middle + step * 0.25f},
+                                {kFlameBase, bottom - inset + step * 0.3f}}),
+                  Flat(heats[heat]));
+        }
     }
 }
 
@@ -305,14 +315,16 @@ void DrawIce(const Pen& pen, bool fill) {
 
 // Light rippling through water: a faint wash with brighter ribbons.
 void DrawWaterLight(const Pen& pen) {
-    Paint(pen, Box({50, 50}, 60, 60), Flat(WithAlpha(ink::White, 0.55f)));
-    for (int k = 0; k < 4; ++k) {
+    Paint(pen, Box({50, 50}, 60, 60), Flat(WithAlpha(ink::White, 0.4f)));
+    for (int k = 0; k < 5; ++k) {
         std::vector<V2> pts;
-        for (int i = 0; i <= 20; ++i) {
-            const float x = i * 5.0f;
-            pts.push_back({x, 12.0f + k * 25 + std::sin(x / 100 * 2 * Pi * 2 + k * 1.7f) * 5});
+        const int waves = 1 + k % 3;  // whole waves across, so the copies join
+        for (int i = 0; i <= 40; ++i) {
+            const float x = i * 2.5f;
+            pts.push_back({x, 10.0f + k * 20 + std::sin(x / 100 * 2 * Pi * waves + k * 1.7f) * (2.5f + k % 2 * 2) +
+                                  std::sin(x / 100 * 2 * Pi * (waves + 2)) * 1.2f});
         }
-        PaintWrapped(pen, Stroke(pts, 1.6f), Flat(WithAlpha(ink::White, 0.9f)), true);
+        PaintWrapped(pen, Stroke(pts, 0.8f + 0.4f * (k % 2)), Flat(WithAlpha(ink::White, 0.6f + 0.08f * k)), true);
     }
 }
 
@@ -451,8 +463,9 @@ void DrawBackground(const Pen& pen, const Piece& p) {
     const int bumps = 4 + layer;
     for (int i = 0; i <= 40; ++i) {
         const float x = i * 2.5f;
-        const float y = h * (base - 0.08f * std::sin(x / 100 * 2 * Pi * bumps * 0.5f + layer) -
-                             0.04f * std::sin(x / 100 * 2 * Pi * (bumps + 3) * 0.5f));
+        // Whole periods across the picture, so its copies side by side join.
+        const float y = h * (base - 0.08f * std::sin(x / 100 * 2 * Pi * std::floor(bumps * 0.5f) + layer) -
+                             0.04f * std::sin(x / 100 * 2 * Pi * std::floor((bumps + 3) * 0.5f)));
         pts.push_back({x, y});
     }
     pts.push_back({101, h + 1});
@@ -461,7 +474,8 @@ void DrawBackground(const Pen& pen, const Piece& p) {
         for (int i = 0; i < 5; ++i) {
             const float x = i * 20.0f + 10;
             PaintWrapped(pen, Box({x, h * 0.72f}, 1.2f, h * 0.15f), Flat(Darker(hill, 0.3f)));
-            PaintWrapped(pen, Circle({x, h * 0.56f}, 6), Filled(i % 2 ? w.accent1 : w.accent2, 0.4f));
+            // Faded into the sky, so the level's own bright crowns and platforms stand in front.
+            PaintWrapped(pen, Circle({x, h * 0.56f}, 6), Filled(Mix(i % 2 ? w.accent1 : w.accent2, w.skyBottom, 0.55f), 0.4f));
         }
     }
     if (prefix == "SlicinSand" && sky) Paint(pen, Circle({76, h * 0.3f}, 10), Flat(Hex(0xfff2b0)));
@@ -570,8 +584,15 @@ bool WorldArt(Texture slot, SlotArt* art) {
     } else if (slot == WaterZonePicture || slot == BubbleZonePicture) {
         art->cellW = art->cellH = 128;
     } else if (slot == Texture::ChocolateDisco_Background) {
-        art->cellW = 320;
-        art->cellH = 160;
+        art->cellW = 336;  // nine frames of it, in the skies' proportions
+        art->cellH = 210;
+    } else if (Has(p, "background") && (p.number <= 1 || slot == Texture::OctopusGarden_Background2)) {
+        // A world's sky (and the deep the sea's sky fades to) fills the view
+        // behind everything: a level repeats it sideways every 37 x 23 units
+        // (the background view is 20 units tall), which shows it at about
+        // twice its size on a 1080-line screen.
+        art->cellW = 1024;
+        art->cellH = 640;
     } else if (Has(p, "background")) {
         art->cellW = 1024;
         art->cellH = 512;
@@ -584,6 +605,9 @@ bool WorldArt(Texture slot, SlotArt* art) {
     } else if (Has(p, "cloud") || Has(p, "graffitti")) {
         art->cellW = 256;
         art->cellH = 128;
+    } else if (slot == Texture::SlicinSand_Fire) {
+        art->cellW = 512;  // shown 2 x 4 view units, the view 2 units (a screen) tall
+        art->cellH = 1024;
     } else if (Has(p, "trunk") || Has(p, "pillar") || Has(p, "chain") || Has(p, "palmtree")) {
         art->cellW = 128;
         art->cellH = 256;
