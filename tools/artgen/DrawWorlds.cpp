@@ -461,8 +461,8 @@ void DrawBackground(const Pen& pen, const Piece& p) {
     }
     std::vector<V2> pts{{-1, h + 1}};
     const int bumps = 4 + layer;
-    for (int i = 0; i <= 40; ++i) {
-        const float x = i * 2.5f;
+    for (int i = 0; i <= 100; ++i) {  // fine enough that a hill shows no facets at its size
+        const float x = i * 1.0f;
         // Whole periods across the picture, so its copies side by side join.
         const float y = h * (base - 0.08f * std::sin(x / 100 * 2 * Pi * std::floor(bumps * 0.5f) + layer) -
                              0.04f * std::sin(x / 100 * 2 * Pi * std::floor((bumps + 3) * 0.5f)));
