@@ -19,17 +19,6 @@
 #include "players/Player.h"
 #include "render/ShaderEffects.h"
 
-const WorldEntry kWorldTable[kWorldTableSize] = {
-    {"NeonTreeSelect", "A Nice Start"},
-    {"OctopusGardenSelect", "Deep Dive"},
-    {"SlicinSandsSelect", "Beat The Heat"},
-    {"PlasticBeachSelect", "Unfinished2"},
-    {"NeutralMilkHotelSelect", "Unfinished3"},
-    {"IcicleTuskSelect", "Unfinished4"},
-    {"ChocolateDiscoSelect", "Unfinished5"},
-    {"InterGalacticPlanetarySelect", "Unfinished6"},
-};
-
 LevelSelectResume LevelSelectResumeRequest;
 
 namespace {
