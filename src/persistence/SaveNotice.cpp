@@ -7,7 +7,7 @@ const char* const kSaveFailedNoticeText = "PROGRESS COULD NOT BE SAVED";
 namespace {
 
 constexpr float kNoticeSeconds = 4.0f;
-constexpr double kNoticeY = -0.9;       // HUD units, near the bottom edge
+constexpr double kNoticeY = -0.8;       // HUD units, above the bottom edge
 constexpr double kNoticeGlyph = 0.06;   // HUD units
 constexpr Color4f kNoticeColor = {1.0f, 0.35f, 0.3f, 1.0f};
 
@@ -31,6 +31,8 @@ void UpdateSaveFailedNotice(float seconds) {
     if (NoticeLabel.glyphs.empty()) {
         CreateTextLabel(&NoticeLabel, kSaveFailedNoticeText, Layer::Hud1, 0.0f, {0.0, kNoticeY},
                         {kNoticeGlyph, kNoticeGlyph}, kNoticeColor, 0.0f);
+        // A shadow keeps it readable over any picture.
+        AddComponentToGlyphs(&NoticeLabel, ComponentType::BlurredBackDropShadowEffect);
     }
 }
 
