@@ -42,6 +42,10 @@ bool ReadRecording(const std::string& path, Recording* recording, std::string* e
     if (problem != FileProblem::None) return Fail(error, path, 0, FileProblemText(problem, kLargestRecording));
     std::ifstream file(path);
     if (!file) return Fail(error, path, 0, "cannot be opened");
+    return ParseRecording(file, path, recording, error);
+}
+
+bool ParseRecording(std::istream& file, const std::string& path, Recording* recording, std::string* error) {
     *recording = Recording{};
     std::string line;
     int lineNumber = 0;
