@@ -4,6 +4,7 @@
 
 #include "render/EffectDraw.h"
 #include "base/ErrorLog.h"
+#include "base/FileCheck.h"
 #include "render/TextureLayers.h"
 #include "render/TextureTable.h"
 
@@ -40,6 +41,7 @@ constexpr const char* kTextureModule = "src\\Texture";
 // No art of the game comes near this (the largest is 1024 x 512); a header
 // that claims more is damage.
 constexpr int kLargestImageSide = 4096;  // pixels
+constexpr std::uintmax_t kLargestImageFile = 64u << 20;  // bytes; the game's largest PNG is far smaller
 // All of the game's images decode to about 185 MiB; what would take the
 // decoded total past this is refused, so many huge files cannot add up to
 // gigabytes either.
@@ -60,6 +62,14 @@ void UploadImage(const char* path) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    // Only a regular file is opened: the decoder would wait for ever on a
+    // pipe in the art's place.
+    const FileProblem problem = CheckReadableFile(path, kLargestImageFile);
+    if (problem != FileProblem::None && problem != FileProblem::Missing) {
+        ReportImageProblem("Image " + FileProblemText(problem, kLargestImageFile) + " and was not read", path,
+                           __LINE__);
+        return;
+    }
     if (!stbi_info(path, &width, &height, &channels)) {
         ReportImageProblem(std::string("Image is missing or cannot be decoded (") + stbi_failure_reason() + ")", path,
                            __LINE__);
