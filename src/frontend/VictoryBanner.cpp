@@ -10,6 +10,7 @@
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
+#include "persistence/WorldTable.h"
 #include "render/Draw.h"
 
 namespace {
@@ -17,18 +18,12 @@ namespace {
 constexpr float kBannerScale = 1.8f;
 constexpr float kLevelEndFadeSeconds = 4.0f;
 
-// The level whose win opens a world, and that world's index.
-struct WorldUnlock {
-    const char* level;
-    int world;
-};
-constexpr WorldUnlock kWorldUnlocks[] = {{"A Nice Start", 1}, {"Deep Dive", 2}};
-
+// A win in a world's level opens the next world of the table, up to the
+// eighth (the rule the slot reader mends a split win with).
 void OpenUnlockedWorld(const std::string& level) {
     if (CurrentSaveSlot == nullptr) return;
-    for (const WorldUnlock& unlock : kWorldUnlocks) {
-        if (level == unlock.level) CurrentSaveSlot->worldOpen[unlock.world] = true;
-    }
+    const int opened = WorldOpenedByWin(level);
+    if (opened >= 0) CurrentSaveSlot->worldOpen[opened] = true;
 }
 
 void CreateBanner() {

@@ -1,14 +1,14 @@
 #include "persistence/WorldTable.h"
 
 const WorldEntry kWorldTable[kWorldTableSize] = {
-    {"NeonTreeSelect", "A Nice Start"},
-    {"OctopusGardenSelect", "Deep Dive"},
-    {"SlicinSandsSelect", "Beat The Heat"},
-    {"PlasticBeachSelect", "Unfinished2"},
-    {"NeutralMilkHotelSelect", "Unfinished3"},
-    {"IcicleTuskSelect", "Unfinished4"},
-    {"ChocolateDiscoSelect", "Unfinished5"},
-    {"InterGalacticPlanetarySelect", "Unfinished6"},
+    {"NeonTreeSelect", "A Nice Start", "A Nice Start"},
+    {"OctopusGardenSelect", "Deep Dive", "Deep Dive"},
+    {"SlicinSandsSelect", "Beat The Heat", "Beat The Heat"},
+    {"PlasticBeachSelect", "Unfinished2", "Trade Winds"},
+    {"NeutralMilkHotelSelect", "Unfinished3", "Room Service"},
+    {"IcicleTuskSelect", "Unfinished4", "Thin Ice"},
+    {"ChocolateDiscoSelect", "Unfinished5", "Fondue Fever"},
+    {"InterGalacticPlanetarySelect", "Unfinished6", "Low Gravity"},
 };
 
 int WorldOfLevel(const std::string& level) {
