@@ -667,6 +667,9 @@ TEST_F(SaveTest, WinWrittenAloneOpensItsWorldWhenTheSlotIsRead) {
             EXPECT_EQ(opened, world + 1 < kWorldTableSize ? world + 1 : -1);
             for (int w = 1; w < kWorldCount; ++w) EXPECT_EQ(read.worldOpen[w], won && w == opened) << w;
             EXPECT_EQ(errors.errors().size(), won && opened > 0 ? 1u : 0u);
+            // The menus read the slots again and again: the mend is said once.
+            ASSERT_TRUE(LoadSaveSlot(1, read));
+            EXPECT_EQ(errors.errors().size(), won && opened > 0 ? 1u : 0u);
             fs::remove(LevelProgressPath(level, 1));
         }
     }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <set>
+#include <utility>
 
 #include "base/AtomicFile.h"
 #include "base/ErrorLog.h"
@@ -32,6 +33,9 @@ constexpr std::uintmax_t kLargestSaveFile = 1 << 20;  // bytes
 std::set<std::string> DamagedPathsReported;
 // Save files this user may not read: left where they are, never written over.
 std::set<std::string> UnreadableSavePaths;
+// Worlds opened while a slot was read, by slot path and world: the menus
+// read the slots often, and the mend is said once.
+std::set<std::pair<std::string, int>> MendsReported;
 
 // A damaged (or unreadable) file counts as missing. Its bytes are first
 // moved to NAME.sav.damaged, so that the fresh record written in its place
@@ -214,6 +218,7 @@ void OpenWorldsOfWonLevels(SaveSlot& slot, int slotNumber, const std::string& pa
         const int opened = WorldOpenedByWin(entry.level);
         if (opened < 0 || slot.worldOpen[opened] || !LevelWonInSlot(entry.level, slotNumber)) continue;
         slot.worldOpen[opened] = true;
+        if (!MendsReported.emplace(path, opened).second) continue;
         const std::string message = "World " + std::to_string(opened + 1) + " opened: \"" + entry.level +
                                     "\" was won but the slot file did not say so: " + path;
         ReportError(message.c_str(), kModule, __LINE__);
