@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the level reader, the save readers (slot and level progress) and the
 # sound-bank parser for a bounded time in total (FUZZ_SECONDS, default 60:
 # half for the level reader, a quarter for each of the others) with

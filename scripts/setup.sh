@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs whatever Debian packages are missing, then configures and builds
 # build/: everything, or only the targets named (scripts/setup.sh quillfen
 # builds the game and its content). Quick when nothing changed.
