@@ -218,6 +218,26 @@ TEST(GameBinary, RunsFramesAndQuitsCleanlyOnEgl) {
     ExpectCleanRun({{"SDL_VIDEODRIVER", "x11"}, {"SDL_VIDEO_X11_FORCE_EGL", "1"}});
 }
 
+// A display whose OpenGL is older than 3.1: start-up names what it found,
+// on GLX and on EGL.
+TEST(GameBinary, TooOldOpenGLIsNamed) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    if (std::getenv("LIBGL_ALWAYS_SOFTWARE") == nullptr) GTEST_SKIP() << "needs Mesa's software renderer";
+    for (const char* egl : {"0", "1"}) {
+        const std::string data = MakeTemporaryFolder("oldgl");
+        const RunResult r = RunGame(true, "", 0,
+                                    {{"SDL_VIDEODRIVER", "x11"}, {"SDL_VIDEO_X11_FORCE_EGL", egl},
+                                     {"MESA_GL_VERSION_OVERRIDE", "3.0"}, {"XDG_DATA_HOME", data},
+                                     {"XDG_CONFIG_HOME", data}});
+        EXPECT_EQ(r.exitCode, 1) << egl;
+        EXPECT_NE(r.stderrText.find("SDL says: Could not create "), std::string::npos) << r.stderrText;
+        EXPECT_NE(r.stderrText.find("OpenGL 3.1 is needed; this display offers OpenGL 3.0"), std::string::npos)
+            << r.stderrText;
+        EXPECT_NE(r.stderrText.find("Failed to initialize system."), std::string::npos) << r.stderrText;
+        std::system(("rm -rf '" + data + "'").c_str());
+    }
+}
+
 // Native Wayland, under weston's headless back end when it is installed.
 TEST(GameBinary, RunsFramesAndQuitsCleanlyOnWayland) {
     if (access("/usr/bin/weston", X_OK) != 0) GTEST_SKIP() << "weston is not installed";
@@ -254,16 +274,15 @@ TEST(GameBinary, RunsFramesAndQuitsCleanlyOnWayland) {
         waitpid(probe, &status, 0);
         sdlStarts = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    if (access(socket.c_str(), F_OK) == 0 && !sdlStarts) {
-        std::cout << "[ SKIPPED  ] SDL's own Wayland start-up fails under weston's headless back end\n";
-    } else if (access(socket.c_str(), F_OK) == 0) {
+    const bool socketUp = access(socket.c_str(), F_OK) == 0;
+    if (socketUp && sdlStarts) {
         ExpectCleanRun({{"SDL_VIDEODRIVER", "wayland"}, {"XDG_RUNTIME_DIR", runtime}, {"WAYLAND_DISPLAY", "quillfen-test"}});
-    } else {
-        ADD_FAILURE() << "weston's headless compositor did not start";
     }
     kill(weston, SIGTERM);
     waitpid(weston, nullptr, 0);
     std::system(("rm -rf '" + runtime + "'").c_str());
+    ASSERT_TRUE(socketUp) << "weston's headless compositor did not start";
+    if (!sdlStarts) GTEST_SKIP() << "SDL's own Wayland start-up fails under weston's headless back end";
 }
 
 // Started from a folder without content, the binary uses the content beside it.
