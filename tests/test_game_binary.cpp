@@ -238,51 +238,77 @@ TEST(GameBinary, TooOldOpenGLIsNamed) {
     }
 }
 
-// Native Wayland, under weston's headless back end when it is installed.
-TEST(GameBinary, RunsFramesAndQuitsCleanlyOnWayland) {
-    if (access("/usr/bin/weston", X_OK) != 0) GTEST_SKIP() << "weston is not installed";
-    const std::string runtime = MakeTemporaryFolder("wayland");
-    ASSERT_FALSE(runtime.empty());
-    chmod(runtime.c_str(), 0700);
-    const pid_t weston = fork();
-    if (weston == 0) {
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+// A weston compositor of one back end, on a socket of its own.
+struct Compositor {
+    pid_t pid = -1;
+    std::string runtime;
+    bool up = false;
+};
+
+Compositor StartWeston(const char* backend) {
+    Compositor weston;
+    weston.runtime = MakeTemporaryFolder("wayland");
+    chmod(weston.runtime.c_str(), 0700);
+    weston.pid = fork();
+    if (weston.pid == 0) {
+        setenv("XDG_RUNTIME_DIR", weston.runtime.c_str(), 1);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         dup2(quiet, 2);
-        execl("/usr/bin/weston", "weston", "--backend=headless-backend.so", "--socket=quillfen-test",
+        const std::string backendOption = std::string("--backend=") + backend;
+        execl("/usr/bin/weston", "weston", backendOption.c_str(), "--use-pixman", "--socket=quillfen-test",
               "--idle-time=0", "--width=1280", "--height=720", static_cast<char*>(nullptr));
         _exit(127);
     }
-    const std::string socket = runtime + "/quillfen-test";
+    const std::string socket = weston.runtime + "/quillfen-test";
     for (int i = 0; i < 200 && access(socket.c_str(), F_OK) != 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    // SDL 2.26 crashes inside its own Wayland video start-up under weston
-    // 10's headless back end (an SDL_Init of video alone): the game cannot
-    // be judged there, so a child tries SDL first.
-    bool sdlStarts = false;
-    if (access(socket.c_str(), F_OK) == 0) {
-        const pid_t probe = fork();
-        if (probe == 0) {
-            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            setenv("WAYLAND_DISPLAY", "quillfen-test", 1);
-            setenv("SDL_VIDEODRIVER", "wayland", 1);
-            _exit(SDL_Init(SDL_INIT_VIDEO) == 0 ? 0 : 1);
+    weston.up = access(socket.c_str(), F_OK) == 0;
+    return weston;
+}
+
+void StopWeston(Compositor& weston) {
+    kill(weston.pid, SIGTERM);
+    waitpid(weston.pid, nullptr, 0);
+    std::system(("rm -rf '" + weston.runtime + "'").c_str());
+}
+
+// Whether SDL's own Wayland video start-up succeeds there (in a child: SDL
+// 2.26 crashes in it on a compositor without a seat, such as weston's
+// headless back end).
+bool SdlStartsOnWayland(const Compositor& weston) {
+    const pid_t probe = fork();
+    if (probe == 0) {
+        setenv("XDG_RUNTIME_DIR", weston.runtime.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", "quillfen-test", 1);
+        setenv("SDL_VIDEODRIVER", "wayland", 1);
+        _exit(SDL_Init(SDL_INIT_VIDEO) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(probe, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Native Wayland under weston: its headless back end, or, where SDL cannot
+// start on that, its X11 back end nested in the test's X display.
+TEST(GameBinary, RunsFramesAndQuitsCleanlyOnWayland) {
+    if (access("/usr/bin/weston", X_OK) != 0) GTEST_SKIP() << "weston is not installed";
+    std::vector<const char*> backends = {"headless-backend.so"};
+    if (std::getenv("DISPLAY") != nullptr) backends.push_back("x11-backend.so");
+    std::string tried;
+    for (const char* backend : backends) {
+        Compositor weston = StartWeston(backend);
+        const bool usable = weston.up && SdlStartsOnWayland(weston);
+        if (usable) {
+            ExpectCleanRun({{"SDL_VIDEODRIVER", "wayland"}, {"XDG_RUNTIME_DIR", weston.runtime},
+                            {"WAYLAND_DISPLAY", "quillfen-test"}, {"DISPLAY", ""}});
         }
-        int status = 0;
-        waitpid(probe, &status, 0);
-        sdlStarts = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        StopWeston(weston);
+        if (usable) return;
+        tried += std::string(" ") + backend + (weston.up ? " (SDL cannot start there)" : " (did not start)");
     }
-    const bool socketUp = access(socket.c_str(), F_OK) == 0;
-    if (socketUp && sdlStarts) {
-        ExpectCleanRun({{"SDL_VIDEODRIVER", "wayland"}, {"XDG_RUNTIME_DIR", runtime}, {"WAYLAND_DISPLAY", "quillfen-test"}});
-    }
-    kill(weston, SIGTERM);
-    waitpid(weston, nullptr, 0);
-    std::system(("rm -rf '" + runtime + "'").c_str());
-    ASSERT_TRUE(socketUp) << "weston's headless compositor did not start";
-    if (!sdlStarts) GTEST_SKIP() << "SDL's own Wayland start-up fails under weston's headless back end";
+    GTEST_SKIP() << "no weston back end SDL can start on:" << tried;
 }
 
 // Started from a folder without content, the binary uses the content beside it.
