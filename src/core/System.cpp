@@ -17,6 +17,7 @@
 #include "base/SaveFolders.h"
 #include "core/SettingsKeeper.h"
 #include "core/SystemHooks.h"
+#include "persistence/SaveNotice.h"
 
 SDL_Window* GameWindow = nullptr;
 SDL_GLContext GameGLContext = nullptr;
@@ -291,6 +292,7 @@ bool UpdateSystem() {
     StartFrameClock();
     SystemHooks().rebuildQuadtree();
     if (!StepGameState()) return false;
+    UpdateSaveFailedNotice(FrameDelta);
     if (KeyboardInput.pressed[EnumValue(InputActions::FullScreen_Toggle)]) SetFullscreen(!GameSettings.fullscreen);
     KeepSettings(FrameDelta);
     SystemHooks().updateSound();
