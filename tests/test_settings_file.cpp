@@ -111,6 +111,7 @@ TEST_F(SettingsFolder, DamagedFileIsReportedKeptAsideAndReplacedByDefaults) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        std::system(("rm -f '" + Path() + "'.damaged*").c_str());
         Place(c.text);
         ErrorCapture errors;
         EXPECT_TRUE(LoadKeptSettings() == KeptSettings{});

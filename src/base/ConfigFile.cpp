@@ -72,9 +72,9 @@ std::string FormatConfigText(std::string_view comment, const std::vector<ConfigE
 
 void SetDamagedConfigFileAside(const std::string& fileName, const std::string& problem) {
     const std::string path = ConfigFilePath(fileName);
-    const bool aside = SetDamagedFileAside(path);
+    const std::string aside = SetDamagedFileAside(path);
     const std::string message = "Configuration file " + path + " is damaged (" + problem + "); " +
-                                (aside ? "kept as " + DamagedCopyPath(path) + ", " : "") + "using the defaults";
+                                (aside.empty() ? "" : "kept as " + aside + ", ") + "using the defaults";
     ReportError(message.c_str(), Module, 1);
 }
 

@@ -28,7 +28,7 @@ std::string FormatConfigText(std::string_view comment, const std::vector<ConfigE
 enum class ConfigFileRead {
     Missing,  // no file yet (or unreadable, which is reported): use defaults
     Read,     // entries hold the file's lines
-    Damaged,  // reported and set aside (fileName + ".damaged"): use defaults
+    Damaged,  // reported and set aside (fileName + ".damaged", ".damaged.2"...): use defaults
 };
 ConfigFileRead ReadConfigFile(const std::string& fileName, std::vector<ConfigEntry>& entries);
 // Creates the folder when needed and replaces the file atomically; a
