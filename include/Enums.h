@@ -10,7 +10,8 @@
 #undef None
 #endif
 
-ENUM_MACRO(GameState, SplashScreen, MainMenu, LevelSelect, Game, Cutscene, Credits, LevelEnd, Quit, Restart, Last)
+ENUM_MACRO(GameState, SplashScreen, MainMenu, LevelSelect, Game, Cutscene, Credits, LevelEnd, Quit, Restart,
+           RemotePlay, Last)
 
 ENUM_MACRO(InputActions, Run1, Run2, Jump1, Jump2, Left1, Right1, Up1, Down1, Left2, Right2, Up2, Down2, Pause1,
            Pause2, Kill_Self, FullScreen_Toggle, Action, Dodge, Selection1, Back1, DEBUG_EDITOR_Open_Editor,
@@ -287,3 +288,9 @@ ENUM_MACRO(MainMenuState, Waiting, EnteringBase, Base, LeavingBase, EnteringNote
            QuitConfirmation, LeavingQuitConfirmation, FadingToNewGame, EnteringOptions, Options, LeavingOptions,
            EnteringCutscenes, Cutscenes, LeavingCutscenes, EnteringMusicPlayer, MusicPlayer, LeavingMusicPlayer,
            Last)
+
+// Messages of network play, by their type byte on the wire.
+ENUM_MACRO(NetMessage, Hello, Welcome, Refused, Input, Snapshot, StateChange, Goodbye, Last)
+
+// Why a host turned a receiver away or a side said goodbye.
+ENUM_MACRO(NetFarewell, GameFull, WrongVersion, HostLeft, ReceiverLeft, Last)

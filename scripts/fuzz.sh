@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the level reader, the save readers (slot and level progress) and the
-# sound-bank parser for a bounded time in total (FUZZ_SECONDS, default 60:
-# half for the level reader, a quarter for each of the others) with
+# Fuzzes the level reader, the save readers (slot and level progress), the
+# sound-bank parser and network play's message decoders for a bounded time in
+# total (FUZZ_SECONDS, default 60: two fifths for the level reader, a fifth
+# for each of the others) with
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, starting from
 # a seed corpus of real levels. Exits non-zero on any crash, hang or leak.
 # Builds in build-fuzz/ with clang, the whole game library instrumented.
@@ -23,7 +24,7 @@ mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLFEN_CONTENT=OFF -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target fuzz_level fuzz_saves fuzz_bank levelc
+cmake --build "$build" -j "$jobs" --target fuzz_level fuzz_saves fuzz_bank fuzz_net levelc
 
 # Seeds: every level source of the game and of the fuzz seeds, compiled by
 # the level compiler, plus hand-written level files. The run adds its finds
@@ -44,9 +45,11 @@ cp "$seeds"/* "$corpus/"
 # banks of the game folder when it has been built (the small master banks).
 save_corpus="$build/fuzz-corpus-saves"
 bank_corpus="$build/fuzz-corpus-bank"
-rm -rf "$save_corpus" "$bank_corpus"
-mkdir -p "$save_corpus" "$bank_corpus"
+net_corpus="$build/fuzz-corpus-net"
+rm -rf "$save_corpus" "$bank_corpus" "$net_corpus"
+mkdir -p "$save_corpus" "$bank_corpus" "$net_corpus"
 cp tests/fuzz/seeds-saves/* "$save_corpus/"
+cp tests/fuzz/seeds-net/* "$net_corpus/"
 for bank in "build/game/sound/master/"*.bank; do cp "$bank" "$bank_corpus/"; done
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
@@ -75,7 +78,8 @@ fuzz() {
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
 }
 
-quarter=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
-fuzz fuzz_level $(( seconds - 2 * quarter > 0 ? seconds - 2 * quarter : 1 )) "$corpus" "level reader"
-fuzz fuzz_saves "$quarter" "$save_corpus" "save reader"
-fuzz fuzz_bank "$quarter" "$bank_corpus" "sound-bank parser"
+fifth=$(( seconds / 5 > 0 ? seconds / 5 : 1 ))
+fuzz fuzz_level $(( seconds - 3 * fifth > 0 ? seconds - 3 * fifth : 1 )) "$corpus" "level reader"
+fuzz fuzz_saves "$fifth" "$save_corpus" "save reader"
+fuzz fuzz_bank "$fifth" "$bank_corpus" "sound-bank parser"
+fuzz fuzz_net "$fifth" "$net_corpus" "network message decoder"

@@ -197,9 +197,11 @@ bool UpdateSystem() {
             HandleInputEvent(event);
         }
     }
+    SystemHooks().networkBeforeFrame();
     StartFrameClock();
     SystemHooks().rebuildQuadtree();
     if (!StepGameState()) return false;
+    SystemHooks().networkAfterFrame();
     if (KeyboardInput.pressed[EnumValue(InputActions::FullScreen_Toggle)]) SetFullscreen(!GameSettings.fullscreen);
     SystemHooks().updateSound();
     EndFrameInput();
@@ -209,6 +211,7 @@ bool UpdateSystem() {
 }
 
 void ShutdownSystem() {
+    SystemHooks().stopNetwork();
     SystemHooks().writeSaveSlot();
     // Every object's quad buffers are GL objects: they go while the context
     // still exists (their sounds go before the sound system, too).

@@ -35,6 +35,7 @@
 #include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
+#include "net/NetSession.h"
 #include "objects/ObjectHooks.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
@@ -218,6 +219,13 @@ void InstallLevelObjectCalls() {
     SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
 }
 
+void InstallNetworkCalls() {
+    SystemHooks().networkBeforeFrame = NetBeforeFrame;
+    SystemHooks().networkAfterFrame = NetAfterFrame;
+    SystemHooks().stopNetwork = StopNetworkPlay;
+    SetStateHandlers(GameState::RemotePlay, StateHandlers{Nothing, RemotePlayInit, Nothing, RemotePlayShutdown});
+}
+
 void InstallGameSubsystems() {
     InstallComponentSwitch();
     InstallSoundCalls();
@@ -229,6 +237,7 @@ void InstallGameSubsystems() {
     InstallKeyframeSoundCalls();
     InstallLevelObjectCalls();
     InstallEnemyBehaviours();
+    InstallNetworkCalls();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
