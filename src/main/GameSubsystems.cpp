@@ -29,6 +29,7 @@
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
 #include "frontend/MainMenu.h"
+#include "frontend/NetworkScreens.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/LevelEnd.h"
 #include "frontend/LevelSelect.h"
@@ -220,7 +221,12 @@ void InstallLevelObjectCalls() {
 }
 
 void InstallNetworkCalls() {
-    SystemHooks().networkBeforeFrame = NetBeforeFrame;
+    SystemHooks().networkBeforeFrame = [] {
+        NetBeforeFrame();
+        UpdateNetworkOverlay();
+    };
+    NetCalls().receiverAccepted = OnAcceptedByHost;
+    NetCalls().receiverEnded = OnReceiverGameEnded;
     SystemHooks().networkAfterFrame = NetAfterFrame;
     SystemHooks().stopNetwork = StopNetworkPlay;
     SetStateHandlers(GameState::RemotePlay, StateHandlers{Nothing, RemotePlayInit, Nothing, RemotePlayShutdown});
