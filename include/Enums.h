@@ -156,7 +156,7 @@ ENUM_MACRO(Texture, ProfilePic, BoundingBoxRectangle, DebugProfilePic, DebugBall
            SusieQNormal, SusieQSassy, Spike, LavaTop, LavaFill, Effects_GroundPound, Effects_Star1, Effects_Star2,
            Effects_Star3, Effects_Star4, Effects_Ring, Effects_Square1, Effects_Square2, Effects_Square3,
            Effects_Square4, Effects_Square5, Effects_Gear, EndOfEditorEnabledTextures, DebugButtonsInMapEditor,
-           Last)
+           HUD_mainmenu_host, HUD_mainmenu_join, Last)
 
 ENUM_MACRO(ForceType, None, Gravity, CounterGravity, Last)
 
@@ -287,7 +287,7 @@ ENUM_MACRO(MainMenuState, Waiting, EnteringBase, Base, LeavingBase, EnteringNote
            EnteringNote2, Note2, LeavingNote2, EnteringNote3, Note3, LeavingNote3, EnteringQuitConfirmation,
            QuitConfirmation, LeavingQuitConfirmation, FadingToNewGame, EnteringOptions, Options, LeavingOptions,
            EnteringCutscenes, Cutscenes, LeavingCutscenes, EnteringMusicPlayer, MusicPlayer, LeavingMusicPlayer,
-           Last)
+           EnteringJoin, Join, LeavingJoin, Last)
 
 // Messages of network play, by their type byte on the wire.
 ENUM_MACRO(NetMessage, Hello, Welcome, Refused, Input, Snapshot, StateChange, Goodbye, Last)

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +40,7 @@
 #include "core/GameStateManager.h"
 #include "core/System.h"
 #include "core/SystemHooks.h"
+#include "frontend/MainMenu.h"
 #include "frontend/NetworkScreens.h"
 #include "main/GameSubsystems.h"
 #include "net/NetMessages.h"
@@ -69,6 +71,7 @@ struct PeerScript {
     bool hostWalks = true;     // host: its own keyboard player walks too
     bool realClock = false;    // frames paced by the real clock (latency figures)
     int latencyPresses = 0;    // receiver: measured presses before walking to the goal
+    bool throughMenus = false; // host and join from the main menu instead of the session script
 };
 
 using Results = std::map<std::string, double>;
@@ -317,11 +320,85 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
     return 0;
 }
 
+// A press and a release, a frame each.
+void Tap(InputActions action) {
+    PushKey(KeyOf(action), true);
+    UpdateSystem();
+    PushKey(KeyOf(action), false);
+    UpdateSystem();
+}
+
+bool ReachMenuBase() {
+    // Keys skip the title once it allows; the menu fades in after its wait.
+    return FramesWhile(
+        [] {
+            if (CurrentGameState == GameState::SplashScreen) Tap(InputActions::Jump1);
+            const MainMenuController* menu = ActiveMainMenu();
+            return menu == nullptr || menu->state != MainMenuState::Base;
+        },
+        kWaitSeconds);
+}
+
+// Host from the main menu: Right on Play shows HOST GAME, confirming opens
+// the port and goes on to the level select, which shows where to join.
+int RunMenuHost(const PeerScript& script, const std::string& folder) {
+    Results r;
+    if (!StartPeerGame(script)) return 2;
+    r["menu"] = ReachMenuBase();
+    Tap(InputActions::Right1);
+    r["hostMode"] = ActiveMainMenu() != nullptr && ActiveMainMenu()->playMode == PlayMode::Host;
+    Tap(InputActions::Jump1);
+    r["levelSelect"] = FramesWhile([] { return CurrentGameState != GameState::LevelSelect; }, kWaitSeconds);
+    r["hosting"] = CurrentNetRole() == NetRole::Host && HostingPort() == NetDefaultPort;
+    std::ofstream(folder + "/host-ready").close();
+    r["joined"] = FramesWhile([] { return CurrentNetStatus().receivers < 1; }, kWaitSeconds);
+    for (int i = 0; i < 5; ++i) UpdateSystem();
+    const std::string line = NetworkOverlayText();
+    r["lineShowsPort"] = line.find(":" + std::to_string(NetDefaultPort)) != std::string::npos;
+    r["lineCountsReceiver"] = line.find("1 MACHINE JOINED") != std::string::npos;
+    FramesWhile([&] { return !fs::exists(folder + "/receiver-shown"); }, kWaitSeconds);
+    ShutdownSystem();  // says goodbye
+    WriteResults(folder + "/" + script.name, r);
+    return 0;
+}
+
+// Join from the main menu: Left on Play shows JOIN GAME; the address entry
+// starts on this machine and the game's port; confirming joins.
+int RunMenuReceiver(const PeerScript& script, const std::string& folder) {
+    Results r;
+    if (!StartPeerGame(script)) return 2;
+    r["menu"] = ReachMenuBase();
+    Tap(InputActions::Left1);
+    r["joinMode"] = ActiveMainMenu() != nullptr && ActiveMainMenu()->playMode == PlayMode::Join;
+    Tap(InputActions::Jump1);
+    r["joinScreen"] = FramesWhile([] { return ActiveMainMenu() == nullptr || ActiveMainMenu()->state != MainMenuState::Join; },
+                                  kWaitSeconds);
+    r["defaultAddress"] = AddressEntryText(ActiveMainMenu()->address, false) == "127.000.000.001:27415";
+    Tap(InputActions::Jump1);
+    r["shown"] = FramesWhile([] { return !(CurrentGameState == GameState::RemotePlay && MirrorCount() > 0); },
+                             kWaitSeconds);
+    std::ofstream(folder + "/receiver-shown").close();
+    r["backInMenu"] = FramesWhile([] { return CurrentGameState != GameState::MainMenu; }, kWaitSeconds);
+    ReachMenuBase();
+    const MainMenuController* menu = ActiveMainMenu();
+    r["messageShown"] = menu != nullptr && menu->statusLabelMade && menu->statusLabel.text == "The host has left the game.";
+    ShutdownSystem();
+    WriteResults(folder + "/" + script.name, r);
+    return 0;
+}
+
 pid_t StartPeer(const PeerScript& script, const std::string& folder) {
     const pid_t pid = fork();
     if (pid == 0) {
+        // A crash in a peer shows where it happened in the test's output.
+        signal(SIGSEGV, [](int) {
+            void* frames[40];
+            backtrace_symbols_fd(frames, backtrace(frames, 40), 2);
+            _exit(139);
+        });
         alarm(kProcessSeconds);  // a process that hangs ends
-        const int code = script.host ? RunHost(script, folder) : RunReceiver(script, folder);
+        const int code = script.throughMenus ? (script.host ? RunMenuHost(script, folder) : RunMenuReceiver(script, folder))
+                                             : (script.host ? RunHost(script, folder) : RunReceiver(script, folder));
         std::fflush(nullptr);
         _exit(code);
     }
@@ -696,6 +773,33 @@ TEST_F(NetPlayTest, LatencyOnTheBareLoopback) {
     std::printf("figure: loopback input-to-screen latency median %.0f ms (%.0f frames), worst %.0f ms (%.0f frames)\n",
                 rr.at("latencyMsMedian"), rr.at("latencyFramesMedian"), rr.at("latencyMsMax"),
                 rr.at("latencyFramesMax"));
+}
+
+}  // namespace
+
+namespace {
+
+// The way a player takes: HOST GAME and JOIN GAME on the main menu, the
+// address shown on the host's level select, the default address joined,
+// and the host's leaving told on the receiver's menu.
+TEST_F(NetPlayTest, HostAndJoinFromTheMainMenu) {
+    PeerScript host = Script("host", true);
+    host.throughMenus = true;
+    PeerScript receiver = Script("receiver", false);
+    receiver.throughMenus = true;
+    const pid_t h = Start(host);
+    ASSERT_TRUE(WaitForFile(folder_ + "/host-ready", kWaitSeconds * 2));
+    const pid_t r = Start(receiver);
+    EXPECT_EQ(Wait(r), 0);
+    EXPECT_EQ(Wait(h), 0);
+    const Results hr = Read("host"), rr = Read("receiver");
+    for (const char* key : {"menu", "hostMode", "levelSelect", "hosting", "lineShowsPort", "joined",
+                            "lineCountsReceiver"}) {
+        EXPECT_EQ(hr.at(key), 1) << "host: " << key;
+    }
+    for (const char* key : {"menu", "joinMode", "joinScreen", "defaultAddress", "shown", "backInMenu", "messageShown"}) {
+        EXPECT_EQ(rr.at(key), 1) << "receiver: " << key;
+    }
 }
 
 }  // namespace

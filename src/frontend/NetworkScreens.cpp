@@ -33,8 +33,10 @@ std::string HostLineText() {
            (receivers == 1 ? " MACHINE JOINED" : " MACHINES JOINED");
 }
 
+// The glyphs went with a level load, or go now.
 void DropHostLine() {
     if (Line.made && Line.release == PoolReleaseCount) DestroyTextLabel(&Line.label);
+    Line.label = TextLabel{};
     Line.made = false;
 }
 
@@ -60,7 +62,7 @@ void UpdateNetworkOverlay() {
         DropHostLine();
         return;
     }
-    if (Line.made && Line.release != PoolReleaseCount) Line.made = false;  // went with a level load
+    if (Line.made && Line.release != PoolReleaseCount) DropHostLine();
     const std::string text = HostLineText();
     if (!Line.made) {
         CreateTextLabel(&Line.label, text, Layer::Hud1, 0.0f, {HostLineX, HostLineY}, {HostLineGlyph, HostLineGlyph},
@@ -73,6 +75,8 @@ void UpdateNetworkOverlay() {
         Line.text = text;
     }
 }
+
+std::string NetworkOverlayText() { return Line.made && Line.release == PoolReleaseCount ? Line.text : ""; }
 
 void StepAddressDigit(AddressEntry& entry, int by) {
     int& d = entry.digits[entry.cursor];

@@ -20,6 +20,8 @@ std::string TakeNetworkNotice();
 
 // Every frame, after the network step: the hosting line on the menus.
 void UpdateNetworkOverlay();
+// The hosting line as shown, empty when none is.
+std::string NetworkOverlayText();
 
 // The address entry of the join screen.
 struct AddressEntry {
