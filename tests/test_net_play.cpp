@@ -72,6 +72,9 @@ struct PeerScript {
     bool realClock = false;    // frames paced by the real clock (latency figures)
     int latencyPresses = 0;    // receiver: measured presses before walking to the goal
     bool throughMenus = false; // host and join from the main menu instead of the session script
+    std::string level = kLevel;
+    int busyFrames = 0;        // host: play this many frames and stop, timing the network step
+    int windowX = 0, windowWidth = 400, windowHeight = 300;
 };
 
 using Results = std::map<std::string, double>;
@@ -125,8 +128,9 @@ bool StartPeerGame(const PeerScript& script) {
     SystemHooks().focusLost = [] {};
     if (!InitializeSystem()) return false;
     SetFullscreen(false);
-    SDL_SetWindowSize(GameWindow, 400, 300);
-    OnWindowResized(400, 300);
+    SDL_SetWindowSize(GameWindow, script.windowWidth, script.windowHeight);
+    SDL_SetWindowPosition(GameWindow, script.windowX, 0);
+    OnWindowResized(script.windowWidth, script.windowHeight);
     return true;
 }
 
@@ -160,6 +164,39 @@ int RemotePlayerCount() {
     return n;
 }
 
+// Plays frames with the network step's two calls timed; its share of the
+// frame and the bytes each receiver gets go into the results.
+double NetworkStepSeconds = 0;
+void TimeNetworkStep(int frames, Results& r) {
+    static void (*before)() = SystemHooks().networkBeforeFrame;
+    static void (*after)() = SystemHooks().networkAfterFrame;
+    SystemHooks().networkBeforeFrame = [] {
+        const Clock::time_point start = Clock::now();
+        before();
+        NetworkStepSeconds += SecondsSince(start);
+    };
+    SystemHooks().networkAfterFrame = [] {
+        const Clock::time_point start = Clock::now();
+        after();
+        NetworkStepSeconds += SecondsSince(start);
+    };
+    // Past the joining: every receiver's player is in and has been sent a whole snapshot.
+    for (int i = 0; i < 120; ++i) UpdateSystem();
+    const double bytesBefore = static_cast<double>(CurrentNetStatus().snapshotBytesSent);
+    NetworkStepSeconds = 0;
+    int objects = 0;
+    for (int i = 0; i < frames; ++i) {
+        UpdateSystem();
+        objects = std::max(objects, LiveObjectCount);
+    }
+    const double receivers = std::max(1, CurrentNetStatus().receivers);
+    r["stepMicroseconds"] = NetworkStepSeconds / frames * 1e6;
+    r["bytesPerReceiverFrame"] = (CurrentNetStatus().snapshotBytesSent - bytesBefore) / receivers / frames;
+    r["players"] = JoinedCount();
+    r["objects"] = objects;
+    r["receivers"] = CurrentNetStatus().receivers;
+}
+
 int RunHost(const PeerScript& script, const std::string& folder) {
     Results r;
     if (!StartPeerGame(script) || !StartHosting(script.port)) return 2;
@@ -169,11 +206,18 @@ int RunHost(const PeerScript& script, const std::string& folder) {
     auto* slot = new SaveSlot;
     NewSaveSlot(*slot, 1);
     CurrentSaveSlot = slot;
-    LevelToLoad = kLevel;
+    LevelToLoad = script.level;
     RequestGameState(GameState::Game, 0.0f);
-    FramesWhile([] { return !(CurrentGameState == GameState::Game && CurrentLevelName == kLevel); }, kWaitSeconds);
+    FramesWhile([&] { return !(CurrentGameState == GameState::Game && CurrentLevelName == script.level); },
+                kWaitSeconds);
     if (script.hostWalks) PushKey(KeyOf(InputActions::Right1), true);
     std::ofstream(folder + "/host-playing").close();
+    if (script.busyFrames > 0) {
+        TimeNetworkStep(script.busyFrames, r);
+        ShutdownSystem();  // says goodbye
+        WriteResults(folder + "/" + script.name, r);
+        return 0;
+    }
     double remoteMaxX = -1e9, localMaxX = -1e9;
     int mostRemotePlayers = 0;
     Clock::time_point dropStart{};
@@ -374,6 +418,9 @@ int RunMenuReceiver(const PeerScript& script, const std::string& folder) {
     r["joinScreen"] = FramesWhile([] { return ActiveMainMenu() == nullptr || ActiveMainMenu()->state != MainMenuState::Join; },
                                   kWaitSeconds);
     r["defaultAddress"] = AddressEntryText(ActiveMainMenu()->address, false) == "127.000.000.001:27415";
+    if (std::getenv("QUILLFEN_NET_SHOTS") != nullptr) {  // time to look at the join screen
+        FramesWhile([] { return true; }, 2);
+    }
     Tap(InputActions::Jump1);
     r["shown"] = FramesWhile([] { return !(CurrentGameState == GameState::RemotePlay && MirrorCount() > 0); },
                              kWaitSeconds);
@@ -800,6 +847,78 @@ TEST_F(NetPlayTest, HostAndJoinFromTheMainMenu) {
     for (const char* key : {"menu", "joinMode", "joinScreen", "defaultAddress", "shown", "backInMenu", "messageShown"}) {
         EXPECT_EQ(rr.at(key), 1) << "receiver: " << key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Four players on four machines in the brawl level, walking into the
+// enemies: the host's network step per frame and each receiver's share of
+// the snapshots, printed.
+TEST_F(NetPlayTest, FourPlayersInABusyLevelFigures) {
+    PeerScript host = Script("host", true);
+    host.receivers = 3;
+    host.level = "brawl";
+    host.busyFrames = 600;
+    const pid_t h = Start(host);
+    ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
+    std::vector<pid_t> receivers;
+    for (const char* name : {"r1", "r2", "r3"}) receivers.push_back(Start(Script(name, false)));
+    for (pid_t r : receivers) EXPECT_EQ(Wait(r), 0);
+    EXPECT_EQ(Wait(h), 0);
+    const Results hr = Read("host");
+    EXPECT_EQ(hr.at("players"), 4);
+    EXPECT_EQ(hr.at("receivers"), 3);
+    std::printf("figure: brawl, %.0f players, up to %.0f objects: network step %.0f us a frame on the host with %.0f "
+                "receivers; %.0f bytes a frame (%.1f KB/s at 60 frames a second) to each receiver\n",
+                hr.at("players"), hr.at("objects"), hr.at("stepMicroseconds"), hr.at("receivers"),
+                hr.at("bytesPerReceiverFrame"), hr.at("bytesPerReceiverFrame") * 60 / 1024);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of a session for looking at, host on the left and receiver on
+// the right: only with QUILLFEN_NET_SHOTS naming a folder and
+// QUILLFEN_NET_SHOT_SIZE (for example 1024x768) the size of each window, on
+// a display twice that wide; QUILLFEN_NET_SHOT_LEVEL may name the level,
+// QUILLFEN_NET_SHOT_MENUS takes the way through the menus instead.
+// Screenshots of the whole display every 0.8 s.
+TEST_F(NetPlayTest, SideBySideScreenshots) {
+    const char* shots = std::getenv("QUILLFEN_NET_SHOTS");
+    const char* size = std::getenv("QUILLFEN_NET_SHOT_SIZE");
+    if (shots == nullptr || size == nullptr) GTEST_SKIP() << "only on request";
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(size, "%dx%d", &w, &h), 2);
+    PeerScript host = Script("host", true);
+    host.realClock = true;
+    host.windowWidth = w;
+    host.windowHeight = h;
+    if (const char* level = std::getenv("QUILLFEN_NET_SHOT_LEVEL")) host.level = level;
+    const bool menus = std::getenv("QUILLFEN_NET_SHOT_MENUS") != nullptr;
+    host.throughMenus = menus;
+    PeerScript receiver = Script("receiver", false);
+    receiver.throughMenus = menus;
+    receiver.realClock = true;
+    receiver.windowX = w;
+    receiver.windowWidth = w;
+    receiver.windowHeight = h;
+    const pid_t hp = Start(host);
+    ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
+    const pid_t rp = Start(receiver);
+    if (!menus) {
+        ASSERT_TRUE(WaitForFile(folder_ + "/host-playing"));
+    }
+    for (int t = 0; t < (menus ? 30 : 16) && waitpid(rp, nullptr, WNOHANG) == 0; ++t) {
+        const std::string command = "xwd -root -silent | convert xwd:- '" + std::string(shots) + "/net_" + size + "_" +
+                                    std::to_string(t) + ".png'";
+        std::system(command.c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+    Wait(rp);
+    Wait(hp);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ constexpr double AddressGlyphSize = 0.07;
 constexpr double StatusY = -0.2;
 constexpr double StatusGlyphSize = 0.035;
 constexpr double NetworkNoticeY = 0.62;
-constexpr const char* JoinHint = "UP/DOWN CHANGE A DIGIT - LEFT/RIGHT MOVE - CONFIRM JOINS - BACK RETURNS";
+constexpr const char* JoinHint = "UP/DOWN DIGIT  LEFT/RIGHT MOVE  CONFIRM JOIN  BACK";
 const Texture PlayModeTextures[PlayMode::Count] = {Texture::HUD_mainmenu_play, Texture::HUD_mainmenu_host,
                                                    Texture::HUD_mainmenu_join};
 
@@ -90,7 +90,7 @@ const ItemLayout ItemLayouts[kMenuItemCount] = {
     {Texture::HUD_mainmenu_back, ItemX, -0.65, 0.75},
     {Texture::HUD_mainmenu_off, ValueX, 0.2, 0.5},
     {Texture::HUD_mainmenu_back, 0.85, -0.68, 0.65},
-    {Texture::HUD_mainmenu_join, 0.0, 0.45, 1},
+    {Texture::HUD_mainmenu_join, ItemX, 0.4, 1},
 };
 
 // The items each screen fades (the cursor is added where the screen has it).
@@ -592,12 +592,12 @@ void FadingToNewGameUpdate() {
 // ---- Join screen -----------------------------------------------------------
 
 void ShowAddress() {
-    MakeLabel(Menu.addressLabel, Menu.addressLabelMade, AddressEntryText(Menu.address, true), {0.0, AddressY},
+    MakeLabel(Menu.addressLabel, Menu.addressLabelMade, AddressEntryText(Menu.address, true), {ItemX, AddressY},
               AddressGlyphSize, {1, 1, 1, Menu.screenAlpha});
 }
 
 void ShowJoinStatus(const std::string& text) {
-    MakeLabel(Menu.statusLabel, Menu.statusLabelMade, text, {0.0, StatusY}, StatusGlyphSize,
+    MakeLabel(Menu.statusLabel, Menu.statusLabelMade, text, {ItemX, StatusY}, StatusGlyphSize,
               {1, 1, 1, Menu.screenAlpha});
 }
 
