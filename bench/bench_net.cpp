@@ -14,24 +14,13 @@
 
 #include <vector>
 
+#include "LoopbackPort.h"
 #include "net/NetMessages.h"
 #include "net/NetSession.h"
 #include "net/NetTransport.h"
 #include "objects/Object.h"
 
 namespace {
-
-std::uint16_t FreeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-    close(s);
-    return ntohs(a.sin_port);
-}
 
 struct BenchReceiver {
     NetTransport transport;
@@ -61,7 +50,7 @@ void Answer(BenchReceiver& r) {
 
 void BM_HostNetworkStepThreeReceivers(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::uint16_t port = FreeUdpPort();
+    const std::uint16_t port = FreeLoopbackUdpPort();
     if (!StartHosting(port)) {
         state.SkipWithError("no port");
         return;

@@ -43,6 +43,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/NetworkScreens.h"
 #include "main/GameSubsystems.h"
+#include "LoopbackPort.h"
 #include "net/NetMessages.h"
 #include "net/NetSession.h"
 #include "net/NetTransport.h"
@@ -477,19 +478,6 @@ bool WaitForFile(const std::string& path, int seconds = kWaitSeconds) {
     return true;
 }
 
-// A free UDP port of the loopback (bound and let go; ENet binds it next).
-std::uint16_t FreeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 // A receiver has no save slot and no progress of the hosted level.
 bool ReceiverSavesUntouched(const fs::path& dataFolder) {
     const fs::path root = dataFolder / "Veskary/Quillfen";
@@ -608,7 +596,7 @@ protected:
                                     ".lvl' 'levels/" + kLevel + ".sav'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         folder_ = driver_->Path();
-        port_ = FreeUdpPort();
+        port_ = FreeLoopbackUdpPort();
     }
     void TearDown() override {
         for (pid_t pid : started_) {
