@@ -728,7 +728,7 @@ TEST_F(NetPlayTest, GarbageAtTheHostsPortChangesNothing) {
     to.sin_port = htons(port_);
     NetTransport intruder;
     ASSERT_TRUE(OpenReceiverTransport(intruder, "127.0.0.1", port_));
-    bool connected = false;
+    bool connected = false, closedByHost = false;
     for (int i = 0; i < 3000; ++i) {
         std::vector<std::uint8_t> bytes(random() % 600);
         for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
@@ -742,6 +742,7 @@ TEST_F(NetPlayTest, GarbageAtTheHostsPortChangesNothing) {
         for (NetTransportEvent e = PollTransport(intruder); e.kind != NetTransportEventKind::None;
              e = PollTransport(intruder)) {
             connected = connected || e.kind == NetTransportEventKind::Connected;
+            closedByHost = closedByHost || e.kind == NetTransportEventKind::Disconnected;
         }
         if (connected && i % 2 == 0) {
             if (i % 4 == 0) SendReliable(intruder, 0, bytes);
@@ -751,8 +752,18 @@ TEST_F(NetPlayTest, GarbageAtTheHostsPortChangesNothing) {
         if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     close(raw);
+    // A connection that keeps sending refused messages loses its place.
+    const Clock::time_point waited = Clock::now();
+    while (!closedByHost && SecondsSince(waited) < 5) {
+        for (NetTransportEvent e = PollTransport(intruder); e.kind != NetTransportEventKind::None;
+             e = PollTransport(intruder)) {
+            closedByHost = closedByHost || e.kind == NetTransportEventKind::Disconnected;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     CloseTransport(intruder);
     EXPECT_TRUE(connected);
+    EXPECT_TRUE(closedByHost);
     EXPECT_EQ(Wait(r), 0);
     EXPECT_EQ(Wait(h), 0);
     const Results hr = Read("host"), rr = Read("receiver");
@@ -848,6 +859,7 @@ TEST_F(NetPlayTest, FourPlayersInABusyLevelFigures) {
     PeerScript host = Script("host", true);
     host.receivers = 3;
     host.level = "brawl";
+    if (const char* level = std::getenv("QUILLFEN_NET_BUSY_LEVEL")) host.level = level;  // another level's figures
     host.busyFrames = 600;
     const pid_t h = Start(host);
     ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
@@ -858,9 +870,9 @@ TEST_F(NetPlayTest, FourPlayersInABusyLevelFigures) {
     const Results hr = Read("host");
     EXPECT_EQ(hr.at("players"), 4);
     EXPECT_EQ(hr.at("receivers"), 3);
-    std::printf("figure: brawl, %.0f players, up to %.0f objects: network step %.0f us a frame on the host with %.0f "
+    std::printf("figure: %s, %.0f players, up to %.0f objects: network step %.0f us a frame on the host with %.0f "
                 "receivers; %.0f bytes a frame (%.1f KB/s at 60 frames a second) to each receiver\n",
-                hr.at("players"), hr.at("objects"), hr.at("stepMicroseconds"), hr.at("receivers"),
+                host.level.c_str(), hr.at("players"), hr.at("objects"), hr.at("stepMicroseconds"), hr.at("receivers"),
                 hr.at("bytesPerReceiverFrame"), hr.at("bytesPerReceiverFrame") * 60 / 1024);
 }
 
@@ -907,6 +919,48 @@ TEST_F(NetPlayTest, SideBySideScreenshots) {
     }
     Wait(rp);
     Wait(hp);
+}
+
+}  // namespace
+
+namespace {
+
+// The join screen's address entry: digits wrap, the cursor wraps, and an
+// address ENet cannot take is refused before any connection.
+TEST(NetAddressEntry, DigitsBecomeAnAddressOrAreRefused) {
+    AddressEntry entry;
+    std::string address;
+    std::uint16_t port = 0;
+    ASSERT_TRUE(AddressOfEntry(entry, address, port));
+    EXPECT_EQ(address, "127.0.0.1");
+    EXPECT_EQ(port, NetDefaultPort);
+    MoveAddressCursor(entry, -1);  // from the first digit to the port's last
+    EXPECT_EQ(entry.cursor, 16);
+    StepAddressDigit(entry, 1);     // 27415 -> 27416
+    EXPECT_EQ(AddressEntryText(entry, true), "127.000.000.001:2741[6]");
+    ASSERT_TRUE(AddressOfEntry(entry, address, port));
+    EXPECT_EQ(port, 27416);
+    struct Case {
+        int digit, value;
+        bool usable;
+    };
+    const Case cases[] = {
+        {0, 2, true},    // 227.0.0.1
+        {0, 3, false},   // 327: above 255
+        {9, 3, false},   // the last number 301
+        {12, 7, false},  // port 77415: above 65535
+    };
+    for (const Case& c : cases) {
+        AddressEntry e;
+        e.digits[c.digit] = c.value;
+        EXPECT_EQ(AddressOfEntry(e, address, port), c.usable) << AddressEntryText(e, false);
+    }
+    AddressEntry zero;
+    for (int i = 12; i < 17; ++i) zero.digits[i] = 0;
+    EXPECT_FALSE(AddressOfEntry(zero, address, port)) << "port 0";
+    StepAddressDigit(zero, -1);  // 1 -> 0 at the first digit, then wraps below 0
+    StepAddressDigit(zero, -1);
+    EXPECT_EQ(zero.digits[0], 9);
 }
 
 }  // namespace

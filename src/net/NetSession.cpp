@@ -7,6 +7,7 @@
 #include "base/ErrorLog.h"
 #include "base/GameFlags.h"
 #include "base/Input.h"
+#include "base/Platform.h"
 #include "net/NetTransport.h"
 #include "objects/Object.h"
 #include "players/Player.h"
@@ -20,6 +21,10 @@ constexpr const char* kModule = "src\\net\\NetSession";
 // receiver that confirms nothing newer than this many frames gets a whole
 // snapshot again.
 constexpr int kSnapshotRing = 64;
+// A connection that has not said hello this long after connecting, or that
+// sent this many refused messages, is closed: it holds one of the three places.
+constexpr std::uint32_t kHelloWithinMs = 5000;
+constexpr int kBadMessagesAllowed = 64;
 
 struct RemoteReceiver {
     int peer = -1;
@@ -29,6 +34,9 @@ struct RemoteReceiver {
     int slots[NetMaxDevices] = {-1, -1, -1, -1};  // controller slot of each of its devices
     std::uint32_t lastInputFrame = 0;
     std::uint32_t ackedSnapshot = 0;
+    std::uint32_t connectedAt = 0;  // Platform ticks
+    int badMessages = 0;
+    bool closing = false;
 };
 
 struct SnapshotRing {
@@ -217,9 +225,17 @@ void ApplyRemoteInput(RemoteReceiver& r, const NetInputMessage& m) {
     r.lastInputFrame = m.newestFrame;
 }
 
+void CountBadMessageOf(RemoteReceiver& r, NetDecodeResult result) {
+    CountBadMessage(result);
+    if (++r.badMessages >= kBadMessagesAllowed && !r.closing) {
+        r.closing = true;
+        DisconnectPeer(S().transport, r.peer);
+    }
+}
+
 void HostReceived(int peer, const std::vector<std::uint8_t>& bytes) {
     RemoteReceiver* r = ReceiverOfPeer(peer);
-    if (r == nullptr) return;
+    if (r == nullptr || r->closing) return;
     NetMessage type;
     NetDecodeResult result = DecodeNetHeader(bytes.data(), bytes.size(), type);
     if (result == NetDecodeResult::WrongVersion) {
@@ -227,7 +243,7 @@ void HostReceived(int peer, const std::vector<std::uint8_t>& bytes) {
         return;
     }
     if (result != NetDecodeResult::Ok) {
-        CountBadMessage(result);
+        CountBadMessageOf(*r, result);
         return;
     }
     switch (type) {
@@ -250,7 +266,7 @@ void HostReceived(int peer, const std::vector<std::uint8_t>& bytes) {
             result = NetDecodeResult::WrongType;  // a receiver sends nothing else
             break;
     }
-    if (result != NetDecodeResult::Ok) CountBadMessage(result);
+    if (result != NetDecodeResult::Ok) CountBadMessageOf(*r, result);
 }
 
 void HostEvents() {
@@ -261,6 +277,7 @@ void HostEvents() {
             case NetTransportEventKind::Connected: {
                 RemoteReceiver r;
                 r.peer = e.peer;
+                r.connectedAt = Platform().ticks();
                 s.receivers.push_back(r);
                 break;
             }
@@ -281,7 +298,13 @@ void HostEvents() {
         }
     }
     s.status.receivers = 0;
-    for (const RemoteReceiver& r : s.receivers) s.status.receivers += r.welcomed ? 1 : 0;
+    for (RemoteReceiver& r : s.receivers) {
+        s.status.receivers += r.welcomed ? 1 : 0;
+        if (!r.welcomed && !r.closing && Platform().ticks() - r.connectedAt > kHelloWithinMs) {
+            r.closing = true;
+            DisconnectPeer(s.transport, r.peer);
+        }
+    }
 }
 
 void HostSendFrame() {
