@@ -117,6 +117,7 @@ double SecondsSince(Clock::time_point start) {
 // The game in this process, small and windowed so that several fit one machine.
 bool StartPeerGame(const PeerScript& script) {
     setenv("XDG_DATA_HOME", script.dataFolder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (script.dataFolder + "/config").c_str(), 1);
     setenv("LP_NUM_THREADS", "1", 1);  // several software-drawn windows share two cores
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!script.realClock) {
