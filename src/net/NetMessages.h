@@ -5,7 +5,7 @@
 // fuzz target does). Every message starts with the magic "QF", the protocol
 // version and the type byte (NetMessage); numbers are little-endian, floats
 // IEEE single precision. The format is described in docs/network.md.
-// Uses: base, render (the camera count).
+// Uses: base, objects (the layer count), render (the camera count).
 
 #include <cstddef>
 #include <cstdint>
