@@ -40,6 +40,7 @@
 #include "core/GameStateManager.h"
 #include "core/System.h"
 #include "core/SystemHooks.h"
+#include "frontend/LevelSelect.h"
 #include "frontend/MainMenu.h"
 #include "frontend/NetworkScreens.h"
 #include "main/GameSubsystems.h"
@@ -402,6 +403,23 @@ int RunMenuHost(const PeerScript& script, const std::string& folder) {
     const std::string line = NetworkOverlayText();
     r["lineShowsPort"] = line.find(":" + std::to_string(NetDefaultPort)) != std::string::npos;
     r["lineCountsReceiver"] = line.find("1 MACHINE JOINED") != std::string::npos;
+    // The host picks the slot and the level; the receiver's player joins the
+    // character screen as a pad's would.
+    auto reach = [](LevelSelectState state) {
+        return FramesWhile([&] { return CurrentLevelSelectView().state != state; }, kWaitSeconds);
+    };
+    reach(LevelSelectState::SaveSelect);
+    Tap(InputActions::Jump1);
+    reach(LevelSelectState::LevelSelect);
+    Tap(InputActions::Jump1);
+    r["characterScreen"] = reach(LevelSelectState::CharacterSelect);
+    r["remotePlayerJoined"] = FramesWhile([] { return RemotePlayerCount() < 1; }, kWaitSeconds);
+    for (int s = 0; s < 4; ++s) {
+        const PlayerSlot& slot = PlayerSlots[s];
+        if (slot.joined && slot.device >= 0 && Controllers[slot.device].remote) {
+            r["remoteChoosing"] = CurrentLevelSelectView().choice[s] == kSelectChoosing;
+        }
+    }
     FramesWhile([&] { return !fs::exists(folder + "/receiver-shown"); }, kWaitSeconds);
     ShutdownSystem();  // says goodbye
     WriteResults(folder + "/" + script.name, r);
@@ -841,7 +859,7 @@ TEST_F(NetPlayTest, HostAndJoinFromTheMainMenu) {
     EXPECT_EQ(Wait(h), 0);
     const Results hr = Read("host"), rr = Read("receiver");
     for (const char* key : {"menu", "hostMode", "levelSelect", "hosting", "lineShowsPort", "joined",
-                            "lineCountsReceiver"}) {
+                            "lineCountsReceiver", "characterScreen", "remotePlayerJoined", "remoteChoosing"}) {
         EXPECT_EQ(hr.at(key), 1) << "host: " << key;
     }
     for (const char* key : {"menu", "joinMode", "joinScreen", "defaultAddress", "shown", "backInMenu", "messageShown"}) {
