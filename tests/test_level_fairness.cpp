@@ -1,7 +1,9 @@
-// The eight worlds' levels as built into the game folder, read for one rule
-// of fair play: a checkpoint stands before the first place where a kill
-// hazard lies open to a fall (nothing solid above it), so a death there
-// never sends the player back to the level's start.
+// The eight worlds' levels as built into the game folder, read for rules of
+// fair play: a checkpoint stands before the first place where a kill hazard
+// lies open to a fall (nothing solid above it), so a death there never sends
+// the player back to the level's start; and the chase's rail moves fast
+// enough that standing still is a danger, with nothing to take or fight in
+// the flames along the view's edges.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include "PlayerFrame.h"
 #include "levels/LevelLoad.h"
+#include "physics/KeyFrameComponent.h"
 #include "persistence/WorldTable.h"
 
 namespace {
@@ -19,6 +22,9 @@ namespace {
 constexpr double kStartX = 0.0;          // every level starts its players near x 0
 constexpr double kSampleStep = 0.25;     // units between the probed columns
 constexpr double kParallaxDistance = 50000.0;  // scenery of the parallax layers lies beyond this
+constexpr double kChaseMinimumPace = 10.0;     // units per second: a walk (20) keeps up, a stand does not
+constexpr double kChaseSeconds = 150.0;        // the chase music's length (it turns fast at 140 s)
+constexpr double kFlameBand = 2.0;             // units the flames reach into the view from its top and bottom
 
 struct Extent {
     double left, right, top;
@@ -106,6 +112,36 @@ TEST_F(LevelFairness, ACheckpointStandsBeforeTheFirstOpenKillHazard) {
     }
     // A control: the survey finds the slick, the icicles, the fondue and the spikes.
     EXPECT_GE(levelsWithHazards, 4);
+}
+
+TEST_F(LevelFairness, TheChaseRailOutrunsAStandingPlayerAndKeepsItsItemsOutOfTheFlames) {
+    LoadLevel("Beat The Heat", false, -1);
+    GameObject* node = GetObject(MainCamera().NodeId);
+    ASSERT_NE(node, nullptr);
+    auto* path = GetComponentData<KeyframedMovementData>(node, ComponentType::KeyframedMovement);
+    ASSERT_NE(path, nullptr);
+    ASSERT_GE(path->Keyframes.size(), 2u);
+    const Keyframe& first = path->Keyframes.front();
+    const Keyframe& last = path->Keyframes.back();
+    EXPECT_GE(last.Time - first.Time, kChaseSeconds);
+    EXPECT_GE((last.Object->Position.x - first.Object->Position.x) / (last.Time - first.Time), kChaseMinimumPace);
+
+    // The rail keeps one height; the view is the node's height tall.
+    const double viewBottom = node->Position.y - std::fabs(node->Scale.y) / 2;
+    const double viewTop = node->Position.y + std::fabs(node->Scale.y) / 2;
+    int checked = 0;
+    for (LayerPool& pool : LayerPools) {
+        for (GameObject* o : pool) {
+            if (o->PoolIndex == -1) continue;
+            if (FindComponent(o, ComponentType::Collectables) == nullptr && FindComponent(o, ComponentType::AI) == nullptr)
+                continue;
+            ++checked;
+            const double halfHeight = std::fabs(o->Scale.y) / 2;
+            EXPECT_GE(o->Position.y - halfHeight, viewBottom + kFlameBand) << "object " << o->Id << " at x " << o->Position.x;
+            EXPECT_LE(o->Position.y + halfHeight, viewTop - kFlameBand) << "object " << o->Id << " at x " << o->Position.x;
+        }
+    }
+    EXPECT_GT(checked, 100);  // the notes, the eggs, the tokens, the enemies
 }
 
 }  // namespace
