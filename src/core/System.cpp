@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -23,6 +25,8 @@ static constexpr double MinimumWindowSide = 300.0;
 static constexpr float AspectFourThirds = 4.0f / 3.0f;
 static constexpr float AspectSixteenTenths = 1.6f;
 static constexpr float AspectSixteenNinths = 16.0f / 9.0f;
+static constexpr int OpeningWidth = 405;   // pixels, before the first snap widens it
+static constexpr int OpeningHeight = 720;  // pixels, unless the screen is shorter
 
 float SnapAspectRatio(double width, double height) {
     const float ratio = static_cast<float>(width) / static_cast<float>(height);
@@ -46,7 +50,9 @@ void OnWindowResized(double width, double height) {
     const WindowLayout layout = ComputeWindowLayout(width, height);
     GameSettings.windowWidth = layout.width;
     GameSettings.windowHeight = layout.height;
-    if (layout.widen && GameWindow != nullptr) {
+    // A full-screen window has the size of the screen: it cannot grow.
+    const bool fullscreen = GameWindow != nullptr && (SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (layout.widen && GameWindow != nullptr && !fullscreen) {
         SDL_SetWindowSize(GameWindow, static_cast<int>(layout.viewWidth), static_cast<int>(layout.height));
     }
     const int viewWidth = static_cast<int>(layout.viewWidth);
@@ -59,9 +65,42 @@ void OnWindowResized(double width, double height) {
     SystemHooks().viewResized(viewWidth, viewHeight, layout.aspectRatio);
 }
 
+// The view follows the size the window really has for drawing, whatever
+// changed it (a mode change, the desktop, our own widening).
+static void FollowDrawableSize() {
+    if (GameWindow == nullptr) return;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(GameWindow, &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetWindowSize(GameWindow, &width, &height);
+    if (width > 0 && height > 0) OnWindowResized(width, height);
+}
+
 void SetFullscreen(bool on) {
     GameSettings.fullscreen = on;
-    if (GameWindow != nullptr) SDL_SetWindowFullscreen(GameWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (GameWindow == nullptr) return;
+    SDL_SetWindowFullscreen(GameWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    FollowDrawableSize();
+}
+
+// The opening window: 4:3 at the opening height, or smaller where the usable
+// part of the screen (without panels and the window's own frame) is smaller,
+// and centred on it.
+static void FitOpeningWindow() {
+    double height = OpeningHeight;
+    const int display = SDL_GetWindowDisplayIndex(GameWindow);
+    SDL_Rect usable{};
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.h > 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(GameWindow, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        const double roomHeight = usable.h - top - bottom;
+        const double roomWidth = usable.w - left - right;
+        height = std::min({height, roomHeight, roomWidth / static_cast<double>(AspectFourThirds)});
+        height = std::max(height, MinimumWindowSide);
+    }
+    OnWindowResized(std::floor(height * OpeningWidth / OpeningHeight), std::floor(height));
+    SDL_SetWindowPosition(GameWindow, SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)));
 }
 
 int (*SetWindowBrightnessCall)(SDL_Window* window, float brightness) = SDL_SetWindowBrightness;
@@ -125,7 +164,8 @@ bool InitializeSystem() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 
-    GameWindow = SDL_CreateWindow("Quillfen!", 50, 50, 405, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    GameWindow = SDL_CreateWindow("Quillfen!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, OpeningWidth,
+                                  OpeningHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (GameWindow == nullptr) {
         return FailStart("Window Failed to create.", 651);
     }
@@ -144,17 +184,18 @@ bool InitializeSystem() {
     GameSettings.multisampleCount = 0;
     GameSettings.brightness = 1.0f;
     ScreenBrightness = 1.0f;
-    OnWindowResized(405, 720);
+    FitOpeningWindow();
     GameSettings.soundVolume = 60;
     GameSettings.musicVolume = 40;
-    GameSettings.vsync = true;
+    // Off until the driver has accepted it, so the options show what runs.
+    GameSettings.vsync = false;
     GameSettings.cheats = false;
     SetFullscreen(true);
 
     SystemHooks().loadShadersAndTextures();
     FlushQueuedQuads();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    SetVSync(GameSettings.vsync);
+    SetVSync(true);
 
     SDL_SetWindowMinimumSize(GameWindow, 300, 300);
     glDisable(GL_DEPTH_TEST);
@@ -172,7 +213,8 @@ bool InitializeSystem() {
 static void HandleWindowEvent(const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_RESIZED:
-            OnWindowResized(window.data1, window.data2);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            FollowDrawableSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:

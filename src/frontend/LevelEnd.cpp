@@ -20,6 +20,7 @@
 #include "render/OverlayTextureComponent.h"
 #include "render/ParticleEmitter.h"
 #include "render/ShaderEffects.h"
+#include "render/TextureTable.h"
 
 namespace {
 
@@ -425,7 +426,7 @@ void CelebrateWinnerEnter(LevelEndScreen& s) {
     const float pi = static_cast<float>(kPi);
     AddConfettiPiece(Texture::LevelElement_Green_Confetti, -1.0, pi / 4 + 0.2f, 3 * pi / 4 + 0.2f);
     AddConfettiPiece(Texture::LevelElement_Pink_Confetti, 1.0, 3 * pi / 4 - 0.2f, 5 * pi / 4 - 0.2f);
-    s.dimmer = CreateHudObject(Texture::NeonTrees_Filling, Layer::Hud2, 0.0, 0.0, 50.0, 50.0, {0.0f, 0.0f, 0.0f, 0.0f});
+    s.dimmer = CreateHudObject(ScreenShadeTexture, Layer::Hud2, 0.0, 0.0, 50.0, 50.0, {0.0f, 0.0f, 0.0f, 0.0f});
     s.timer = 0.0f;
 }
 
