@@ -10,6 +10,7 @@
 #include "render/Draw.h"
 #include "render/EffectDraw.h"
 #include "base/ErrorLog.h"
+#include "core/DesktopWindow.h"
 #include "core/GameStateManager.h"
 #include "base/Input.h"
 #include "base/Platform.h"
@@ -51,8 +52,7 @@ void OnWindowResized(double width, double height) {
     GameSettings.windowWidth = layout.width;
     GameSettings.windowHeight = layout.height;
     // A full-screen window has the size of the screen: it cannot grow.
-    const bool fullscreen = GameWindow != nullptr && (SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (layout.widen && GameWindow != nullptr && !fullscreen) {
+    if (layout.widen && GameWindow != nullptr && !GameSettings.fullscreen) {
         SDL_SetWindowSize(GameWindow, static_cast<int>(layout.viewWidth), static_cast<int>(layout.height));
     }
     const int viewWidth = static_cast<int>(layout.viewWidth);
@@ -71,15 +71,14 @@ static void FollowDrawableSize() {
     if (GameWindow == nullptr) return;
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(GameWindow, &width, &height);
-    if (width <= 0 || height <= 0) SDL_GetWindowSize(GameWindow, &width, &height);
+    RealWindowSize(GameWindow, &width, &height);
     if (width > 0 && height > 0) OnWindowResized(width, height);
 }
 
 void SetFullscreen(bool on) {
     GameSettings.fullscreen = on;
     if (GameWindow == nullptr) return;
-    SDL_SetWindowFullscreen(GameWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    ApplyFullscreen(GameWindow, on);
     FollowDrawableSize();
 }
 
@@ -88,19 +87,23 @@ void SetFullscreen(bool on) {
 // and centred on it.
 static void FitOpeningWindow() {
     double height = OpeningHeight;
-    const int display = SDL_GetWindowDisplayIndex(GameWindow);
+    const int display = std::max(SDL_GetWindowDisplayIndex(GameWindow), 0);
     SDL_Rect usable{};
-    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.h > 0) {
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(GameWindow, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const bool known = SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(GameWindow, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    if (known) {
         const double roomHeight = usable.h - top - bottom;
         const double roomWidth = usable.w - left - right;
         height = std::min({height, roomHeight, roomWidth / static_cast<double>(AspectFourThirds)});
         height = std::max(height, MinimumWindowSide);
     }
     OnWindowResized(std::floor(height * OpeningWidth / OpeningHeight), std::floor(height));
-    SDL_SetWindowPosition(GameWindow, SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)),
-                          SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)));
+    if (!known) return;
+    const int width = static_cast<int>(GameSettings.windowWidth);
+    const int x = usable.x + (usable.w - width - left - right) / 2 + left;
+    const int y = usable.y + (usable.h - static_cast<int>(height) - top - bottom) / 2 + top;
+    SDL_SetWindowPosition(GameWindow, x, y);
 }
 
 int (*SetWindowBrightnessCall)(SDL_Window* window, float brightness) = SDL_SetWindowBrightness;
@@ -184,6 +187,7 @@ bool InitializeSystem() {
     GameSettings.multisampleCount = 0;
     GameSettings.brightness = 1.0f;
     ScreenBrightness = 1.0f;
+    GameSettings.fullscreen = false;  // the window first, full screen below
     FitOpeningWindow();
     GameSettings.soundVolume = 60;
     GameSettings.musicVolume = 40;

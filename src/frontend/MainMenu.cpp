@@ -680,8 +680,10 @@ void CutscenesUpdate() {
         } else if (ConfirmPressed()) {
             PlaySelectSound();
             if (CutsceneUnlocked(Menu.cutsceneIndex)) {
-                CurrentLevelName = CutsceneNames()[Menu.cutsceneIndex];
+                // The request notes the menu as the level being left, so the
+                // story comes back here when it ends.
                 RequestGameState(GameState::Cutscene, StateFadeSeconds);
+                CurrentLevelName = CutsceneNames()[Menu.cutsceneIndex];
                 GoTo(MainMenuState::Waiting);
             } else {
                 PlayCursorSound(soundFX::Action_MainMenu_Invalid);
