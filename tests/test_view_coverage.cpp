@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -24,6 +26,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
+#include "physics/EnvironmentEffectComponent.h"
 #include "players/Player.h"
 
 namespace fs = std::filesystem;
@@ -34,20 +37,20 @@ constexpr int kReplaySampleEvery = 37;  // frames; not a divisor of the levels' 
 constexpr int kScreenSampleEvery = 11;
 constexpr float kStudioCardsSeconds = 7.5f;  // the splash's logos on black, then the sky fades in
 
-// The first faults in full, then how many there were of each kind and place.
+// How many faults of each kind and place, each with its first case in full.
 std::string Report(const std::vector<std::string>& faults) {
-    std::map<std::string, int> kinds;
+    std::map<std::string, std::pair<int, std::string>> kinds;
     for (const std::string& fault : faults) {
         const size_t colon = fault.find(": ");
         const size_t place = fault.find(" (", colon);
-        const std::string kind = fault.substr(fault.find(' ') + 1, colon - fault.find(' ') - 1);
         const size_t ratio = fault.find(" at ", place);
-        kinds[fault.substr(colon + 2, place - colon - 2) + ", " + kind + fault.substr(ratio, 8)]++;
+        const std::string kind = fault.substr(colon + 2, place - colon - 2) + fault.substr(ratio, 9) + ", " +
+                                 fault.substr(fault.find(' ') + 1, colon - fault.find(' ') - 1);
+        auto& entry = kinds[kind];
+        if (entry.first++ == 0) entry.second = fault;
     }
     std::string text;
-    for (const auto& [kind, count] : kinds) text += "\n  " + std::to_string(count) + " x " + kind;
-    for (size_t i = 0; i < faults.size() && i < 12; ++i) text += "\n  " + faults[i];
-    if (faults.size() > 12) text += "\n  ... and " + std::to_string(faults.size() - 12) + " more";
+    for (const auto& [kind, entry] : kinds) text += "\n  " + std::to_string(entry.first) + " x " + entry.second;
     return text;
 }
 
@@ -77,6 +80,11 @@ protected:
     }
 };
 
+// Each run plays twice: at 4:3, the ratio it was recorded at, where it must
+// clear its stage; and with every sample at 16:9 or 16:10. A wider view
+// changes what the off-screen rules and the camera nodes see in the frames
+// drawn wide, so that run may part from the recording: its views are
+// checked for as long as it goes.
 TEST_F(ViewCoverage, EveryRecordedWinningRunKeepsItsViewCovered) {
     std::vector<fs::path> runs;
     for (const auto& entry : fs::directory_iterator(fs::path(QUILLFEN_SOURCE_DIR) / "tests/replays/levels")) {
@@ -84,32 +92,48 @@ TEST_F(ViewCoverage, EveryRecordedWinningRunKeepsItsViewCovered) {
     }
     std::sort(runs.begin(), runs.end());
     ASSERT_FALSE(runs.empty());
+    // One recording per process (the build adds a test for each): what an
+    // earlier run leaves in the game's globals would part a later one from
+    // its recording. QUILLFEN_COVERAGE_RUN=TEXT plays the runs whose name holds it.
+    const char* only = std::getenv("QUILLFEN_COVERAGE_RUN");
+    if (only == nullptr) GTEST_SKIP() << "set QUILLFEN_COVERAGE_RUN to a recording's name";
     for (const fs::path& path : runs) {
+        if (only != nullptr && path.stem().string().find(only) == std::string::npos) continue;
         Recording recording;
         std::string error;
         ASSERT_TRUE(ReadRecording(path.string(), &recording, &error)) << error;
-        GameFrameClock.fixedDelta = kRecordedFrameSeconds;
-        StartGame();
-        SetFullscreen(false);
-        StartReplayedRun(recording);
-        {
-            ViewSampler sampler(kReplaySampleEvery);
-            sampler.where = path.stem().string();
-            std::size_t next = 0;
-            bool cleared = false;
-            for (int frame = 0; frame < recording.frames && !cleared && !ended; ++frame) {
-                ApplyInputChanges(recording, frame, &next);
-                sampler.judged = [] { return CurrentGameState == GameState::Game; };
-                SampledFrame(sampler);
-                cleared = StageCleared;
+        for (const ViewSampler::Ratios ratios : {ViewSampler::Ratios::FourThirds, ViewSampler::Ratios::Wide}) {
+            // Each run starts without saved progress, as the replay check's do.
+            const fs::path saves = fs::temp_directory_path() / ("quillfen-coverage-" + path.stem().string());
+            fs::remove_all(saves);
+            fs::create_directories(saves);
+            setenv("XDG_DATA_HOME", saves.c_str(), 1);
+            GameFrameClock.fixedDelta = kRecordedFrameSeconds;
+            StartGame();
+            StartReplayedRun(recording);
+            {
+                ViewSampler sampler(kReplaySampleEvery, ratios);
+                sampler.where = path.stem().string();
+                // A water or air zone's backdrop cross-fade dips through black.
+                sampler.judged = [] { return CurrentGameState == GameState::Game && !BackgroundFadeRunning(); };
+                std::size_t next = 0;
+                bool cleared = false;
+                for (int frame = 0; frame < recording.frames && !cleared && !ended; ++frame) {
+                    ApplyInputChanges(recording, frame, &next);
+                    SampledFrame(sampler);
+                    cleared = StageCleared;
+                }
+                if (ratios == ViewSampler::Ratios::FourThirds) {
+                    EXPECT_TRUE(cleared) << path.filename() << " did not clear its stage";
+                }
+                EXPECT_GT(sampler.Samples(), 10);
+                EXPECT_TRUE(sampler.Faults().empty()) << Report(sampler.Faults());
             }
-            EXPECT_TRUE(cleared) << path.filename() << " did not clear its stage";
-            EXPECT_GT(sampler.Samples(), 10);
-            EXPECT_TRUE(sampler.Faults().empty()) << Report(sampler.Faults());
+            ShutdownSystem();
+            started = false;
+            GameFrameClock.fixedDelta = 0.0f;
+            fs::remove_all(saves);
         }
-        ShutdownSystem();
-        started = false;
-        GameFrameClock.fixedDelta = 0.0f;
     }
 }
 

@@ -105,6 +105,8 @@ void ContinueBackgroundFade() {
 
 void ForgetBackgroundFade() { PendingFade = BackgroundFade{}; }
 
+bool BackgroundFadeRunning() { return PendingFade.running; }
+
 void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, GameObject* player) {
     switch (effect.EffectType) {
         case EnvironmentEffectType::Wind:

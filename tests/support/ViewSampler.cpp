@@ -31,7 +31,7 @@ constexpr int kUncoveredAlpha = 8;  // of 255: a pixel nothing opaque was drawn 
 
 // QUILLFEN_VIEW_SHOT_SIZE=WxH samples every frame at that one size instead
 // (for full-size screenshots).
-SampleSize SizeOfSample(int sample) {
+SampleSize SizeOfSample(int sample, ViewSampler::Ratios ratios) {
     static char name[32] = "";
     static int width = 0, height = 0;
     if (const char* size = std::getenv("QUILLFEN_VIEW_SHOT_SIZE")) {
@@ -40,7 +40,11 @@ SampleSize SizeOfSample(int sample) {
         }
         if (width > 0 && height > 0) return {width, height, name};
     }
-    return kSampleSizes[static_cast<size_t>(sample) % std::size(kSampleSizes)];
+    switch (ratios) {
+        case ViewSampler::Ratios::FourThirds: return kSampleSizes[0];
+        case ViewSampler::Ratios::Wide: return kSampleSizes[1 + sample % 2];
+        default: return kSampleSizes[static_cast<size_t>(sample) % std::size(kSampleSizes)];
+    }
 }
 
 bool FrameDrawn = false;
@@ -54,7 +58,8 @@ bool IsHudLayer(Layer layer) { return layer >= Layer::DebugHud && layer <= Layer
 
 }  // namespace
 
-ViewSampler::ViewSampler(int every, double voidShare) : every_(every), voidShare_(voidShare) {
+ViewSampler::ViewSampler(int every, Ratios ratios, double voidShare)
+    : every_(every), ratios_(ratios), voidShare_(voidShare) {
     RealDrawFrame = GameStateCalls().drawFrame;
     GameStateCalls().drawFrame = NoteDrawnFrame;
     RasterizingFrames = false;
@@ -69,7 +74,9 @@ void ViewSampler::BeforeFrame() {
     sampling_ = frame_ % every_ == 0;
     ++frame_;
     if (!sampling_) return;
-    const SampleSize size = SizeOfSample(samples_);
+    restoreWidth_ = GameSettings.windowWidth;
+    restoreHeight_ = GameSettings.windowHeight;
+    const SampleSize size = SizeOfSample(samples_, ratios_);
     OnWindowResized(size.width, size.height);
     RasterizingFrames = true;
     FrameDrawn = false;
@@ -78,9 +85,14 @@ void ViewSampler::BeforeFrame() {
 void ViewSampler::AfterFrame() {
     if (!sampling_) return;
     RasterizingFrames = false;
-    if (!FrameDrawn) return;  // a state change: nothing was drawn
-    Judge();
-    ++samples_;
+    if (FrameDrawn) {
+        Judge();
+        ++samples_;
+    }
+    // Back to the view the game runs at, cameras and all, so that the next
+    // frame's play sees the view it would have seen without the sample.
+    OnWindowResized(restoreWidth_, restoreHeight_);
+    for (Camera& camera : Cameras) RebuildCameraMatrix(camera);
 }
 
 void ViewSampler::Judge() {
@@ -93,7 +105,7 @@ void ViewSampler::Judge() {
     long uncovered = 0;
     for (size_t i = 3; i < pixels.size(); i += 4) uncovered += pixels[i] < kUncoveredAlpha ? 1 : 0;
     const double share = static_cast<double>(uncovered) / (static_cast<double>(width) * height);
-    const SampleSize size = SizeOfSample(samples_);
+    const SampleSize size = SizeOfSample(samples_, ratios_);
 
     std::ostringstream at;
     at << where << " (" << CurrentLevelName << "), frame " << frame_ - 1 << " at " << size.name << ", camera at ("
