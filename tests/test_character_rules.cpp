@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/HealthComponent.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 
