@@ -73,6 +73,11 @@ protected:
         Key(key);
         sampler.AfterFrame();
     }
+    // Presses the key until the condition holds (at most ten times).
+    bool PressUntil(ViewSampler& sampler, SDL_Keycode key, const std::function<bool()>& done) {
+        for (int i = 0; i < 10 && !done(); ++i) PressKey(sampler, key);
+        return done();
+    }
     bool MenuIn(MainMenuState state) { return ActiveMainMenu() != nullptr && ActiveMainMenu()->state == state; }
     bool SelectIn(LevelSelectState state) {
         const LevelSelectView view = CurrentLevelSelectView();
@@ -153,7 +158,7 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     for (int i = 0; i < 5; ++i) PressKey(sampler, SDLK_DOWN);
     PressKey(sampler, SDLK_RETURN);
     ASSERT_TRUE(SampleUntil(sampler, [&] { return MenuIn(MainMenuState::Options); }));
-    while (ActiveMainMenu()->selection != MenuSelection::Cheats) PressKey(sampler, SDLK_DOWN);
+    ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] { return ActiveMainMenu()->selection == MenuSelection::Cheats; }));
     PressKey(sampler, SDLK_RIGHT);
     ASSERT_TRUE(GameSettings.cheats);
     PressKey(sampler, SDLK_DOWN);
@@ -183,7 +188,7 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     // The credits, to their end.
     sampler.where = "main menu";
     ASSERT_TRUE(SampleUntil(sampler, [&] { return MenuIn(MainMenuState::Base); }));
-    while (ActiveMainMenu()->selection != MenuSelection::Credits) PressKey(sampler, SDLK_DOWN);
+    ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] { return ActiveMainMenu()->selection == MenuSelection::Credits; }));
     PressKey(sampler, SDLK_RETURN);
     sampler.where = "credits";
     ASSERT_TRUE(SampleUntil(sampler, [] { return CurrentGameState == GameState::Game; }));
@@ -192,7 +197,7 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     // Play: a new slot, the three open worlds, the character screen.
     sampler.where = "main menu";
     ASSERT_TRUE(SampleUntil(sampler, [&] { return MenuIn(MainMenuState::Base); }));
-    while (ActiveMainMenu()->selection != MenuSelection::Play) PressKey(sampler, SDLK_UP);
+    ASSERT_TRUE(PressUntil(sampler, SDLK_UP, [] { return ActiveMainMenu()->selection == MenuSelection::Play; }));
     PressKey(sampler, SDLK_RETURN);
     sampler.where = "save slots";
     ASSERT_TRUE(SampleUntil(sampler, [&] { return SelectIn(LevelSelectState::SaveSelect); }));
@@ -201,14 +206,14 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     sampler.where = "world map";
     ASSERT_TRUE(SampleUntil(sampler, [&] { return SelectIn(LevelSelectState::LevelSelect); }));
     for (int world = 1; world < 3; ++world) {
-        while (CurrentLevelSelectView().selection != kSelectNextWorld) PressKey(sampler, SDLK_DOWN);
+        ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] { return CurrentLevelSelectView().selection == kSelectNextWorld; }));
         PressKey(sampler, SDLK_RETURN);
         ASSERT_TRUE(SampleUntil(sampler, [&] {
             return SelectIn(LevelSelectState::LevelSelect) && CurrentLevelSelectView().world == world;
         }));
         SampleFor(sampler, 30);
     }
-    while (CurrentLevelSelectView().selection != kSelectLevelList) PressKey(sampler, SDLK_UP);
+    ASSERT_TRUE(PressUntil(sampler, SDLK_UP, [] { return CurrentLevelSelectView().selection == kSelectLevelList; }));
     PressKey(sampler, SDLK_RETURN);
     sampler.where = "character screen";
     ASSERT_TRUE(SampleUntil(sampler, [&] { return SelectIn(LevelSelectState::CharacterSelect); }));

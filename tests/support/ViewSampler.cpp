@@ -63,11 +63,14 @@ ViewSampler::ViewSampler(int every, Ratios ratios, double voidShare)
     RealDrawFrame = GameStateCalls().drawFrame;
     GameStateCalls().drawFrame = NoteDrawnFrame;
     RasterizingFrames = false;
+    // The scene texture keeps what nothing covered (alpha 0) apart from black.
+    DirectSceneDrawing = false;
 }
 
 ViewSampler::~ViewSampler() {
     GameStateCalls().drawFrame = RealDrawFrame;
     RasterizingFrames = true;
+    DirectSceneDrawing = true;
 }
 
 void ViewSampler::BeforeFrame() {
