@@ -191,4 +191,13 @@ TEST_F(ScreenShade, TheWindowOpensCentredOnTheScreenAndFitsIt) {
     EXPECT_NEAR(y + h / 2, usable.y + usable.h / 2, 2);
 }
 
+// The options show vertical sync as the driver runs it: off where it refused.
+TEST_F(ScreenShade, VerticalSyncReadsAsTheDriverRunsIt) {
+    EXPECT_EQ(GameSettings.vsync, SDL_GL_GetSwapInterval() == 1);
+    SetVSync(true);
+    EXPECT_EQ(GameSettings.vsync, SDL_GL_GetSwapInterval() == 1) << "after asking again";
+    SetVSync(false);
+    EXPECT_FALSE(GameSettings.vsync);
+}
+
 }  // namespace
