@@ -26,7 +26,6 @@
 #include "frontend/MainMenu.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
-#include "physics/EnvironmentEffectComponent.h"
 #include "players/Player.h"
 
 namespace fs = std::filesystem;
@@ -119,8 +118,7 @@ TEST_F(ViewCoverage, EveryRecordedWinningRunKeepsItsViewCovered) {
             {
                 ViewSampler sampler(kReplaySampleEvery, ratios);
                 sampler.where = path.stem().string();
-                // A water or air zone's backdrop cross-fade dips through black.
-                sampler.judged = [] { return CurrentGameState == GameState::Game && !BackgroundFadeRunning(); };
+                sampler.judged = [] { return CurrentGameState == GameState::Game; };
                 std::size_t next = 0;
                 bool cleared = false;
                 for (int frame = 0; frame < recording.frames && !cleared && !ended; ++frame) {
@@ -158,7 +156,9 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     for (int i = 0; i < 5; ++i) PressKey(sampler, SDLK_DOWN);
     PressKey(sampler, SDLK_RETURN);
     ASSERT_TRUE(SampleUntil(sampler, [&] { return MenuIn(MainMenuState::Options); }));
-    ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] { return ActiveMainMenu()->selection == MenuSelection::Cheats; }));
+    ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] {
+        return ActiveMainMenu()->selection == MenuSelection::Cheats;
+    }));
     PressKey(sampler, SDLK_RIGHT);
     ASSERT_TRUE(GameSettings.cheats);
     PressKey(sampler, SDLK_DOWN);
@@ -188,7 +188,9 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     // The credits, to their end.
     sampler.where = "main menu";
     ASSERT_TRUE(SampleUntil(sampler, [&] { return MenuIn(MainMenuState::Base); }));
-    ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] { return ActiveMainMenu()->selection == MenuSelection::Credits; }));
+    ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] {
+        return ActiveMainMenu()->selection == MenuSelection::Credits;
+    }));
     PressKey(sampler, SDLK_RETURN);
     sampler.where = "credits";
     ASSERT_TRUE(SampleUntil(sampler, [] { return CurrentGameState == GameState::Game; }));
@@ -205,15 +207,23 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     PressKey(sampler, SDLK_RETURN);
     sampler.where = "world map";
     ASSERT_TRUE(SampleUntil(sampler, [&] { return SelectIn(LevelSelectState::LevelSelect); }));
-    for (int world = 1; world < 3; ++world) {
-        ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] { return CurrentLevelSelectView().selection == kSelectNextWorld; }));
+    // Back through every open world to the first one.
+    while (CurrentLevelSelectView().world > 0) {
+        const int world = CurrentLevelSelectView().world;
+        ASSERT_TRUE(CurrentLevelSelectView().previousArrowShown);
+        PressKey(sampler, SDLK_DOWN);  // off the level list
+        ASSERT_TRUE(PressUntil(sampler, SDLK_LEFT, [] {
+            return CurrentLevelSelectView().selection == kSelectPreviousWorld;
+        }));
         PressKey(sampler, SDLK_RETURN);
         ASSERT_TRUE(SampleUntil(sampler, [&] {
-            return SelectIn(LevelSelectState::LevelSelect) && CurrentLevelSelectView().world == world;
+            return SelectIn(LevelSelectState::LevelSelect) && CurrentLevelSelectView().world == world - 1;
         }));
         SampleFor(sampler, 30);
     }
-    ASSERT_TRUE(PressUntil(sampler, SDLK_UP, [] { return CurrentLevelSelectView().selection == kSelectLevelList; }));
+    ASSERT_TRUE(PressUntil(sampler, SDLK_UP, [] {
+        return CurrentLevelSelectView().selection == kSelectLevelList;
+    }));
     PressKey(sampler, SDLK_RETURN);
     sampler.where = "character screen";
     ASSERT_TRUE(SampleUntil(sampler, [&] { return SelectIn(LevelSelectState::CharacterSelect); }));

@@ -47,8 +47,6 @@ bool IsJetStream(const GameObject* object);
 void ContinueBackgroundFade();
 // A level's release drops its fade.
 void ForgetBackgroundFade();
-// The backdrop cross-fade is under way (it passes through black).
-bool BackgroundFadeRunning();
 
 bool ConstructEnvironmentEffect(ComponentRecord& record);
 void DestroyEnvironmentEffect(ComponentRecord& record);
