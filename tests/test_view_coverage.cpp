@@ -235,7 +235,12 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     ASSERT_TRUE(SampleUntil(sampler, [] { return CurrentGameState == GameState::Game; }));
     SampleFor(sampler, 120);
 
-    // A cleared stage: the banner, then the tally to its end.
+    // A cleared stage with a few things collected: the banner, then the
+    // tally counting them up, to its end.
+    PlayerSlots[0].notes[0] = 12;
+    PlayerSlots[0].notes[4] = 3;
+    PlayerSlots[0].eggs[1] = 1;
+    PlayerSlots[0].token = 1;
     TriggerStageClear();
     sampler.where = "level end";
     ASSERT_TRUE(SampleUntil(sampler, [] { return CurrentGameState == GameState::LevelEnd; }));

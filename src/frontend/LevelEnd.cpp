@@ -120,17 +120,20 @@ void PlaceLabel(LevelEndScreen& s, int i) {
     }
 }
 
-// The slot's notes, eggs and token counted to this share of their number.
-void ShowParts(LevelEndScreen& s, int i, float share, Color4f color) {
+// The slot's notes, eggs and token that make up `points` of its score, in
+// the order the score adds them: notes first, then eggs, then the token.
+void ShowParts(LevelEndScreen& s, int i, long long points, Color4f color) {
     const PlayerSlot& p = PlayerSlots[i];
     int notes = 0;
     for (int n : p.notes) notes += n;
     const int counts[3] = {notes, p.eggs[0] + p.eggs[1] + p.eggs[2], p.token};
+    const long long worth[3] = {kNotePoints, kEggPoints, kTokenPoints};
     static const char* const kNames[3][2] = {{"NOTE", "NOTES"}, {"EGG", "EGGS"}, {"TOKEN", "TOKENS"}};
     for (int k = 0; k < 3; ++k) {
         TextLabel* label = s.partsLabel[i][k];
+        const long long shown = std::min<long long>(counts[k], std::max<long long>(points, 0) / worth[k]);
+        points -= shown * worth[k];
         if (label == nullptr) continue;
-        const int shown = static_cast<int>(std::min(1.0f, share) * static_cast<float>(counts[k]));
         SetTextLabelText(label, std::to_string(shown) + " " + kNames[k][shown == 1 ? 0 : 1]);
         SetTextLabelColor(label, color);
     }
@@ -383,7 +386,7 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
             AddComponentToGlyphs(label, ComponentType::BlurredBackDropShadowEffect);
             SetTextLabelText(label, std::to_string(static_cast<long long>(t / kCountSeconds * best)));
             SetTextLabelColor(label, kWhite);
-            ShowParts(s, i, t / finish, kWhite);
+            ShowParts(s, i, static_cast<long long>(t / kCountSeconds * best), kWhite);
             PlaceLabel(s, i);
             if (s.itemCount[i] > 0) {
                 const int n = static_cast<int>(t / finish * s.itemCount[i]);
@@ -397,7 +400,7 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
             AddComponentToGlyphs(label, ComponentType::BlurredBackDropShadowEffect);
             SetTextLabelText(label, std::to_string(s.score[i]));
             SetTextLabelColor(label, winner ? Color4f{0.0f, 1.0f, 0.0f, 1.0f} : Color4f{0.0f, 0.0f, 1.0f, 1.0f});
-            ShowParts(s, i, 1.0f, kWhite);
+            ShowParts(s, i, s.score[i], kWhite);
             PlaceLabel(s, i);
             while (s.itemCount[i] >= s.itemsReleased[i]) {
                 SpawnTallyItem(s, i);
