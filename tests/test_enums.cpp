@@ -18,13 +18,13 @@ struct EnumCount {
 const EnumCount kEnumCounts[] = {
     {"Layer", 44},
     {"soundFX", 80},
-    {"ComponentType", 52},
+    {"ComponentType", 53},
     {"music", 16},
     {"ParticleType", 18},
     {"dialog", 2},
     {"ForceType", 3},
     {"CheckPointState", 3},
-    {"Texture", 505},
+    {"Texture", 508},
     {"WorldSelectState", 8},
     {"CollisionType", 4},
     {"CollectableTypes", 11},
@@ -38,7 +38,8 @@ const EnumCount kEnumCounts[] = {
     {"ReznorState", 20},
     {"SpawnerConditionType", 1},
     {"StyxState", 14},
-    {"AI_ID", 11},
+    {"AI_ID", 12},
+    {"SignLesson", 5},
     {"SleepyHeadState", 13},
     {"GLSL_ShaderType", 22},
     {"StoopidState", 12},
@@ -129,7 +130,10 @@ TEST(Enums, TextureSlots) {
         {260, "LevelElement_PrimeTime_Empty"},
         {503, "EndOfEditorEnabledTextures"},
         {504, "DebugButtonsInMapEditor"},
-        {505, "Last"},
+        {505, "ReznorArrow"},
+        {506, "LevelElement_Sign"},
+        {507, "HUD_Heart"},
+        {508, "Last"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Spelling("Texture", c.slot), c.spelling);

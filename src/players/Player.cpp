@@ -39,6 +39,10 @@ int RespawnCount = 0;
 
 namespace {
 
+// The star ring a counted hit throws off: stars, seconds.
+constexpr std::uint32_t kHitFlashStars = 12;
+constexpr float kHitFlashSeconds = 0.5f;
+
 constexpr const char* kModule = "src\\Player";
 constexpr double kPlayerScale = 5.0;
 constexpr int kDefaultHealth = 2;
@@ -189,6 +193,8 @@ void ClearPlayerStatistics() {
         for (int& n : s.notes) n = 0;
         for (int& e : s.eggs) e = 0;
         s.token = 0;
+        s.pendingHitCause = s.lastHitCause = nullptr;
+        s.hitsTaken = 0;
     }
 }
 
@@ -468,6 +474,15 @@ void SetGravity(GameObject* object, Vec2d value) {
     if (auto* g = static_cast<ForceData*>(FindForce(object, ForceType::Gravity))) g->Value = value;
 }
 
+// A hit that counts flashes a ring of stars around the character.
+static void FlashHit(GameObject* object) {
+    ParticleEmitterData* stars = CreateParticleEmitter(object, ParticleType::Stars1, kHitFlashStars,
+                                                       kHitFlashSeconds, kHitFlashStars, {0.0, 0.0}, 0.0f);
+    if (stars == nullptr) return;
+    stars->Looping = false;
+    stars->RemoveWhenDone = true;
+}
+
 HurtOutcome ReadHurt(GameObject* object, PlayerData& player, soundFX getHitSound) {
     HealthData* h = GetComponentData<HealthData>(object, ComponentType::Health);
     if (h == nullptr) return HurtOutcome::None;
@@ -481,6 +496,16 @@ HurtOutcome ReadHurt(GameObject* object, PlayerData& player, soundFX getHitSound
         } else {
             Calls().playSound(object, getHitSound);
         }
+    }
+    const bool counts = change < 0 && (!player.Hurt || change <= kInstantKillAmount);
+    if (player.Slot >= 0 && player.Slot < kPlayerSlotCount) {
+        PlayerSlot& slot = PlayerSlots[player.Slot];
+        if (counts) {
+            slot.lastHitCause = slot.pendingHitCause != nullptr ? slot.pendingHitCause : "a hit";
+            ++slot.hitsTaken;
+            FlashHit(object);
+        }
+        slot.pendingHitCause = nullptr;
     }
     if (change <= kInstantKillAmount) return HurtOutcome::InstantDeath;
     if (h->health <= h->minHealth) return HurtOutcome::KnockOut;
@@ -572,6 +597,13 @@ bool TakePlayerHitLatch(GameObject* target) {
     if (player->HitLatch) return false;
     player->HitLatch = true;
     return true;
+}
+void NotePlayerHitCause(GameObject* target, const char* cause) {
+    const PlayerData* player = PlayerOf(target);
+    if (player == nullptr || player->Slot < 0 || player->Slot >= kPlayerSlotCount) return;
+    PlayerSlot& slot = PlayerSlots[player->Slot];
+    // The first cause of the frame is the one whose hit the latch lets in.
+    if (slot.pendingHitCause == nullptr) slot.pendingHitCause = cause;
 }
 bool IsDodgingPlayer(GameObject* object) {
     const PlayerData* player = PlayerOf(object);

@@ -508,6 +508,9 @@ static constexpr TextureTableRow TextureRows[] = {
     {Texture::Effects_Gear, "art/effects/effect_gear.png", 3, 3},
     {Texture::EndOfEditorEnabledTextures, nullptr, 0, 0},
     {Texture::DebugButtonsInMapEditor, "art/debug/DebugButtonsInMapEditor.png", 8, 8},
+    {Texture::ReznorArrow, "art/HUD/HUD_reznorArrow.png", 1, 1},
+    {Texture::LevelElement_Sign, "art/level_elements/levelelement_sign.png", 1, 1},
+    {Texture::HUD_Heart, "art/HUD/HUD_heart.png", 1, 1},
 };
 
 static_assert(sizeof(TextureRows) / sizeof(TextureRows[0]) == TextureTableSize, "one row per texture slot");

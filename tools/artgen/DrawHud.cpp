@@ -477,12 +477,18 @@ void DrawMeterAndArrows(const CellJob& job) {
             Paint(job.pen, Union({Ellipse({38, 70}, 15, 11, -0.4f), Box({50, 42}, 3.5f, 28), Polygon({{47, 14}, {76, 30}, {72, 44}, {53, 30}})}),
                   Filled(Hex(0xffd21a), 3));
             break;
+        case Texture::HUD_Heart:  // one point of health on the players' display
+            Paint(job.pen, Union({Circle({33, 38}, 22), Circle({67, 38}, 22), Polygon({{13, 48}, {87, 48}, {50, 90}})}),
+                  Filled(Hex(0xff3f5a), 3));
+            Paint(job.pen, Circle({30, 32}, 7), Flat(WithAlpha(ink::White, 0.6f)));
+            break;
         default: {  // a player's arrow marker with the character's initial
-            const int who = Offset(job.slot, Texture::SamsonArrow);
-            const Color colors[3] = {Hex(0xff8a3d), Hex(0x8be04e), Hex(0x3fb6ff)};
-            Paint(job.pen, Union({Circle({50, 38}, 34), Polygon({{26, 60}, {74, 60}, {50, 96}})}), Filled(colors[who], 3));
-            const char* letters[3] = {"S", "X", "C"};
-            DrawText(job.pen, job.fonts->bold, who == 1 ? "ST" : letters[who], {50, 40}, 50, 40, TitleText());
+            // White pins: the game tints each in its player's colour.
+            const int who = job.slot == Texture::ReznorArrow ? 3 : Offset(job.slot, Texture::SamsonArrow);
+            Paint(job.pen, Union({Circle({50, 38}, 34), Polygon({{26, 60}, {74, 60}, {50, 96}})}), Filled(Hex(0xf4f4f4), 3));
+            const char* letters[4] = {"SA", "ST", "CH", "RE"};
+            const TextStyle letter = PlainText(ink::Outline);
+            DrawText(job.pen, job.fonts->bold, letters[who], {50, 40}, 50, 36, letter);
             break;
         }
     }
@@ -657,7 +663,8 @@ bool HudArt(Texture slot, SlotArt* art) {
     } else if (InRange(slot, Texture::HUD_character_chromeo_desperado, Texture::HUD_character_leslie_elssasser)) {
         art->draw = DrawIcon;
         art->cellW = art->cellH = 128;
-    } else if (InRange(slot, Texture::Awesometer, Texture::NoteCounter)) {
+    } else if (InRange(slot, Texture::Awesometer, Texture::NoteCounter) || slot == Texture::ReznorArrow ||
+               slot == Texture::HUD_Heart) {
         art->draw = DrawMeterAndArrows;
         art->cellW = 128;
         art->cellH = slot == Texture::Awesometer || slot == Texture::AwesometerLiquid ? 512 : 128;
