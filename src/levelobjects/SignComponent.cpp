@@ -12,8 +12,8 @@ namespace {
 
 // Rows on the board, in the sign's own size: glyph height and row pitch as
 // fractions of the sign's height, the top row this far above its centre.
-constexpr double kGlyphShare = 0.075;
-constexpr double kRowPitchShare = 0.1;
+constexpr double kGlyphShare = 0.085;
+constexpr double kRowPitchShare = 0.105;
 constexpr double kTopRowShare = 0.2;
 constexpr float kGlyphSpacing = 0.1f;
 constexpr Color4f kTitleColor{1.0f, 0.85f, 0.3f, 1.0f};

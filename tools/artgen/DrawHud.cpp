@@ -166,11 +166,16 @@ void DrawTutorial(const CellJob& job) {
                               "Jump: A  or  LB", "Run: LT  or  RB", "Attack: X", "Dodge: RT", "Pause: Start  or  Back",
                               "Give up (respawn): Y", "Menu back: B", "Full screen: Xbox button"});
         case Texture::HUD_tutorial_multiplayer_paper:
-            return DrawSheet(job.pen, font, "MULTIPLAYER",
-                             {"Up to four players rock together.", "Join: press any key or controller button",
-                              "Keyboard: one player", "Controllers: one player each", "Ride: hold Up and press Jump",
-                              "  while touching a friend", "Get off: press Jump", "Knocked out friends come back",
-                              "  at the last checkpoint"});
+            // Every move of every character, by the action names of the
+            // keyboard and controller sheets shown before this one.
+            return DrawSheet(job.pen, font, "MOVES & FRIENDS",
+                             {"Everyone: Move, Run, Jump, Attack, Dodge", "Ground pound: Down in the air",
+                              "Samson: Attack x3 punches, + Up: uppercut", "Samson wall climb: Jump at a wall,",
+                              "  keep Jump held, Up / Down climb", "Styx: hold Jump in the air: flutter",
+                              "Chromeo: hold Attack: charged shot", "Chromeo: Down standing still: car",
+                              "Reznor: Jump in the air: balloon", "Reznor: Up in the air: spider web",
+                              "Ride: hold Up, Jump at a friend", "Join: any key or button; friends",
+                              "  knocked out return at checkpoints"});
         default: {  // controller recommended
             const float h = job.pen.designHeight;
             PaintPanel(job.pen, {50, h * 0.5f}, 48, h * 0.44f, Hex(0x3f8cff), 10);
