@@ -35,22 +35,13 @@
 
 namespace {
 
-int FocusKeptPoll(SDL_Event* event) {
-    while (SDL_PollEvent(event) != 0) {
-        const bool focusLost = event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                                  event->window.event == SDL_WINDOWEVENT_MINIMIZED);
-        if (!focusLost) return 1;
-    }
-    return 0;
-}
-
 class PlayHudLoop : public RealLoopTest {
 protected:
     void SetUp() override {
         RealLoopTest::SetUp();
         if (IsSkipped()) return;
         driver.LinkContent();
-        Platform().pollEvent = FocusKeptPoll;
+        Platform().pollEvent = PollWithoutFocusLoss;
         StartGame();
         Resize(960, 720);
     }
@@ -59,13 +50,6 @@ protected:
         SDL_SetWindowSize(GameWindow, w, h);
         OnWindowResized(w, h);
         Frame();
-    }
-    void HoldKey(SDL_Keycode key, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
     }
     // The sandbox in the Game state with the keyboard player standing in it.
     void PlaySandbox() {
@@ -166,7 +150,7 @@ TEST_F(PlayHudLoop, ValuesFollowPickUpHitAndDeathInTheirFrameAndHideUnderPause) 
         return PlayHud.panels[0].down;
     }, 30));
     EXPECT_EQ(PlayHud.panels[0].health, 0);
-    EXPECT_EQ(PlayHud.panels[0].cause.text, "Out: SPIKES");
+    EXPECT_EQ(PlayHud.panels[0].cause.text, "KO: Spikes");
     EXPECT_GT(PlayHud.panels[0].cause.glyphs.front()->Color.a, 0.0f);
 }
 

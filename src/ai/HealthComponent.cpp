@@ -32,26 +32,26 @@ struct PictureCause {
 };
 // Hazards and shots are told apart by their pictures.
 constexpr PictureCause kPictureCauses[] = {
-    {Texture::Spike, "SPIKES"},
-    {Texture::LavaTop, "LAVA"},
-    {Texture::LavaFill, "LAVA"},
-    {Texture::SlicinSand_Fire, "FIRE"},
-    {Texture::SleepyHeadBullet, "SLEEPYHEAD SPIT"},
-    {Texture::DesperadoBullet, "DESPERADO SHOT"},
-    {Texture::ChromeoBullet, "A STRAY SHOT"},
+    {Texture::Spike, "Spikes"},
+    {Texture::LavaTop, "Lava"},
+    {Texture::LavaFill, "Lava"},
+    {Texture::SlicinSand_Fire, "Fire"},
+    {Texture::SleepyHeadBullet, "SleepyHead spit"},
+    {Texture::DesperadoBullet, "Desperado shot"},
+    {Texture::ChromeoBullet, "a stray shot"},
 };
 }  // namespace
 
 const char* HitCauseOf(const GameObject* source) {
-    if (source == nullptr) return "A HIT";
+    if (source == nullptr) return "a hit";
     if (const auto* ai = GetComponentData<AIData>(const_cast<GameObject*>(source), ComponentType::AI)) {
         if (ai->aiId != AI_ID::None && ai->aiId != AI_ID::Projectile) return EnumSpellingOf("AI_ID", EnumValue(ai->aiId));
     }
     for (const PictureCause& cause : kPictureCauses) {
         if (cause.picture == source->TextureSlot) return cause.name;
     }
-    if (FindComponent(const_cast<GameObject*>(source), ComponentType::InstantKill) != nullptr) return "A HAZARD";
-    return "A HIT";
+    if (FindComponent(const_cast<GameObject*>(source), ComponentType::InstantKill) != nullptr) return "a hazard";
+    return "a hit";
 }
 
 void NoteHitCause(GameObject* target, const char* cause) {

@@ -234,9 +234,9 @@ void RefreshArrow(PlayHudPanel& p, GameObject* player, bool visible) {
     p.arrow->Moved = true;
 }
 
-void ShowCause(PlayHudPanel& p, int slot, const PlayerData& player) {
+void ShowCause(PlayHudPanel& p, int slot) {
     const char* cause = PlayerSlots[slot].lastHitCause != nullptr ? PlayerSlots[slot].lastHitCause : "a hit";
-    const std::string text = std::string(player.KnockedOut ? "KO'd by " : "Out: ") + cause;
+    const std::string text = std::string("KO: ") + cause;
     SetTextLabelText(&p.cause, text);
     SetTextLabelPosition(&p.cause, CausePosition(slot, PanelCentre(slot, PlayHud.aspect)));
     p.causeSeconds = kCauseSeconds;
@@ -265,7 +265,7 @@ void RefreshPanel(PlayHudPanel& p, int slot, bool visible, float dt) {
         p.hitsSeen = s.hitsTaken;
         p.flashSeconds = kFlashSeconds;
     }
-    if (down && !p.down) ShowCause(p, slot, *player);
+    if (down && !p.down) ShowCause(p, slot);
     p.down = down;
     p.flashSeconds = std::max(0.0f, p.flashSeconds - dt);
     p.causeSeconds = std::max(0.0f, p.causeSeconds - dt);

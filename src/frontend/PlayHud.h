@@ -32,7 +32,7 @@ struct PlayHudPanel {
     GameObject* token = nullptr;
     GameObject* arrow = nullptr;  // at the view's edge while the player is off it
     TextLabel noteCount;
-    TextLabel cause;  // "KO'd by ..." for a moment after going down
+    TextLabel cause;  // "KO: ..." for a moment after going down
     // What the panel shows now; a change of any of them redraws that part.
     int health = -1;
     int maxHealth = -1;

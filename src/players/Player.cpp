@@ -39,9 +39,11 @@ int RespawnCount = 0;
 
 namespace {
 
-// The star ring a counted hit throws off: stars, seconds.
-constexpr std::uint32_t kHitFlashStars = 12;
-constexpr float kHitFlashSeconds = 0.5f;
+// A counted hit's flash: green and blue drop to this, and come back at
+// this many units per second up to the hurt tint.
+constexpr float kHitFlashShade = 0.1f;
+constexpr float kHitFlashRecovery = 2.0f;
+constexpr float kHurtShade = 0.5f;
 
 constexpr const char* kModule = "src\\Player";
 constexpr double kPlayerScale = 5.0;
@@ -474,13 +476,12 @@ void SetGravity(GameObject* object, Vec2d value) {
     if (auto* g = static_cast<ForceData*>(FindForce(object, ForceType::Gravity))) g->Value = value;
 }
 
-// A hit that counts flashes a ring of stars around the character.
+// A hit that counts flashes the character deep red; the health tint brings
+// it back to its hurt shade within a fifth of a second. (A colour, not a
+// particle burst: bursts draw on the random generator recorded runs rely on.)
 static void FlashHit(GameObject* object) {
-    ParticleEmitterData* stars = CreateParticleEmitter(object, ParticleType::Stars1, kHitFlashStars,
-                                                       kHitFlashSeconds, kHitFlashStars, {0.0, 0.0}, 0.0f);
-    if (stars == nullptr) return;
-    stars->Looping = false;
-    stars->RemoveWhenDone = true;
+    object->Color.g = kHitFlashShade;
+    object->Color.b = kHitFlashShade;
 }
 
 HurtOutcome ReadHurt(GameObject* object, PlayerData& player, soundFX getHitSound) {
@@ -538,9 +539,12 @@ void UpdateHealthTint(GameObject* object) {
     const float step = FrameDelta / 2.0f;
     float& g = object->Color.g;
     float& b = object->Color.b;
-    if (h->health < h->maxHealth) {
-        g = std::max(0.5f, g - step);
-        b = std::max(0.5f, b - step);
+    if (g < kHurtShade || b < kHurtShade) {  // a hit's flash fading out
+        g = std::min(kHurtShade, g + kHitFlashRecovery * FrameDelta);
+        b = std::min(kHurtShade, b + kHitFlashRecovery * FrameDelta);
+    } else if (h->health < h->maxHealth) {
+        g = std::max(kHurtShade, g - step);
+        b = std::max(kHurtShade, b - step);
     } else {
         g = std::min(1.0f, g + step);
         b = std::min(1.0f, b + step);
