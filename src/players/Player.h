@@ -26,6 +26,12 @@ struct PlayerSlot {
     int eggs[3] = {};
     int token = 0;
     bool respawned = false;
+    // What is hitting the player this frame, and what the last hit that
+    // counted came from (a short name; null before the first), with the
+    // number of counted hits this level: the display flashes on a new one.
+    const char* pendingHitCause = nullptr;
+    const char* lastHitCause = nullptr;
+    int hitsTaken = 0;
 };
 
 extern PlayerSlot PlayerSlots[kPlayerSlotCount];
@@ -135,6 +141,7 @@ void ResetRespawnCounter();
 void PhysicsSetOnGround(GameObject* object);
 void PhysicsBlockMove(GameObject* object, bool right);
 bool TakePlayerHitLatch(GameObject* target);
+void NotePlayerHitCause(GameObject* target, const char* cause);
 bool IsDodgingPlayer(GameObject* object);
 bool IsPlayerObject(GameObject* object);
 

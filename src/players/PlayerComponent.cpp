@@ -111,7 +111,10 @@ bool Ride(GameObject* o, PlayerData& p) {
         return false;
     }
     if (mount == nullptr) return true;  // stuck inside something until the spot is free
-    if (mountDown) DamageObject(o, kInstantKillAmount);
+    if (mountDown) {
+        NoteHitCause(o, "a fallen friend");
+        DamageObject(o, kInstantKillAmount);
+    }
     ZeroVelocities(o);
     const Vec2d seat = RideSeat(CharacterOfObject(mount));
     if (FacesLeft(mount)) {
