@@ -189,6 +189,7 @@ void ClearPlayerStatistics() {
         for (int& n : s.notes) n = 0;
         for (int& e : s.eggs) e = 0;
         s.token = 0;
+        s.mediumNotes = s.bigNotes = s.coins = s.bills = 0;
     }
 }
 
