@@ -66,6 +66,12 @@ PROBE_MIN_ADVANCE = 1.5   # units the trial dash must cover
 PIT_Y = -3.0              # a character centred below this is falling into a pit
 # Stretches of x where an enemy paces: attack while dashing through them.
 PUNCH = [(68, 90), (278, 302)] if TUNING['attack'] else []
+# Stretches a Desperado hunts. Its hit throws the character on, so there the
+# character keeps this far behind the middle of the view (units) and, when it
+# can attack, attacks while it waits for the camera too.
+FIGHT_ZONES = [(108, 156), (300, 336)]
+FIGHT_HANG_BACK = 3.0
+FIGHT = FIGHT_ZONES if TUNING['attack'] else []
 
 HEADER = ("".join("# %s\n" % line for line in TUNING['about'].split("\n")) +
           "level Beat The Heat\ncharacter %s\nseed 7\nframes %%d\n" % CHARACTER)
@@ -145,12 +151,14 @@ def main():
             target = min(cam + 2, take_off + 1.5)
         else:
             target = min(cam + 2, GOAL_X)
+        if any(a <= x <= b for a, b in FIGHT_ZONES):
+            target = min(target, cam + 2 - FIGHT_HANG_BACK)
         gap = target - x
         if gap > 2.0:
             held = max(1, round((gap - TUNING['coast']) / TUNING['run']))
             events.append((frame, '+Right1'))
             events.append((frame + held, '-Right1'))
-            if any(a <= x <= b for a, b in PUNCH):
+            if any(a <= x <= b for a, b in PUNCH + FIGHT):
                 for k in range(0, held + 15, 12):
                     events.append((frame + k, '+Action'))
                     events.append((frame + k + 3, '-Action'))
@@ -163,6 +171,9 @@ def main():
             if cleared:
                 break
         else:
+            if any(a <= x <= b for a, b in FIGHT):
+                events.append((frame, '+Action'))
+                events.append((frame + 3, '-Action'))
             frame += 10
         if next_jump >= len(JUMPS) and x >= GOAL_X - 1:
             break
