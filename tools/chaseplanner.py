@@ -66,12 +66,15 @@ PROBE_MIN_ADVANCE = 1.5   # units the trial dash must cover
 PIT_Y = -3.0              # a character centred below this is falling into a pit
 # Stretches of x where an enemy paces: attack while dashing through them.
 PUNCH = [(68, 90), (278, 302)] if TUNING['attack'] else []
-# Stretches a Desperado hunts. Its hit throws the character on, so there the
-# character keeps this far behind the middle of the view (units) and, when it
-# can attack, attacks while it waits for the camera too.
+# Stretches a Desperado hunts: there the character keeps this far behind the
+# middle of the view (units), so that the blink after its hit leaves room to
+# get away without leaving the view, and attacks every FIGHT_EVERY frames
+# while it waits on the sand (up on a dune or ledge an attack's lunge would
+# carry it off).
 FIGHT_ZONES = [(108, 156), (300, 336)]
 FIGHT_HANG_BACK = 3.0
-FIGHT = FIGHT_ZONES if TUNING['attack'] else []
+FIGHT_EVERY = 12
+SAND_Y = 1.0
 
 HEADER = ("".join("# %s\n" % line for line in TUNING['about'].split("\n")) +
           "level Beat The Heat\ncharacter %s\nseed 7\nframes %%d\n" % CHARACTER)
@@ -113,7 +116,7 @@ def free_to_run_on(frame, x):
 
 def main():
     frame = 40
-    x, _, _, _ = replay_until(frame)
+    x, y, _, _ = replay_until(frame)
     next_jump = 0
     variant = 0       # which of JUMP_VARIANTS the next jump tries
     before_jump = None  # (frame, x, events kept) when the next jump was first due
@@ -158,7 +161,7 @@ def main():
             held = max(1, round((gap - TUNING['coast']) / TUNING['run']))
             events.append((frame, '+Right1'))
             events.append((frame + held, '-Right1'))
-            if any(a <= x <= b for a, b in PUNCH + FIGHT):
+            if any(a <= x <= b for a, b in PUNCH):
                 for k in range(0, held + 15, 12):
                     events.append((frame + k, '+Action'))
                     events.append((frame + k + 3, '-Action'))
@@ -171,9 +174,10 @@ def main():
             if cleared:
                 break
         else:
-            if any(a <= x <= b for a, b in FIGHT):
-                events.append((frame, '+Action'))
-                events.append((frame + 3, '-Action'))
+            if y < SAND_Y and any(a <= x <= b for a, b in FIGHT_ZONES):
+                for k in range(0, 10, FIGHT_EVERY):
+                    events.append((frame + k, '+Action'))
+                    events.append((frame + k + 3, '-Action'))
             frame += 10
         if next_jump >= len(JUMPS) and x >= GOAL_X - 1:
             break
