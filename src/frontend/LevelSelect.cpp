@@ -21,14 +21,14 @@
 #include "render/ShaderEffects.h"
 
 const WorldEntry kWorldTable[kWorldTableSize] = {
-    {"NeonTreeSelect", "A Nice Start"},
-    {"OctopusGardenSelect", "Deep Dive"},
-    {"SlicinSandsSelect", "Beat The Heat"},
-    {"PlasticBeachSelect", "Unfinished2"},
-    {"NeutralMilkHotelSelect", "Unfinished3"},
-    {"IcicleTuskSelect", "Unfinished4"},
-    {"ChocolateDiscoSelect", "Unfinished5"},
-    {"InterGalacticPlanetarySelect", "Unfinished6"},
+    {"NeonTreeSelect", "A Nice Start", "A Nice Start"},
+    {"OctopusGardenSelect", "Deep Dive", "Deep Dive"},
+    {"SlicinSandsSelect", "Beat The Heat", "Beat The Heat"},
+    {"PlasticBeachSelect", "Unfinished2", "Trade Winds"},
+    {"NeutralMilkHotelSelect", "Unfinished3", "Room Service"},
+    {"IcicleTuskSelect", "Unfinished4", "Thin Ice"},
+    {"ChocolateDiscoSelect", "Unfinished5", "Fondue Fever"},
+    {"InterGalacticPlanetarySelect", "Unfinished6", "Low Gravity"},
 };
 
 LevelSelectResume LevelSelectResumeRequest;
@@ -231,6 +231,7 @@ bool PreviousReachable() { return WorldReachable(Select->world - 1); }
 // Each world lists one level; level i of world w opens with world w + i.
 int LevelCount() { return 1; }
 std::string LevelName(int index) { return index == 0 ? kWorldTable[Select->world].level : std::string(); }
+std::string LevelTitle(int index) { return index == 0 ? kWorldTable[Select->world].title : std::string(); }
 bool LevelUnlocked(int index) { return WorldReachable(Select->world + index); }
 
 bool LevelFileExists(const std::string& name) {
@@ -519,7 +520,7 @@ void BuildMapScreen() {
     c.scrollTimer = 0.0f;
     c.levelLabels.resize(LevelCount());
     for (int k = 0; k < LevelCount(); ++k) {
-        CreateTextLabel(&c.levelLabels[k], LevelName(k), Layer::Hud2, 0.0f, {kListX, kListY}, {kListGlyph, kListGlyph},
+        CreateTextLabel(&c.levelLabels[k], LevelTitle(k), Layer::Hud2, 0.0f, {kListX, kListY}, {kListGlyph, kListGlyph},
                         {1.0f, 1.0f, 1.0f, 0.0f}, 0.1f);
     }
     LoadCentredProgress();
