@@ -75,6 +75,17 @@ FIGHT_ZONES = [(108, 156), (300, 336)]
 FIGHT_HANG_BACK = 3.0
 FIGHT_EVERY = 12
 SAND_Y = 1.0
+# Nor does it climb onto a dune or ledge in such a stretch to wait up there
+# for the camera: it holds on the sand, attacking, until the jump after that
+# one is due within HOLD_LEAD frames (or the view is about to leave it
+# behind), and then takes both.
+HOLD_LEAD = 60
+HOLD_VIEW_MARGIN = 11.0
+HOLD_SHORT = 6.0          # it holds this far short of the jump's landing (units)
+
+
+def in_fight_zone(x):
+    return any(a <= x <= b for a, b in FIGHT_ZONES)
 
 HEADER = ("".join("# %s\n" % line for line in TUNING['about'].split("\n")) +
           "level Beat The Heat\ncharacter %s\nseed 7\nframes %%d\n" % CHARACTER)
@@ -128,6 +139,12 @@ def main():
             take_off += later
             landing += later
             due = x >= take_off - 1.0 and landing <= cam + 8
+            holding = False
+            if due and in_fight_zone(landing) and next_jump + 1 < len(JUMPS):
+                following_due = (JUMPS[next_jump + 1][1] + later - 8 - cam) / CAMERA_SPEED * FRAMES_PER_SECOND
+                if following_due > HOLD_LEAD and x > cam - HOLD_VIEW_MARGIN:
+                    due = False
+                    holding = True
             if before_jump is None and x >= JUMPS[next_jump][0] - 1.0 and JUMPS[next_jump][1] <= cam + 8:
                 before_jump = (frame, x, len(events))
             if due:
@@ -151,7 +168,7 @@ def main():
                 variant = 0
                 before_jump = None
                 continue
-            target = min(cam + 2, take_off + 1.5)
+            target = min(cam + 2, landing - HOLD_SHORT if holding else take_off + 1.5)
         else:
             target = min(cam + 2, GOAL_X)
         if any(a <= x <= b for a, b in FIGHT_ZONES):

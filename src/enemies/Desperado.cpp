@@ -42,10 +42,11 @@ constexpr float kDamagedSeconds = 0.6f;
 // factor, so a touch hurts before the two overlap.
 constexpr double kAttackBoxGrowth = 1.1;
 // After touching a player it springs back (units/s away and up) and leaves
-// off chasing for a moment (s) before it runs in again.
+// off chasing and hitting for a while (s), as the other melee enemies recover
+// after an attack: the player has time to strike back or get away.
 constexpr double kRecoilSpeed = 12.0;
 constexpr double kRecoilHop = 15.0;
-constexpr float kRecoilSeconds = 0.5f;
+constexpr float kRecoilSeconds = 1.5f;
 
 DesperadoData& Data(void* component) { return *static_cast<DesperadoData*>(component); }
 void Request(void* component, S state) { Data(component).header.machine.nextState = EnumValue(state); }
@@ -340,7 +341,8 @@ bool Fighting(S state) {
 }
 
 // The melee hit of the other enemies through a box over its body; a player
-// it touches (hurt or still blinking) makes it spring back away from them.
+// it touches (hurt or still blinking) makes it spring back away from them
+// and recover before it hunts again.
 void FightPlayers(DesperadoData& d, GameObject* o, S state) {
     d.recoilTimer = std::max(0.0f, d.recoilTimer - FrameDelta);
     auto* box = GetComponentData<CollisionBoxData>(o, ComponentType::CollisionBox);
@@ -349,9 +351,8 @@ void FightPlayers(DesperadoData& d, GameObject* o, S state) {
         AddEnemyBox(o, o->CollisionOffset, {size.x * kAttackBoxGrowth, size.y * kAttackBoxGrowth});
         return;  // its contacts are filled from the next frame on
     }
-    if (!Fighting(state)) return;
+    if (!Fighting(state) || d.recoilTimer > 0.0f) return;
     HitPlayersInAttackBox(o);
-    if (d.recoilTimer > 0.0f) return;
     PhysicsData* physics = EnemyPhysics(o);
     if (physics == nullptr) return;
     for (const ContactRecord& contact : box->Contacts) {
