@@ -71,9 +71,9 @@ PUNCH = [(68, 90), (278, 302)] if TUNING['attack'] else []
 # get away without leaving the view, and attacks every FIGHT_EVERY frames
 # while it waits on the sand (up on a dune or ledge an attack's lunge would
 # carry it off).
-FIGHT_ZONES = [(108, 156), (300, 336)]
+FIGHT_ZONES = [(284, 336)]
 FIGHT_HANG_BACK = 3.0
-FIGHT_EVERY = 12
+FIGHT_EVERY = 20
 SAND_Y = 1.0
 # Nor does it climb onto a dune or ledge in such a stretch to wait up there
 # for the camera: it holds on the sand, attacking, until the jump after that
@@ -131,6 +131,8 @@ def main():
     next_jump = 0
     variant = 0       # which of JUMP_VARIANTS the next jump tries
     before_jump = None  # (frame, x, events kept) when the next jump was first due
+    next_attack = 0     # frame of the next attack while waiting in a Desperado's stretch
+    facing_back = False
     while frame < 9800:
         cam = camera_x(frame)
         if next_jump < len(JUMPS):
@@ -168,7 +170,7 @@ def main():
                 variant = 0
                 before_jump = None
                 continue
-            target = min(cam + 2, landing - HOLD_SHORT if holding else take_off + 1.5)
+            target = min(cam + 2, JUMPS[next_jump][1] - HOLD_SHORT if holding else take_off + 1.5)
         else:
             target = min(cam + 2, GOAL_X)
         if any(a <= x <= b for a, b in FIGHT_ZONES):
@@ -191,10 +193,13 @@ def main():
             if cleared:
                 break
         else:
-            if y < SAND_Y and any(a <= x <= b for a, b in FIGHT_ZONES):
-                for k in range(0, 10, FIGHT_EVERY):
-                    events.append((frame + k, '+Action'))
-                    events.append((frame + k + 3, '-Action'))
+            if y < SAND_Y and in_fight_zone(x) and frame >= next_attack:
+                # Facing each way in turn: the Desperado may come from behind.
+                turn = 'Left1' if facing_back else 'Right1'
+                events.append((frame, '+%s +Action' % turn))
+                events.append((frame + 3, '-%s -Action' % turn))
+                facing_back = not facing_back
+                next_attack = frame + FIGHT_EVERY
             frame += 10
         if next_jump >= len(JUMPS) and x >= GOAL_X - 1:
             break
