@@ -38,6 +38,7 @@
 #include "objects/ObjectHooks.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
+#include "persistence/SaveNotice.h"
 #include "physics/EnvironmentEffectComponent.h"
 #include "physics/KeyFrameComponent.h"
 #include "physics/Physics.h"
@@ -238,6 +239,7 @@ void InstallGameSubsystems() {
     InstallLevelEndState();
     AddReleaseListener(ForgetLevelSelectObjects);
     AddReleaseListener(ForgetLevelEndObjects);
+    AddReleaseListener(ForgetSaveFailedNotice);
     SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
     SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }
