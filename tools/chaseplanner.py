@@ -64,28 +64,11 @@ JUMP_VARIANTS = [(0, 0), (0, -8), (3, 0), (3, -8), (5, -12), (0, 6), (6, 0), (2,
 PROBE_FRAMES = 12         # frames of the trial dash after a jump
 PROBE_MIN_ADVANCE = 1.5   # units the trial dash must cover
 PIT_Y = -3.0              # a character centred below this is falling into a pit
+# When a dash leaves the character dead, the run is taken again from a few
+# dashes before it with a pause there: (dashes back, frames of pause).
+DASH_RETRIES = [(2, 20), (3, 40), (2, 60), (4, 10), (5, 30), (3, 80)]
 # Stretches of x where an enemy paces: attack while dashing through them.
 PUNCH = [(68, 90), (278, 302)] if TUNING['attack'] else []
-# Stretches a Desperado hunts: there the character keeps this far behind the
-# middle of the view (units), so that the blink after its hit leaves room to
-# get away without leaving the view, and attacks every FIGHT_EVERY frames
-# while it waits on the sand (up on a dune or ledge an attack's lunge would
-# carry it off).
-FIGHT_ZONES = [(284, 336)]
-FIGHT_HANG_BACK = 3.0
-FIGHT_EVERY = 20
-SAND_Y = 1.0
-# Nor does it climb onto a dune or ledge in such a stretch to wait up there
-# for the camera: it holds on the sand, attacking, until the jump after that
-# one is due within HOLD_LEAD frames (or the view is about to leave it
-# behind), and then takes both.
-HOLD_LEAD = 60
-HOLD_VIEW_MARGIN = 11.0
-HOLD_SHORT = 6.0          # it holds this far short of the jump's landing (units)
-
-
-def in_fight_zone(x):
-    return any(a <= x <= b for a, b in FIGHT_ZONES)
 
 HEADER = ("".join("# %s\n" % line for line in TUNING['about'].split("\n")) +
           "level Beat The Heat\ncharacter %s\nseed 7\nframes %%d\n" % CHARACTER)
@@ -127,12 +110,12 @@ def free_to_run_on(frame, x):
 
 def main():
     frame = 40
-    x, y, _, _ = replay_until(frame)
+    x, _, _, _ = replay_until(frame)
     next_jump = 0
     variant = 0       # which of JUMP_VARIANTS the next jump tries
     before_jump = None  # (frame, x, events kept) when the next jump was first due
-    next_attack = 0     # frame of the next attack while waiting in a Desperado's stretch
-    facing_back = False
+    dashes = []         # (frame, x, events kept) before each dash since the last jump
+    dash_retry = 0      # which of DASH_RETRIES the next death tries
     while frame < 9800:
         cam = camera_x(frame)
         if next_jump < len(JUMPS):
@@ -141,12 +124,6 @@ def main():
             take_off += later
             landing += later
             due = x >= take_off - 1.0 and landing <= cam + 8
-            holding = False
-            if due and in_fight_zone(landing) and next_jump + 1 < len(JUMPS):
-                following_due = (JUMPS[next_jump + 1][1] + later - 8 - cam) / CAMERA_SPEED * FRAMES_PER_SECOND
-                if following_due > HOLD_LEAD and x > cam - HOLD_VIEW_MARGIN:
-                    due = False
-                    holding = True
             if before_jump is None and x >= JUMPS[next_jump][0] - 1.0 and JUMPS[next_jump][1] <= cam + 8:
                 before_jump = (frame, x, len(events))
             if due:
@@ -169,14 +146,15 @@ def main():
                 next_jump += 1
                 variant = 0
                 before_jump = None
+                dashes = []
+                dash_retry = 0
                 continue
-            target = min(cam + 2, JUMPS[next_jump][1] - HOLD_SHORT if holding else take_off + 1.5)
+            target = min(cam + 2, take_off + 1.5)
         else:
             target = min(cam + 2, GOAL_X)
-        if any(a <= x <= b for a, b in FIGHT_ZONES):
-            target = min(target, cam + 2 - FIGHT_HANG_BACK)
         gap = target - x
         if gap > 2.0:
+            dashes.append((frame, x, len(events)))
             held = max(1, round((gap - TUNING['coast']) / TUNING['run']))
             events.append((frame, '+Right1'))
             events.append((frame + held, '-Right1'))
@@ -187,19 +165,22 @@ def main():
             frame += held + 15
             x, y, loads, cleared = replay_until(frame)
             print('dash', frame, x, y, loads, cleared, file=sys.stderr)
+            if loads > 1 and dash_retry < len(DASH_RETRIES) and dashes:
+                back, pause = DASH_RETRIES[dash_retry]
+                dash_retry += 1
+                start = max(0, len(dashes) - 1 - back)
+                frame, x, kept = dashes[start]
+                del dashes[start:]
+                del events[kept:]
+                frame += pause
+                print('retry dash from', frame, x, 'pausing', pause, file=sys.stderr)
+                continue
             if loads > 1:
                 print('died', file=sys.stderr)
                 break
             if cleared:
                 break
         else:
-            if y < SAND_Y and in_fight_zone(x) and frame >= next_attack:
-                # Facing each way in turn: the Desperado may come from behind.
-                turn = 'Left1' if facing_back else 'Right1'
-                events.append((frame, '+%s +Action' % turn))
-                events.append((frame + 3, '-%s -Action' % turn))
-                facing_back = not facing_back
-                next_attack = frame + FIGHT_EVERY
             frame += 10
         if next_jump >= len(JUMPS) and x >= GOAL_X - 1:
             break
