@@ -64,9 +64,6 @@ JUMP_VARIANTS = [(0, 0), (0, -8), (3, 0), (3, -8), (5, -12), (0, 6), (6, 0), (2,
 PROBE_FRAMES = 12         # frames of the trial dash after a jump
 PROBE_MIN_ADVANCE = 1.5   # units the trial dash must cover
 PIT_Y = -3.0              # a character centred below this is falling into a pit
-# When a dash leaves the character dead, the run is taken again from a few
-# dashes before it with a pause there: (dashes back, frames of pause).
-DASH_RETRIES = [(2, 20), (3, 40), (2, 60), (4, 10), (5, 30), (3, 80)]
 # Stretches of x where an enemy paces: attack while dashing through them.
 PUNCH = [(68, 90), (278, 302)] if TUNING['attack'] else []
 
@@ -114,8 +111,6 @@ def main():
     next_jump = 0
     variant = 0       # which of JUMP_VARIANTS the next jump tries
     before_jump = None  # (frame, x, events kept) when the next jump was first due
-    dashes = []         # (frame, x, events kept) before each dash since the last jump
-    dash_retry = 0      # which of DASH_RETRIES the next death tries
     while frame < 9800:
         cam = camera_x(frame)
         if next_jump < len(JUMPS):
@@ -146,15 +141,12 @@ def main():
                 next_jump += 1
                 variant = 0
                 before_jump = None
-                dashes = []
-                dash_retry = 0
                 continue
             target = min(cam + 2, take_off + 1.5)
         else:
             target = min(cam + 2, GOAL_X)
         gap = target - x
         if gap > 2.0:
-            dashes.append((frame, x, len(events)))
             held = max(1, round((gap - TUNING['coast']) / TUNING['run']))
             events.append((frame, '+Right1'))
             events.append((frame + held, '-Right1'))
@@ -165,16 +157,6 @@ def main():
             frame += held + 15
             x, y, loads, cleared = replay_until(frame)
             print('dash', frame, x, y, loads, cleared, file=sys.stderr)
-            if loads > 1 and dash_retry < len(DASH_RETRIES) and dashes:
-                back, pause = DASH_RETRIES[dash_retry]
-                dash_retry += 1
-                start = max(0, len(dashes) - 1 - back)
-                frame, x, kept = dashes[start]
-                del dashes[start:]
-                del events[kept:]
-                frame += pause
-                print('retry dash from', frame, x, 'pausing', pause, file=sys.stderr)
-                continue
             if loads > 1:
                 print('died', file=sys.stderr)
                 break
