@@ -122,7 +122,7 @@ void ShowParts(LevelEndScreen& s, int i, long long points, Color4f color) {
     int notes = 0;
     for (int n : p.notes) notes += n;
     const int counts[3] = {notes, p.eggs[0] + p.eggs[1] + p.eggs[2], p.token};
-    const long long worth[3] = {kNotePoints, kEggPoints, kTokenPoints};
+    const long long worth[3] = {kSmallNotePoints, kEggPoints, kTokenPoints};
     static const char* const kNames[3][2] = {{"NOTE", "NOTES"}, {"EGG", "EGGS"}, {"TOKEN", "TOKENS"}};
     for (int k = 0; k < 3; ++k) {
         TextLabel* label = s.partsLabel[i][k];
