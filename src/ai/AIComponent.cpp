@@ -56,7 +56,7 @@ bool UpdateAI(ComponentRecord& record, ComponentPassContext& context) {
     GameObject* object = context.object;
     const AI_ID id = RecordData<AIData>(record).aiId;
     if (id == AI_ID::None) {
-        ReportError("We need to be assigned an specific AI component!", kModule, 133);
+        ReportErrorOnceFor(object->Id, "We need to be assigned an specific AI component!", kModule, 133);
         return false;
     }
     const ComponentType kind = BehaviourKindOf(id);

@@ -364,7 +364,7 @@ bool UpdateByKind(ComponentRecord& record, ComponentPassContext& context) {
         case ComponentType::Last:
         default: break;
     }
-    ReportError("No information on how to update this component.", ComponentModule, MessageLine);
+    ReportErrorOnceFor(context.object->Id, "No information on how to update this component.", ComponentModule, MessageLine);
     return false;
 }
 

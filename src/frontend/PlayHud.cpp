@@ -166,8 +166,9 @@ void Build(PlayHudPanel& p, int slot) {
     LayOut(p, slot, PlayHud.aspect);
 }
 
+// Notes of every size count one each, as the level's total does.
 int SlotNotes(const PlayerSlot& s) {
-    int n = 0;
+    int n = s.mediumNotes + s.bigNotes;
     for (int k : s.notes) n += k;
     return n;
 }
@@ -307,7 +308,9 @@ int CountLevelNotes() {
     for (GameObject* o : ObjectTable) {
         if (o == nullptr || o->Id < 0) continue;
         const auto* c = GetComponentData<CollectablesData>(o, ComponentType::Collectables);
-        if (c != nullptr && !c->collected && c->collectableType == CollectableTypes::NoteSmall) ++n;
+        if (c == nullptr || c->collected) continue;
+        const CollectableTypes t = c->collectableType;
+        n += t == CollectableTypes::NoteSmall || t == CollectableTypes::NoteMedium || t == CollectableTypes::NoteBig;
     }
     return n;
 }

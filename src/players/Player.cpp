@@ -197,6 +197,7 @@ void ClearPlayerStatistics() {
         s.token = 0;
         s.pendingHitCause = s.lastHitCause = nullptr;
         s.hitsTaken = 0;
+        s.mediumNotes = s.bigNotes = s.coins = s.bills = 0;
     }
 }
 

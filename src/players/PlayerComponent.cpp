@@ -151,7 +151,7 @@ void RunCharacter(GameObject* o, const PlayerData& p) {
 void PlayerMainUpdate(GameObject* o, PlayerData& p) {
     auto* tracker = GetComponentData<CollisionTrackerData>(o, ComponentType::CollisionTracker);
     if (tracker == nullptr) {
-        ReportError("This player object does not have all the required components.", "src\\Player", 469);
+        ReportErrorOnceFor(o->Id, "This player object does not have all the required components.", "src\\Player", 469);
         return;
     }
     bool blockingContact = false;
