@@ -225,10 +225,10 @@ TEST(GeneralSprite, MapsPosesAndDressesTheObject) {
     GameObject* chromeo = CreateObject(Texture::BoundingBoxRectangle, Layer::Hud2, 0, CollisionType::Rectangle, false,
                                        -1, CollisionLayer::Not_Specified, 0, 0, 1, 1, 1, 1, 1, 1, 0);
     AddComponent(chromeo, ComponentType::FramesChanger);
-    GeneralSpriteTexture(PlayerGeneralSprite::GroundPound, CharacterID::Chromeo, chromeo);
+    DressPortrait(chromeo, PlayerGeneralSprite::GroundPound, CharacterID::Chromeo);
     EXPECT_EQ(FindComponent(chromeo, ComponentType::OverlayTexture), nullptr);  // not while pounding
-    GeneralSpriteTexture(PlayerGeneralSprite::Still, CharacterID::Chromeo, chromeo);
-    GeneralSpriteTexture(PlayerGeneralSprite::Walk, CharacterID::Chromeo, chromeo);
+    DressPortrait(chromeo, PlayerGeneralSprite::Still, CharacterID::Chromeo);
+    DressPortrait(chromeo, PlayerGeneralSprite::Walk, CharacterID::Chromeo);
     EXPECT_NE(FindComponent(chromeo, ComponentType::OverlayTexture), nullptr);
     EXPECT_EQ(FindComponent(chromeo, ComponentType::OverlayTexture, 2), nullptr);  // added once
     auto* overlayFrames = GetComponentData<FramesChangerData>(chromeo, ComponentType::FramesChanger, 2);

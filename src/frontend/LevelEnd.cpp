@@ -15,6 +15,7 @@
 #include "persistence/LevelInfoIO.h"
 #include "physics/Physics.h"
 #include "physics/PhysicsComponent.h"
+#include "players/Chromeo.h"
 #include "players/Player.h"
 #include "render/FramesChangerComponent.h"
 #include "render/OverlayTextureComponent.h"
@@ -208,14 +209,14 @@ void BounceCharacters(LevelEndScreen& s) {
         const CharacterID who = CharacterOf(i);
         if (s.score[i] == best) {
             if (b < 0.55) {
-                SetTexture(p, GeneralSpriteTexture(PlayerGeneralSprite::Jump, who, p));
+                SetTexture(p, DressPortrait(p, PlayerGeneralSprite::Jump, who));
                 p->Position.y = s.restY[i] + kJumpHeight * std::sin(b / 0.55 * kPi / 2);
             } else if (b < 1.1) {
                 if (who == CharacterID::Reznor) SetTexture(p, Texture::ReznorJumpDown);
                 p->Position.y = s.restY[i] + kJumpHeight * std::cos((b - 0.55) / 0.55 * kPi / 2);
             } else if (b < 1.5) {
                 p->Position.y = s.restY[i];
-                SetTexture(p, GeneralSpriteTexture(PlayerGeneralSprite::Still, who, p));
+                SetTexture(p, DressPortrait(p, PlayerGeneralSprite::Still, who));
             } else {
                 s.bounceTimer[i] = 0.0f;
             }
@@ -277,7 +278,7 @@ void WaitingEnter(LevelEndScreen& s) {
         GameObject* portrait = CreateHudObject(Texture::BoundingBoxRectangle, Layer::Hud2, kSlotX[i], kOffscreenY, 0.5,
                                                0.5, kWhite);
         AddComponent(portrait, ComponentType::FramesChanger);
-        SetTexture(portrait, GeneralSpriteTexture(PlayerGeneralSprite::GroundPound, CharacterOf(i), portrait));
+        SetTexture(portrait, DressPortrait(portrait, PlayerGeneralSprite::GroundPound, CharacterOf(i)));
         s.portrait[i] = portrait;
 
         auto* label = new TextLabel;
@@ -301,7 +302,7 @@ void WaitingUpdate(LevelEndScreen& s) {
         s.next = LS::RaisePlayers;
         for (int i = 0; i < 4; ++i) {
             if (s.portrait[i] != nullptr) {
-                SetTexture(s.portrait[i], GeneralSpriteTexture(PlayerGeneralSprite::Still, CharacterOf(i), s.portrait[i]));
+                SetTexture(s.portrait[i], DressPortrait(s.portrait[i], PlayerGeneralSprite::Still, CharacterOf(i)));
             }
         }
     }
@@ -351,7 +352,7 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
         if (t < finish) {
             s.pillar[i]->Position.y = t / finish * (kPillarRange * s.score[i] / best) + kPillarRestY;
             s.pillar[i]->Moved = true;
-            SetTexture(portrait, GeneralSpriteTexture(PlayerGeneralSprite::LookingUp, who, portrait));
+            SetTexture(portrait, DressPortrait(portrait, PlayerGeneralSprite::LookingUp, who));
             AddComponentToGlyphs(label, ComponentType::BlurredBackDropShadowEffect);
             SetTextLabelText(label, std::to_string(static_cast<long long>(t / kCountSeconds * best)));
             SetTextLabelColor(label, kWhite);
@@ -376,9 +377,8 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
             const Texture target =
                 GeneralSpriteTexture(winner ? PlayerGeneralSprite::Jump : PlayerGeneralSprite::Damage, who);
             if (portrait->TextureSlot != target) {
-                SetTexture(portrait, GeneralSpriteTexture(winner ? PlayerGeneralSprite::Jump
-                                                                 : PlayerGeneralSprite::Damage,
-                                                          who, portrait));
+                SetTexture(portrait,
+                           DressPortrait(portrait, winner ? PlayerGeneralSprite::Jump : PlayerGeneralSprite::Damage, who));
                 Sound(portrait, soundFX::Action_Orchestral_Hit);
                 if (winner) {
                     SetFirstSoundParameter(portrait, 1.0f);
@@ -544,7 +544,7 @@ void Step(LevelEndScreen& s) {
 
 }  // namespace
 
-Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character, GameObject* object) {
+Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character) {
     using T = Texture;
     static constexpr T kTable[EnumValue(PlayerGeneralSprite::Last)][4] = {
         {T::SamsonStill, T::StyxStill, T::ChromeoStill, T::ReznorStill},
@@ -560,32 +560,33 @@ Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character, 
         {T::HUD_character_samson_hearth, T::HUD_character_styx_garfunkel, T::HUD_character_chromeo_desperado,
          T::HUD_character_reznor_bawitdaba},
     };
-    static constexpr float kFrameTimes[4] = {0.25f, 0.1f, 0.25f, 0.2f};
     const int pose = EnumValue(sprite);
     const int who = EnumValue(character) - EnumValue(CharacterID::Samson);
     if (pose < 0 || pose >= EnumValue(PlayerGeneralSprite::Last) || who < 0 || who > 3) return static_cast<T>(-1);
-    if (object != nullptr) {
-        if (auto* frames = GetComponentData<FramesChangerData>(object, ComponentType::FramesChanger, 1)) {
-            frames->FrameTime = kFrameTimes[who];
-        }
-        if (character == CharacterID::Chromeo && sprite != PlayerGeneralSprite::GroundPound &&
-            FindComponent(object, ComponentType::OverlayTexture) == nullptr) {
-            ComponentRecord* overlay = AddComponent(object, ComponentType::OverlayTexture);
-            if (overlay != nullptr && overlay->data != nullptr) {
-                static_cast<OverlayTextureData*>(overlay->data)->OverlayTextureSlot = T::ChromeoWindUp;
-            }
-            ComponentRecord* frames = AddComponent(object, ComponentType::FramesChanger);
-            if (frames != nullptr && frames->data != nullptr) {
-                auto* data = static_cast<FramesChangerData*>(frames->data);
-                data->OverlayInstance = 1;
-                data->FrameTime = 0.25f;
-            }
-        }
-        if (character == CharacterID::Reznor && FindComponent(object, ComponentType::ReznorShaderEffect) == nullptr) {
-            AddComponent(object, ComponentType::ReznorShaderEffect);
+    return kTable[pose][who];
+}
+
+
+Texture DressPortrait(GameObject* portrait, PlayerGeneralSprite sprite, CharacterID character) {
+    const Texture texture = GeneralSpriteTexture(sprite, character);
+    if (portrait == nullptr || texture == static_cast<Texture>(-1)) return texture;
+    if (auto* frames = GetComponentData<FramesChangerData>(portrait, ComponentType::FramesChanger, 1)) {
+        frames->FrameTime = CharacterRow(character).frameTime;
+    }
+    if (character == CharacterID::Chromeo && sprite != PlayerGeneralSprite::GroundPound &&
+        FindComponent(portrait, ComponentType::OverlayTexture) == nullptr && AddWindUpOverlay(portrait) != nullptr) {
+        // The glow's own frames.
+        ComponentRecord* frames = AddComponent(portrait, ComponentType::FramesChanger);
+        if (frames != nullptr && frames->data != nullptr) {
+            auto* data = static_cast<FramesChangerData*>(frames->data);
+            data->OverlayInstance = 1;
+            data->FrameTime = 0.25f;
         }
     }
-    return kTable[pose][who];
+    if (character == CharacterID::Reznor && FindComponent(portrait, ComponentType::ReznorShaderEffect) == nullptr) {
+        AddComponent(portrait, ComponentType::ReznorShaderEffect);
+    }
+    return texture;
 }
 
 int TallyScore(int slot) {

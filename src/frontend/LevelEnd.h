@@ -12,9 +12,12 @@
 struct GameObject;
 
 // The texture that shows a character in a pose; -1 (as a Texture) for an
-// unknown pose or character. With an object, it is first dressed for the
-// character: frame times, Chromeo's wind-up overlay, Reznor's effect.
-Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character, GameObject* object = nullptr);
+// unknown pose or character.
+Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character);
+// Dresses a portrait object for the character in that pose (its frame time,
+// Chromeo's wind-up overlay, Reznor's effect, each added once) and returns
+// the pose's texture.
+Texture DressPortrait(GameObject* portrait, PlayerGeneralSprite sprite, CharacterID character);
 
 // From a slot's per-level statistics: 100 per note, 750 per egg, 1250 for
 // the token; the item count is the sum of all eleven values.

@@ -46,7 +46,10 @@
 #include "players/JetStreamGathering.h"
 #include "players/Offscreen.h"
 #include "players/Player.h"
+#include "players/Chromeo.h"
+#include "players/Reznor.h"
 #include "players/Samson.h"
+#include "players/Styx.h"
 #include "players/WorldmapPlayer.h"
 #include "render/Camera.h"
 #include "render/Draw.h"
@@ -167,7 +170,6 @@ void InstallPlayerCalls() {
     CameraCalls.playerObjectId = CameraPlayerId;
     CameraCalls.playerIsActive = CameraPlayerActive;
     LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
-    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
 }
 
 void InstallKeyframeSoundCalls() {
@@ -218,8 +220,23 @@ void InstallLevelObjectCalls() {
     SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
 }
 
-void InstallGameSubsystems() {
+void InstallCharacters() {
+    CharacterTable& characters = Characters();
+    characters.rows[EnumValue(CharacterID::Samson)] = SamsonCharacter();
+    characters.rows[EnumValue(CharacterID::Styx)] = StyxCharacter();
+    characters.rows[EnumValue(CharacterID::Chromeo)] = ChromeoCharacter();
+    characters.rows[EnumValue(CharacterID::Reznor)] = ReznorCharacter();
+    characters.rows[EnumValue(CharacterID::WorldmapPlayer)] = WorldmapPlayerCharacter();
+}
+
+void InstallGameRules() {
     InstallComponentSwitch();
+    InstallCharacters();
+    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
+}
+
+void InstallGameSubsystems() {
+    InstallGameRules();
     InstallSoundCalls();
     InstallRendererCalls();
     InstallFrontDrawCalls();
@@ -232,8 +249,6 @@ void InstallGameSubsystems() {
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
-    PlayerCalls().setupCharacter[EnumValue(CharacterID::WorldmapPlayer)] = SetUpWorldmapPlayer;
-    PlayerCalls().updateCharacter[EnumValue(CharacterID::WorldmapPlayer)] = UpdateWorldmapPlayer;
     InstallLevelSelectState();
     InstallLevelEndState();
     AddReleaseListener(ForgetLevelSelectObjects);

@@ -9,6 +9,11 @@
 
 void InstallGameSubsystems();
 
+// The rules every object obeys, wired before any test runs as well: the
+// component kinds, the characters, the players' hit latch and dodge.
+void InstallGameRules();
+void InstallCharacters();           // the character table's rows
+
 void InstallSoundCalls();           // sound system start, update and release; particle sounds; level music
 void InstallRendererCalls();        // renderer life cycle, frame pass, object-model renderer and camera entries
 void InstallObjectHooks();          // object-model renderer and camera entries alone

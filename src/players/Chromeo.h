@@ -38,3 +38,10 @@ void DestroyChromeo(ComponentRecord& record);
 void CopyChromeo(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
 void ReadChromeo(ComponentRecord& record, std::istream& in);
 void WriteChromeo(std::ostream& out, const ChromeoData& data);
+
+// His wind-up glow: an OverlayTexture in front of him (null when it could
+// not be added).
+struct OverlayTextureData* AddWindUpOverlay(GameObject* object);
+
+// The character table row: how the shared player code makes and runs Chromeo.
+CharacterKind ChromeoCharacter();

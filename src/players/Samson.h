@@ -46,3 +46,6 @@ void DestroySamson(ComponentRecord& record);
 void CopySamson(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
 void ReadSamson(ComponentRecord& record, std::istream& in);
 void WriteSamson(std::ostream& out, const SamsonData& data);
+
+// The character table row: how the shared player code makes and runs Samson.
+CharacterKind SamsonCharacter();
