@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "../tests/test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

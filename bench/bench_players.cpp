@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/test_player_frame.h"
+#include "PlayerFrame.h"
 #include "ai/HealthComponent.h"
 #include "main/GameSubsystems.h"
 

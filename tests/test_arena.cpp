@@ -11,7 +11,7 @@
 
 #include "ErrorCapture.h"
 #include "levels/LevelLoad.h"
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

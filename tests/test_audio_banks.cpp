@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "audio/FModStudio.h"
-#include "test_audio_support.h"
+#include "AudioSupport.h"
 
 namespace {
 

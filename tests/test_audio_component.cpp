@@ -16,7 +16,7 @@
 #include "objects/Object.h"
 #include "audio/SoundComponent.h"
 #include "core/System.h"
-#include "test_audio_support.h"
+#include "AudioSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "audio/EventAudioOgg.h"
-#include "test_audio_support.h"
+#include "AudioSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "test_audio_support.h"
+#include "AudioSupport.h"
 
 namespace {
 

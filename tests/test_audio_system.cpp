@@ -7,7 +7,7 @@
 
 #include "ErrorCapture.h"
 #include "audio/FModStudio.h"
-#include "test_audio_support.h"
+#include "AudioSupport.h"
 
 namespace {
 

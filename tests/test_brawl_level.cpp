@@ -10,7 +10,7 @@
 
 #include "ErrorCapture.h"
 #include "levels/LevelLoad.h"
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

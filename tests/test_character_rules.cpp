@@ -6,7 +6,7 @@
 
 #include "ENUM_MACRO.h"
 #include "ai/HealthComponent.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "players/Chromeo.h"
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "audio/SoundComponent.h"
 #include "players/Chromeo.h"
 #include "render/OverlayTextureComponent.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "physics/PhysicsComponent.h"
 #include "render/Camera.h"
 #include "render/OverlayTextureComponent.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

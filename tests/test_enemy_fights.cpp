@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

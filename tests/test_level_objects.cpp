@@ -33,7 +33,7 @@
 #include "render/OverlayTextureComponent.h"
 #include "render/ParticleEmitter.h"
 #include "ErrorCapture.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

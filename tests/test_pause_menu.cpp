@@ -328,7 +328,9 @@ TEST_F(PauseMenuTest, TheBannerRecordsTheWinAfterFourSeconds) {
         const char* level;
         int openedWorld;  // -1: none
     };
-    const Case cases[] = {{"A Nice Start", 1}, {"Deep Dive", 2}, {"Beat The Heat", -1}};
+    // Each world's level opens the next world; the eighth opens none.
+    const Case cases[] = {{"A Nice Start", 1}, {"Deep Dive", 2},  {"Beat The Heat", 3}, {"Unfinished2", 4},
+                          {"Unfinished3", 5},  {"Unfinished4", 6}, {"Unfinished5", 7},  {"Unfinished6", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         SaveSlot slot;

@@ -13,7 +13,7 @@
 #include "levels/LevelWrite.h"
 #include "players/Offscreen.h"
 #include "core/GamePlayState.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

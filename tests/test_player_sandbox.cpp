@@ -12,7 +12,7 @@
 #include "levels/LevelLoad.h"
 #include "main/GameSubsystems.h"
 #include "players/Chromeo.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "ErrorCapture.h"
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

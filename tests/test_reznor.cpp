@@ -13,7 +13,7 @@
 #include "players/Reznor.h"
 #include "render/FramesChangerComponent.h"
 #include "render/OverlayTextureComponent.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "ErrorCapture.h"
 #include "ai/HealthComponent.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "enemies/FooFighterComponent.h"
 #include "enemies/IHeartSharkComponent.h"
 #include "enemies/PsychoKillerComponent.h"
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

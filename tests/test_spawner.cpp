@@ -8,7 +8,7 @@
 
 #include "ErrorCapture.h"
 #include "objects/ObjectRecord.h"
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "enemies/StoopidComponent.h"
-#include "test_enemy_world.h"
+#include "EnemyWorld.h"
 
 namespace {
 

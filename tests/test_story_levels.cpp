@@ -13,7 +13,7 @@
 #include "frontend/Cutscene.h"
 #include "levels/LevelLoad.h"
 #include "physics/KeyFrameComponent.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

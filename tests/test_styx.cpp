@@ -14,7 +14,7 @@
 #include "players/CharacterCommon.h"
 #include "players/Reznor.h"
 #include "players/Styx.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 namespace {
 

@@ -80,6 +80,8 @@ bool UpdateAI(ComponentRecord& record, ComponentPassContext& context) {
         case AI_ID::PumpBalloon:
         case AI_ID::PumpButton:
         case AI_ID::Projectile: run = true; break;
+        case AI_ID::None:
+        case AI_ID::Last:
         default: break;
     }
     const AIBehaviourUpdate update = Behaviours[EnumValue(id)];

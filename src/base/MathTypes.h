@@ -33,6 +33,11 @@ struct QuadVertex {
 
 // The unit quad every object, overlay and particle starts from; v = 0 is the
 // top image row, shown at the quad's top edge.
+inline constexpr double kPi = 3.14159265358979323846;
+// Pi rounded to float, as the keyframe curves and the SleepyHead's swing
+// have always used it (recorded runs depend on the rounding).
+inline constexpr double kPiFloat = static_cast<double>(3.14159265358979f);
+
 inline constexpr QuadVertex UnitQuad[4] = {
     {-0.5, 0.5, 0.0, 0.0}, {0.5, 0.5, 1.0, 0.0}, {0.5, -0.5, 1.0, 1.0}, {-0.5, -0.5, 0.0, 1.0}};
 

@@ -148,6 +148,7 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
         case ComponentType::ComponentsWithUpdatesEnd:
+        case ComponentType::Last:
         default: break;
     }
     record.type = ComponentType::None;
@@ -213,6 +214,7 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
         case ComponentType::ComponentsWithUpdatesEnd:
+        case ComponentType::Last:
         default:
             ReportError("Had not made a deconstruction for this type of component.", ComponentModule, MessageLine);
             return;
@@ -276,6 +278,7 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
         case ComponentType::ComponentsWithUpdatesEnd:
+        case ComponentType::Last:
         default: ReportError("No information on how to clone this component.", ComponentModule, MessageLine); return;
     }
 }
@@ -353,6 +356,7 @@ bool UpdateByKind(ComponentRecord& record, ComponentPassContext& context) {
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
         case ComponentType::ComponentsWithUpdatesEnd:
+        case ComponentType::Last:
         default: break;
     }
     ReportError("No information on how to update this component.", ComponentModule, MessageLine);
@@ -414,6 +418,7 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::Shader_Effect_Start:
         case ComponentType::Shader_Effect_End:
         case ComponentType::ComponentsWithUpdatesEnd:
+        case ComponentType::Last:
         default: ReportError("No information on how to import this component.", ComponentModule, MessageLine); return;
     }
 }
@@ -471,6 +476,12 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::Chromeo: return WriteData<ChromeoData>(out, record, WriteChromeo);
         case ComponentType::Reznor: return true;  // no fields
         case ComponentType::WorldmapPlayer: return WriteData<WorldmapPlayerData>(out, record, WriteWorldmapPlayer);
+        // No kind, or range markers: nothing a level may hold.
+        case ComponentType::None:
+        case ComponentType::Shader_Effect_Start:
+        case ComponentType::Shader_Effect_End:
+        case ComponentType::ComponentsWithUpdatesEnd:
+        case ComponentType::Last:
         default: ReportError("No information on how to export this component.", WriteModule, __LINE__); return false;
     }
 }

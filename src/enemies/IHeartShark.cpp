@@ -5,6 +5,7 @@
 
 #include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
+#include "base/MathTypes.h"
 #include "enemies/EnemyActions.h"
 #include "enemies/IHeartSharkComponent.h"
 #include "objects/Object.h"
@@ -15,7 +16,6 @@ namespace {
 
 using S = IHeartSharkState;
 
-constexpr double kPi = 3.14159265358979323846;
 // Growing in: full size (scale units) reached after kSpawnSeconds with two turns on the way.
 constexpr double kFullScale = 4.5;
 // Charge speed, units/s.

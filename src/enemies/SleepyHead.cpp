@@ -7,6 +7,7 @@
 #include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
 #include "audio/SoundComponent.h"
+#include "base/MathTypes.h"
 #include "enemies/SleepyHeadComponent.h"
 #include "levelobjects/SpawnerComponent.h"
 #include "objects/Object.h"
@@ -23,7 +24,6 @@ constexpr int kUnknownStateLine = 199;
 
 // Angles in single precision, as the tuning was made with them.
 constexpr double kTwoPi = 6.2831854820251465;
-constexpr double kPi = 3.1415927410125732;
 constexpr double kHalfPi = 1.5707963705062866;
 
 // Gravity pull, units per second squared.
@@ -192,7 +192,7 @@ bool TrackSurfaces(SleepyHeadData& s, GameObject* o, PhysicsData& p) {
     for (const ContactRecord& contact : tracker->Contacts) {
         if (contact.timeOfImpact == -1.0) continue;
         touched = true;
-        const double a = std::atan2(contact.edgeEnd.y - contact.edgeStart.y, contact.edgeEnd.x - contact.edgeStart.x) - kPi;
+        const double a = std::atan2(contact.edgeEnd.y - contact.edgeStart.y, contact.edgeEnd.x - contact.edgeStart.x) - kPiFloat;
         const double reduced = Reduce(a);
         if (reduced == Reduce(s.surfaceAngle)) continue;
         if (s.surfaceTimer <= kCornerSettleSeconds && reduced == Reduce(s.previousSurfaceAngle)) continue;
@@ -231,8 +231,8 @@ void FollowSurface(SleepyHeadData& s, GameObject* o, PhysicsData& p) {
 void AimBodyAlongVelocity(SleepyHeadData& s, GameObject* o, const PhysicsData& p) {
     const double offset = o->Scale.x > 0.0 ? kHalfPi : -kHalfPi;
     s.targetRotation = std::atan2(p.Velocity.x, -p.Velocity.y) + offset;
-    if (s.targetRotation - o->Rotation > kPi) o->Rotation += kTwoPi;
-    if (o->Rotation - s.targetRotation > kPi) o->Rotation -= kTwoPi;
+    if (s.targetRotation - o->Rotation > kPiFloat) o->Rotation += kTwoPi;
+    if (o->Rotation - s.targetRotation > kPiFloat) o->Rotation -= kTwoPi;
 }
 
 bool TryBite(SleepyHeadData& s, GameObject* o) {
@@ -251,7 +251,7 @@ bool TryBite(SleepyHeadData& s, GameObject* o) {
 }
 
 bool UpsideDown(const GameObject* o) {
-    const double r = std::abs(Reduce(o->Rotation + kPi));
+    const double r = std::abs(Reduce(o->Rotation + kPiFloat));
     return r < kLevelTolerance || r > kTwoPi - kLevelTolerance;
 }
 
@@ -401,9 +401,9 @@ void ChargeEnter(void* c, GameObject* o) {
 void Wobble(SleepyHeadData& s) {
     const double t = s.wobbleTime;
     if (t < kWobbleHalfPeriod) {
-        s.aimWobble = -kWobble - (std::cos(t * kPi / kWobbleHalfPeriod) - 1.0) * kWobble;
+        s.aimWobble = -kWobble - (std::cos(t * kPiFloat / kWobbleHalfPeriod) - 1.0) * kWobble;
     } else if (t < 2.0 * kWobbleHalfPeriod) {
-        s.aimWobble = (std::cos((t - kWobbleHalfPeriod) * kPi / kWobbleHalfPeriod) - 1.0) * kWobble + kWobble;
+        s.aimWobble = (std::cos((t - kWobbleHalfPeriod) * kPiFloat / kWobbleHalfPeriod) - 1.0) * kWobble + kWobble;
     } else {
         s.wobbleTime = 0.0;
     }

@@ -5,6 +5,7 @@
 
 #include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
+#include "base/MathTypes.h"
 #include "enemies/EnemyActions.h"
 #include "enemies/StoopidComponent.h"
 #include "objects/Object.h"
@@ -54,7 +55,6 @@ constexpr float kSquashedSeconds = 0.5f;
 constexpr double kWallAngle = 0.5235987901687622;
 constexpr double kFlatUpper = 3.15159273147583;
 constexpr double kFlatLower = 3.1315927505493164;
-constexpr double kPi = 3.14159265358979323846;
 
 StoopidData& Data(void* component) { return *static_cast<StoopidData*>(component); }
 void Request(void* component, S state) { Data(component).header.machine.nextState = EnumValue(state); }

@@ -5,10 +5,12 @@
 
 #include "audio/SoundComponent.h"
 #include "base/ErrorLog.h"
+#include "base/MathTypes.h"
 #include "base/FrameClock.h"
 #include "base/Input.h"
 #include "core/GameStateManager.h"
 #include "frontend/LevelSelect.h"
+#include "levelobjects/Collectables.h"
 #include "levels/LevelLoad.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
@@ -25,7 +27,6 @@
 namespace {
 
 constexpr const char* kModule = "src\\LevelEnd";
-constexpr double kPi = 3.14159265358979323846;
 
 // Scoring.
 constexpr int kNotePoints = 100;
@@ -119,24 +120,14 @@ struct TallyItem {
 
 TallyItem ItemFor(int slot, int released) {
     const PlayerSlot& p = PlayerSlots[slot];
-    static constexpr Texture kNotes[7] = {Texture::Collectable_Note1_Red,    Texture::Collectable_Note2_Orange,
-                                          Texture::Collectable_Note3_Yellow, Texture::Collectable_Note4_Green,
-                                          Texture::Collectable_Note5_Blue,   Texture::Collectable_Note6_Indigo,
-                                          Texture::Collectable_Note7_Purple};
-    static constexpr soundFX kNoteSounds[7] = {soundFX::Red_Note_Get,   soundFX::Orange_Note_Get,
-                                               soundFX::Yellow_Note_Get, soundFX::Green_Note_Get,
-                                               soundFX::Blue_Note_Get,  soundFX::Indigo_Note_Get,
-                                               soundFX::Purple_Note_Get};
-    static constexpr Texture kEggs[3] = {Texture::Collectable_Faberge1, Texture::Collectable_Faberge2,
-                                         Texture::Collectable_Faberge3};
     int sum = 0;
     for (int k = 0; k < 7; ++k) {
         sum += p.notes[k];
-        if (released < sum) return {kNotes[k], 0.2, EnumValue(kNoteSounds[k])};
+        if (released < sum) return {kNoteTextures[k], 0.2, EnumValue(kNoteSounds[k])};
     }
     for (int k = 0; k < 3; ++k) {
         sum += p.eggs[k];
-        if (released < sum) return {kEggs[k], 0.4, -1};
+        if (released < sum) return {kEggTextures[k], 0.4, -1};
     }
     Texture token = Texture::Collectables_Token_Samson;
     switch (p.character) {

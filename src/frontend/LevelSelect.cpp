@@ -7,6 +7,7 @@
 #include "audio/SoundComponent.h"
 #include "base/ErrorLog.h"
 #include "base/FrameClock.h"
+#include "base/MathTypes.h"
 #include "render/FramesChangerComponent.h"
 #include "base/Input.h"
 #include "core/GameStateManager.h"
@@ -20,14 +21,14 @@
 #include "render/ShaderEffects.h"
 
 const WorldEntry kWorldTable[kWorldTableSize] = {
-    {"NeonTreeSelect", "A Nice Start"},
-    {"OctopusGardenSelect", "Deep Dive"},
-    {"SlicinSandsSelect", "Beat The Heat"},
-    {"PlasticBeachSelect", "Unfinished2"},
-    {"NeutralMilkHotelSelect", "Unfinished3"},
-    {"IcicleTuskSelect", "Unfinished4"},
-    {"ChocolateDiscoSelect", "Unfinished5"},
-    {"InterGalacticPlanetarySelect", "Unfinished6"},
+    {"NeonTreeSelect", "A Nice Start", "A Nice Start"},
+    {"OctopusGardenSelect", "Deep Dive", "Deep Dive"},
+    {"SlicinSandsSelect", "Beat The Heat", "Beat The Heat"},
+    {"PlasticBeachSelect", "Unfinished2", "Trade Winds"},
+    {"NeutralMilkHotelSelect", "Unfinished3", "Room Service"},
+    {"IcicleTuskSelect", "Unfinished4", "Thin Ice"},
+    {"ChocolateDiscoSelect", "Unfinished5", "Fondue Fever"},
+    {"InterGalacticPlanetarySelect", "Unfinished6", "Low Gravity"},
 };
 
 LevelSelectResume LevelSelectResumeRequest;
@@ -35,7 +36,6 @@ LevelSelectResume LevelSelectResumeRequest;
 namespace {
 
 constexpr const char* kModule = "src\\LevelSelect";
-constexpr double kPi = 3.14159265358979323846;
 
 // Timing, seconds; fades in alpha units per second.
 constexpr float kFadeRate = 5.0f;
@@ -231,6 +231,7 @@ bool PreviousReachable() { return WorldReachable(Select->world - 1); }
 // Each world lists one level; level i of world w opens with world w + i.
 int LevelCount() { return 1; }
 std::string LevelName(int index) { return index == 0 ? kWorldTable[Select->world].level : std::string(); }
+std::string LevelTitle(int index) { return index == 0 ? kWorldTable[Select->world].title : std::string(); }
 bool LevelUnlocked(int index) { return WorldReachable(Select->world + index); }
 
 bool LevelFileExists(const std::string& name) {
@@ -517,7 +518,7 @@ void BuildMapScreen() {
     c.scrollTimer = 0.0f;
     c.levelLabels.resize(LevelCount());
     for (int k = 0; k < LevelCount(); ++k) {
-        CreateTextLabel(&c.levelLabels[k], LevelName(k), Layer::Hud2, 0.0f, {kListX, kListY}, {kListGlyph, kListGlyph},
+        CreateTextLabel(&c.levelLabels[k], LevelTitle(k), Layer::Hud2, 0.0f, {kListX, kListY}, {kListGlyph, kListGlyph},
                         {1.0f, 1.0f, 1.0f, 0.0f}, 0.1f);
     }
     LoadCentredProgress();

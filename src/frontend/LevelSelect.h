@@ -13,7 +13,8 @@ constexpr int kWorldTableSize = 8;
 
 struct WorldEntry {
     const char* selectLevel;  // the world map's backdrop level
-    const char* level;        // the world's one level
+    const char* level;        // the world's one level (its file name)
+    const char* title;        // the level's name as the map shows it
 };
 extern const WorldEntry kWorldTable[kWorldTableSize];
 

@@ -7,6 +7,7 @@
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "core/GameStateManager.h"
+#include "frontend/LevelSelect.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
@@ -17,17 +18,12 @@ namespace {
 constexpr float kBannerScale = 1.8f;
 constexpr float kLevelEndFadeSeconds = 4.0f;
 
-// The level whose win opens a world, and that world's index.
-struct WorldUnlock {
-    const char* level;
-    int world;
-};
-constexpr WorldUnlock kWorldUnlocks[] = {{"A Nice Start", 1}, {"Deep Dive", 2}};
-
+// A win in a world's level opens the next world of the table, up to the
+// eighth.
 void OpenUnlockedWorld(const std::string& level) {
     if (CurrentSaveSlot == nullptr) return;
-    for (const WorldUnlock& unlock : kWorldUnlocks) {
-        if (level == unlock.level) CurrentSaveSlot->worldOpen[unlock.world] = true;
+    for (int world = 0; world + 1 < kWorldTableSize; ++world) {
+        if (level == kWorldTable[world].level) CurrentSaveSlot->worldOpen[world + 1] = true;
     }
 }
 

@@ -22,17 +22,6 @@ constexpr float kDimmedTokenAlpha = 0.5f;
 // Burst particles live this long (seconds).
 constexpr float kBurstLifetime = 1.0f;
 
-constexpr Texture kNoteTextures[7] = {
-    Texture::Collectable_Note1_Red,  Texture::Collectable_Note2_Orange, Texture::Collectable_Note3_Yellow,
-    Texture::Collectable_Note4_Green, Texture::Collectable_Note5_Blue,  Texture::Collectable_Note6_Indigo,
-    Texture::Collectable_Note7_Purple,
-};
-constexpr soundFX kNoteSounds[7] = {
-    soundFX::Red_Note_Get,  soundFX::Orange_Note_Get, soundFX::Yellow_Note_Get, soundFX::Green_Note_Get,
-    soundFX::Blue_Note_Get, soundFX::Indigo_Note_Get, soundFX::Purple_Note_Get,
-};
-constexpr Texture kEggTextures[3] = {Texture::Collectable_Faberge1, Texture::Collectable_Faberge2,
-                                     Texture::Collectable_Faberge3};
 // Indexed by CharacterID; None has no token.
 constexpr Texture kTokenTextures[5] = {Texture::Last, Texture::Collectables_Token_Samson,
                                        Texture::Collectables_Token_Styx, Texture::Collectables_Token_Chromeo,

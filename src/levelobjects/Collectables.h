@@ -20,6 +20,21 @@ struct CollectablesData {
     float removalTimer = 0.0f;  // seconds left once collected
 };
 
+// The seven note colours, red to purple, with the chime each plays; the
+// level-end tally shows and sounds a player's notes in the same order.
+inline constexpr Texture kNoteTextures[7] = {
+    Texture::Collectable_Note1_Red,  Texture::Collectable_Note2_Orange, Texture::Collectable_Note3_Yellow,
+    Texture::Collectable_Note4_Green, Texture::Collectable_Note5_Blue,  Texture::Collectable_Note6_Indigo,
+    Texture::Collectable_Note7_Purple,
+};
+inline constexpr soundFX kNoteSounds[7] = {
+    soundFX::Red_Note_Get,  soundFX::Orange_Note_Get, soundFX::Yellow_Note_Get, soundFX::Green_Note_Get,
+    soundFX::Blue_Note_Get, soundFX::Indigo_Note_Get, soundFX::Purple_Note_Get,
+};
+// The three eggs of a level, in the order of the progress record's egg flags.
+inline constexpr Texture kEggTextures[3] = {Texture::Collectable_Faberge1, Texture::Collectable_Faberge2,
+                                            Texture::Collectable_Faberge3};
+
 // Seconds a collected object lingers, invisible, before it is destroyed.
 constexpr float kCollectedRemovalSeconds = 1.0f;
 

@@ -6,6 +6,7 @@
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
 #include "base/GameRandom.h"
+#include "base/MathTypes.h"
 #include "levelobjects/Collectables.h"
 #include "levelobjects/PumpBalloonComponent.h"
 #include "objects/Object.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Deflation, units of `pumped` per second, and how fast inflation chases it.
 constexpr double kDeflationPerSecond = 0.5;
 constexpr double kInflationChase = 12.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/ErrorLog.h"
+#include "base/MathTypes.h"
 #include "physics/KeyFrameComponent.h"
 #include "objects/Object.h"
 
@@ -10,8 +11,7 @@ namespace {
 
 constexpr const char* kModule = "src\\Keyframe";
 // The curves use single-precision π widened to double.
-constexpr double kPi = static_cast<double>(3.14159265358979f);
-constexpr double kHalfPi = kPi / 2;
+constexpr double kHalfPi = kPiFloat / 2;
 
 double EaseIn(EaseFamily f, double u, double b, double c) {
     switch (f) {
@@ -47,7 +47,7 @@ double EaseInOut(EaseFamily f, double u, double e, double b, double c) {
     const double w = e - 2;
     switch (f) {
         case EaseFamily::Linear: return c * u + b;
-        case EaseFamily::Sine: return -h * (std::cos(kPi * u) - 1) + b;
+        case EaseFamily::Sine: return -h * (std::cos(kPiFloat * u) - 1) + b;
         case EaseFamily::Quad: return e < 1 ? h * e * e + b : -h * ((e - 1) * (e - 3) - 1) + b;
         case EaseFamily::Cube: return e < 1 ? h * e * e * e + b : h * (w * w * w + 2) + b;
         case EaseFamily::Qrt: return e < 1 ? h * e * e * e * e + b : -h * (w * w * w * w - 2) + b;

@@ -9,6 +9,7 @@
 #include "physics/Quadtree.h"
 #include "physics/SimpleCollision.h"
 #include "base/FrameClock.h"
+#include "base/MathTypes.h"
 
 Vec2d WorldGravity{0.0, -100.0};
 
@@ -16,8 +17,7 @@ void ResetWorldGravity() { WorldGravity = {0.0, -100.0}; }
 
 namespace {
 
-constexpr double kPi = M_PI;
-constexpr double kGroundWindow = M_PI / 4;      // half-width of the ground cone around the edge normal
+constexpr double kGroundWindow = kPi / 4;      // half-width of the ground cone around the edge normal
 constexpr double kContactGap = 0.01;            // fraction of a step kept clear of a surface
 constexpr double kCornerTolerance = 0.01;       // world units for classifying an obstacle's corner
 constexpr double kCornerSegmentHalf = 100.0;    // half-length of the stand-in edge through a corner

@@ -6,6 +6,7 @@
 #include "ai/HealthComponent.h"
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
+#include "base/MathTypes.h"
 #include "base/GameRandom.h"
 #include "objects/Object.h"
 #include "physics/CollisionBoxComponent.h"
@@ -27,7 +28,6 @@ constexpr float kInstantDeathSeconds = 2.0f;
 constexpr double kKnockOutDamping = 0.05;  // velocity kept per frame while knocked out
 constexpr double kInstantDeathLeap = 20.0;
 constexpr double kSpawnGrowth = 10.0;  // scale units per second
-constexpr double kPi = 3.14159265358979323846;
 
 const CharacterProfile& Profile(void* c) { return *HeaderOf(c).profile; }
 

@@ -5,6 +5,7 @@
 #include "render/Camera.h"
 #include "objects/Component.h"
 #include "base/ErrorLog.h"
+#include "base/MathTypes.h"
 #include "ai/HealthComponent.h"
 #include "objects/Object.h"
 #include "players/Player.h"
@@ -16,7 +17,6 @@ OffscreenWarningState OffscreenWarning;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kWarningSeconds = 2.0f;  // the rail starts after the warning
 
 void CreateFlames() {

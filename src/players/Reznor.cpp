@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/ErrorLog.h"
+#include "base/MathTypes.h"
 #include "base/FrameClock.h"
 #include "base/GameRandom.h"
 #include "objects/Object.h"
@@ -53,7 +54,6 @@ constexpr double kBarrierRehit = 0.25;
 constexpr double kPaperGrowth = 20.0;
 constexpr double kScissorsSpeed = 20.0;
 constexpr double kRockHeight = 10.5;
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr Vec2d kStandingBox{2.347899913787842, 4.602729797363281};
 constexpr double kStandingOffsetY = -0.17678500711917877;

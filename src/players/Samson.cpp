@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/ErrorLog.h"
+#include "base/MathTypes.h"
 #include "base/FrameClock.h"
 #include "base/LevelText.h"
 #include "objects/Object.h"
@@ -34,7 +35,6 @@ constexpr double kPoundDive = 25.0;
 constexpr double kClimbSpeed = 125.0;
 constexpr double kClimbTopSpeed = 10.0;
 constexpr double kClimbDamping = 0.8799999952316284;
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr Vec2d kStandingBox{2.434380054473877, 3.889849901199341};
 constexpr double kStandingOffsetY = -0.5273439884185791;

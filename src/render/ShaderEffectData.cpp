@@ -2,12 +2,12 @@
 
 #include "base/GameRandom.h"
 #include "base/LevelText.h"
+#include "base/MathTypes.h"
 #include "physics/PhysicsComponent.h"
 #include "render/ShaderEffects.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 
 float UnitRand() { return static_cast<float>(GameRand()) / 32767.0f; }
 
@@ -63,7 +63,7 @@ TextureWaveData DefaultTextureWave() {
 HotSpotBlock DefaultHotSpotBlock() {
     HotSpotBlock block;
     constexpr float Colors[3][3] = {{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
-    constexpr double AngleBase[3] = {0.0, Pi, 2.0 * Pi / 3.0};
+    constexpr double AngleBase[3] = {0.0, kPi, 2.0 * kPi / 3.0};
     for (int i = 0; i < 3; ++i) {
         block.Spots[i].R = Colors[i][0];
         block.Spots[i].G = Colors[i][1];

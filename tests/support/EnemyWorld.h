@@ -23,7 +23,7 @@
 #include "physics/KeyFrameComponent.h"
 #include "render/Camera.h"
 #include "render/FramesChangerComponent.h"
-#include "test_player_frame.h"
+#include "PlayerFrame.h"
 
 inline void StartEnemyWorld() {
     StartPlayerWorld();
