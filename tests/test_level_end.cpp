@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(CurrentLevelName, "CharacterSelect");
     }
     bool UntilState(LS state, int limit = 1200) {
-        return driver.FramesUntil([state] { return Tally().current == state; }, limit);
+        return driver.FramesUntil([state] { return CurrentLevelEndState(Tally()) == state; }, limit);
     }
     // Frames until the current state's timer reaches seconds.
     void UntilTimer(float seconds) {
@@ -159,7 +159,7 @@ TEST_F(LevelEndTally, CollectedItemsRainInOrderWithNotesHeardOnlyForTheBest) {
                 dropped.push_back(item->TextureSlot);
                 heard.push_back(Played(item, soundFX::Red_Note_Get));
             }
-            return Tally().current == LS::CelebrateWinner;
+            return CurrentLevelEndState(Tally()) == LS::CelebrateWinner;
         });
         const std::vector<Texture> expected = {Texture::Collectable_Note1_Red, Texture::Collectable_Note1_Red,
                                                Texture::Collectable_Note1_Red, Texture::Collectable_Faberge1};
@@ -197,7 +197,7 @@ TEST_F(LevelEndTally, NobodyScoredSkipsTheCelebrationAndEveryoneIsBest) {
     Open();
     ASSERT_TRUE(UntilState(LS::RaisePlayers));
     driver.Frame();
-    EXPECT_EQ(Tally().current, LS::PressAnyKeyToContinue);
+    EXPECT_EQ(CurrentLevelEndState(Tally()), LS::PressAnyKeyToContinue);
     EXPECT_EQ(Tally().dimmer, nullptr);
     EXPECT_EQ(Tally().winnerBanner->TextureSlot, Texture::HUD_character_reznor_bawitdaba);
     EXPECT_TRUE(Played(Tally().portrait[0], soundFX::Action_Samson_Victory));

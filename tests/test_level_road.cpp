@@ -136,7 +136,7 @@ TEST_F(LevelRoad, FromTheMenuIntoTheFirstLevelAndBackToTheMap) {
     EXPECT_EQ(CurrentLevelName, "CharacterSelect");
     ASSERT_TRUE(RunUntil([] {
         const LevelEndScreen* tally = CurrentLevelEndScreen();
-        return tally != nullptr && tally->current == LevelEndState::PressAnyKeyToContinue && tally->timer > 2.3f;
+        return tally != nullptr && CurrentLevelEndState(*tally) == LevelEndState::PressAnyKeyToContinue && tally->timer > 2.3f;
     }));
     Key(InputActions::Jump1);
     ASSERT_TRUE(RunUntilState(GameState::LevelSelect));

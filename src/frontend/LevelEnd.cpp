@@ -236,7 +236,7 @@ void Release(LevelEndScreen& s) {
     s.winnerBanner = s.rocksSign = s.dimmer = s.confettiStream = nullptr;
 }
 
-void Nothing(LevelEndScreen&) {}
+void GoTo(LevelEndScreen& s, LS state) { s.machine.nextState = EnumValue(state); }
 
 void WaitingEnter(LevelEndScreen& s) {
     for (int i = 0; i < 4; ++i) {
@@ -290,7 +290,7 @@ void WaitingUpdate(LevelEndScreen& s) {
     float t = s.timer;
     if (t > kWaitingSeconds) {
         t = s.timer = kWaitingSeconds;
-        s.next = LS::RaisePlayers;
+        GoTo(s, LS::RaisePlayers);
         for (int i = 0; i < 4; ++i) {
             if (s.portrait[i] != nullptr) {
                 SetTexture(s.portrait[i], DressPortrait(s.portrait[i], PlayerGeneralSprite::Still, CharacterOf(i)));
@@ -327,7 +327,7 @@ void WaitingUpdate(LevelEndScreen& s) {
 void RaisePlayersEnter(LevelEndScreen& s) {
     s.timer = 0.0f;
     NonWinnersDone = 0;
-    if (BestScore(s) <= 0) s.next = LS::PressAnyKeyToContinue;
+    if (BestScore(s) <= 0) GoTo(s, LS::PressAnyKeyToContinue);
 }
 
 void RaisePlayersUpdate(LevelEndScreen& s) {
@@ -382,7 +382,7 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
             }
         }
     }
-    if (t > kCountSeconds) s.next = LS::CelebrateWinner;
+    if (t > kCountSeconds) GoTo(s, LS::CelebrateWinner);
     for (int i = 0; i < 4; ++i) {
         if (s.portrait[i] == nullptr) continue;
         s.portrait[i]->Position.y = SeatY(s, i);
@@ -425,7 +425,7 @@ void CelebrateWinnerUpdate(LevelEndScreen& s) {
     s.timer += FrameDelta;
     if (s.timer > kCelebrateSeconds) {
         s.dimmer->Color.a = kDimAlpha;
-        s.next = LS::PressAnyKeyToContinue;
+        GoTo(s, LS::PressAnyKeyToContinue);
     } else if (s.timer > kDimStart) {
         s.dimmer->Color.a = (s.timer - kDimStart) * kDimAlpha;
     }
@@ -444,7 +444,7 @@ soundFX VictorySound(CharacterID who) {
 void PressAnyKeyEnter(LevelEndScreen& s) {
     s.timer = 0.0f;
     // Straight from the count when nobody scored: everyone is best.
-    if (s.previous == LS::RaisePlayers) TakeRestPositions(s);
+    if (s.machine.previousState == EnumValue(LS::RaisePlayers)) TakeRestPositions(s);
     const int best = BestScore(s);
     Texture banner = Texture::HUD_character_samson_hearth;
     for (int i = 0; i < 4; ++i) {
@@ -494,44 +494,22 @@ void PressAnyKeyUpdate(LevelEndScreen& s) {
     s.rocksSign->Moved = true;
 }
 
-struct StateRow {
-    void (*enter)(LevelEndScreen&);
-    void (*update)(LevelEndScreen&);
-};
-
-constexpr StateRow kRows[EnumValue(LS::Last)] = {
-    {WaitingEnter, WaitingUpdate},
-    {RaisePlayersEnter, RaisePlayersUpdate},
-    {CelebrateWinnerEnter, CelebrateWinnerUpdate},
-    {PressAnyKeyEnter, PressAnyKeyUpdate},
-};
-
-bool Install(LevelEndScreen& s, LS state) {
-    const int index = EnumValue(state);
-    if (index < 0 || index >= EnumValue(LS::Last)) {
-        ReportError("Didn't account for this state!", kModule, 195);
-        return false;
-    }
-    s.enter = kRows[index].enter;
-    s.update = kRows[index].update;
-    s.exit = Nothing;
-    return true;
+// The screen's handlers take the screen itself.
+template <void (*F)(LevelEndScreen&)>
+void On(void* screen, GameObject*) {
+    F(*static_cast<LevelEndScreen*>(screen));
 }
 
-void Step(LevelEndScreen& s) {
-    if (s.current == s.next) {
-        s.update(s);
-        return;
-    }
-    s.exit(s);
-    if (!Install(s, s.next)) {
-        s.next = s.current;
-        return;
-    }
-    s.previous = s.current;
-    s.current = s.next;
-    s.enter(s);
-}
+const StateHandlerRow kRows[] = {
+    {On<WaitingEnter>, On<WaitingUpdate>, nullptr},
+    {On<RaisePlayersEnter>, On<RaisePlayersUpdate>, nullptr},
+    {On<CelebrateWinnerEnter>, On<CelebrateWinnerUpdate>, nullptr},
+    {On<PressAnyKeyEnter>, On<PressAnyKeyUpdate>, nullptr},
+};
+constexpr StateHandlerTable kTable{kRows, EnumValue(LS::Last), kModule, 195};
+static_assert(sizeof kRows / sizeof kRows[0] == EnumValue(LS::Last));
+
+void Step(LevelEndScreen& s) { StepStateMachine(s.machine, &s, nullptr, kTable); }
 
 }  // namespace
 
@@ -610,8 +588,8 @@ void LevelEndInit() {
     delete Screen;
     LoadLevel("CharacterSelect", true, -1);
     Screen = new LevelEndScreen;
-    Install(*Screen, LS::Waiting);
-    Screen->enter(*Screen);
+    InstallStateHandlers(Screen->machine, EnumValue(LS::Waiting), kTable);
+    Screen->machine.handlers.onEnter(Screen, nullptr);
     Screen->timer = 0.0f;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Enums.h"
+#include "objects/StateMachine.h"
 #include "objects/TextLabel.h"
 
 struct GameObject;
@@ -25,12 +26,7 @@ int TallyScore(int slot);
 int TallyItemCount(int slot);
 
 struct LevelEndScreen {
-    void (*enter)(LevelEndScreen&) = nullptr;
-    void (*update)(LevelEndScreen&) = nullptr;
-    void (*exit)(LevelEndScreen&) = nullptr;
-    LevelEndState current = LevelEndState::Waiting;
-    LevelEndState next = LevelEndState::Waiting;
-    LevelEndState previous = LevelEndState::Waiting;
+    StateMachine machine;  // LevelEndState values
     float timer = 0.0f;  // seconds in the current state
     GameObject* pillar[4] = {};
     GameObject* portrait[4] = {};
@@ -48,6 +44,8 @@ struct LevelEndScreen {
     double restY[4] = {};
     int score[4] = {};
 };
+
+inline LevelEndState CurrentLevelEndState(const LevelEndScreen& s) { return static_cast<LevelEndState>(s.machine.state); }
 
 // The running tally, or null outside the LevelEnd state.
 const LevelEndScreen* CurrentLevelEndScreen();

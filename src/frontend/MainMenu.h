@@ -10,6 +10,7 @@
 
 #include "Enums.h"
 #include "core/GameStateManager.h"
+#include "objects/StateMachine.h"
 #include "objects/TextLabel.h"
 
 // Everything the menu shows, each one object on the Hud2 layer.
@@ -53,12 +54,7 @@ constexpr int BackMusicPlayer = 16, CutsceneList = 17, BackCutscenes = 18, Yes =
 }  // namespace MenuSelection
 
 struct MainMenuController {
-    void (*onEnter)() = nullptr;
-    void (*onUpdate)() = nullptr;
-    void (*onExit)() = nullptr;
-    MainMenuState state = MainMenuState::Waiting;
-    MainMenuState nextState = MainMenuState::Waiting;
-    MainMenuState previousState = MainMenuState::Waiting;
+    StateMachine machine;  // MainMenuState values
     MainMenuState afterLeaving = MainMenuState::EnteringBase;
     int selection = MenuSelection::Play;
     int items[kMenuItemCount] = {};  // object identifiers, -1 when missing
@@ -79,6 +75,8 @@ struct MainMenuController {
     music track = music::None;  // the music player's track
     int confirmDevice = -1;  // -1 keyboard, 0..3 the controller of the last confirm
 };
+
+inline MainMenuState CurrentMenuState(const MainMenuController& m) { return static_cast<MainMenuState>(m.machine.state); }
 
 // The running menu, or null outside the MainMenu state.
 MainMenuController* ActiveMainMenu();

@@ -5,7 +5,7 @@
 // collected. Driven by the AI component. Uses base, objects, physics, render,
 // audio, ai and players; the stage clear goes through LevelObjectCalls.
 
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 
 struct ComponentRecord;
 struct GameObject;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Enums.h"
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 #include "base/MathTypes.h"
 #include "players/Player.h"
 

@@ -10,7 +10,7 @@
 
 #include "ai/AIComponent.h"
 #include "ai/HealthComponent.h"
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 #include "audio/SoundComponent.h"
 #include "levelobjects/FriendlyBulletComponent.h"
 #include "levelobjects/ProjectileComponent.h"
