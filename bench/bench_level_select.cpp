@@ -38,7 +38,7 @@ void StartManager() {
     ReleaseAllObjects();
     ResetGameStateCalls();
     InstallLevelCalls();
-    InstallLevelSelectState();
+    InstallScreens();
     LevelSelectResumeRequest = LevelSelectResume{};
     StartGameStateManager();
 }

@@ -54,7 +54,7 @@ protected:
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;
         LevelSelectResumeRequest = LevelSelectResume{};
-        InstallLevelEndState();
+        InstallScreens();
         StartGameStateManager();
     }
     void TearDown() override {

@@ -73,7 +73,7 @@ protected:
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;
         LevelSelectResumeRequest = LevelSelectResume{};
-        InstallLevelSelectState();
+        InstallScreens();
         StartGameStateManager();
     }
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "core/SystemHooks.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/VictoryBanner.h"
+#include "frontend/GameScreen.h"
 #include "main/GameSubsystems.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
@@ -376,6 +377,7 @@ TEST(PauseInTheGameState, EscapeDuringTheBannerDoesNothingAndTheLevelEndFollows)
     ResetWorld();
     ResetGameStateCalls();
     InstallLevelObjectCalls();
+    SetStateHandlers(GameState::Game, GameScreenHandlers());
     GameStateCalls().loadLevel = [](const std::string&) { CreatePauseMenu(); };  // as the loader does in Game
     GameStateCalls().swapWindow = [] {};
     ResetPlayerSlots();

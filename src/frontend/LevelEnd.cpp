@@ -606,6 +606,10 @@ void LevelEndShutdown() {
     Screen = nullptr;
 }
 
-void InstallLevelEndState() {
-    SetStateHandlers(GameState::LevelEnd, StateHandlers{[] {}, LevelEndInit, LevelEndUpdate, LevelEndShutdown});
+StateHandlers LevelEndHandlers() {
+    StateHandlers handlers = NoStateHandlers();
+    handlers.init = LevelEndInit;
+    handlers.update = LevelEndUpdate;
+    handlers.shutdown = LevelEndShutdown;
+    return handlers;
 }

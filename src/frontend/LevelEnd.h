@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Enums.h"
+#include "core/GameStateManager.h"
 #include "objects/StateMachine.h"
 #include "objects/TextLabel.h"
 
@@ -53,6 +54,6 @@ const LevelEndScreen* CurrentLevelEndScreen();
 void LevelEndInit();
 void LevelEndUpdate();
 void LevelEndShutdown();
-void InstallLevelEndState();
+StateHandlers LevelEndHandlers();
 // A release of every object takes the tally's objects and labels' glyphs.
 void ForgetLevelEndObjects();

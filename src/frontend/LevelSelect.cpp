@@ -274,7 +274,6 @@ void MoveCursorWithSound(int selection) {
 
 // ---- the state machine -----------------------------------------------------
 
-void Nothing() {}
 
 void GoTo(S state) { Select->machine.nextState = EnumValue(state); }
 S StateOf(const Controller& c) { return static_cast<S>(c.machine.state); }
@@ -876,9 +875,12 @@ void LevelSelectShutdown() {
     Select = nullptr;
 }
 
-void InstallLevelSelectState() {
-    SetStateHandlers(GameState::LevelSelect,
-                     StateHandlers{Nothing, LevelSelectInit, LevelSelectUpdate, LevelSelectShutdown});
+StateHandlers LevelSelectHandlers() {
+    StateHandlers handlers = NoStateHandlers();
+    handlers.init = LevelSelectInit;
+    handlers.update = LevelSelectUpdate;
+    handlers.shutdown = LevelSelectShutdown;
+    return handlers;
 }
 
 void ForgetLevelSelectObjects() {

@@ -28,6 +28,7 @@
 #include "levelobjects/PumpButtonComponent.h"
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
+#include "frontend/GameScreen.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/LevelEnd.h"
@@ -57,43 +58,6 @@
 #include "render/OverlayTextureComponent.h"
 #include "render/ParticleEmitter.h"
 #include "render/Texture.h"
-
-namespace {
-
-// Losing focus with someone playing pauses the game (in the Game state)
-// and the music.
-void PauseOnFocusLost() {
-    if (JoinedCount() == 0) return;
-    SetGamePaused(true);
-    PauseMusicChannel();
-}
-
-// The Game state around its level: the banner and the pause menu come
-// first every frame, and leaving the state lifts the pause.
-void GameInit() {
-    ResetVictoryBanner();
-    GamePlayInit();
-}
-void GameUpdate() {
-    UpdateVictoryBanner();
-    UpdatePauseMenu();
-    GamePlayUpdate();
-    UpdateCreditsInGame();
-}
-void GameShutdown() {
-    GamePlayShutdown();
-    SetGamePaused(false);
-    ClearCreditsQueue();
-}
-void Nothing() {}
-
-void ForgetScreenObjects() {
-    ForgetPauseMenu();
-    ForgetVictoryBanner();
-    ForgetCutsceneObjects();
-}
-
-}  // namespace
 
 void InstallEnemyBehaviours() {
     SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
@@ -211,13 +175,21 @@ void InstallLevelObjectCalls() {
     EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
     AddReleaseListener(ForgetBackgroundFade);
     LevelLoadCalls.createPauseMenu = CreatePauseMenu;
-    AddReleaseListener(ForgetScreenObjects);
+    AddReleaseListener(ForgetPauseMenu);
+    AddReleaseListener(ForgetVictoryBanner);
+    AddReleaseListener(ForgetCutsceneObjects);
     SystemHooks().focusLost = PauseOnFocusLost;
-    GameStateCalls().gameInit = GameInit;
-    GameStateCalls().gameUpdate = GameUpdate;
-    GameStateCalls().gameShutdown = GameShutdown;
-    GameStateCalls().creditsInit = StartCreditsRoll;
-    SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
+}
+
+void InstallScreens() {
+    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
+    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
+    SetStateHandlers(GameState::LevelSelect, LevelSelectHandlers());
+    SetStateHandlers(GameState::Game, GameScreenHandlers());
+    SetStateHandlers(GameState::Cutscene, CutsceneHandlers());
+    SetStateHandlers(GameState::LevelEnd, LevelEndHandlers());
+    AddReleaseListener(ForgetLevelSelectObjects);
+    AddReleaseListener(ForgetLevelEndObjects);
 }
 
 void InstallCharacters() {
@@ -249,10 +221,5 @@ void InstallGameSubsystems() {
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
-    InstallLevelSelectState();
-    InstallLevelEndState();
-    AddReleaseListener(ForgetLevelSelectObjects);
-    AddReleaseListener(ForgetLevelEndObjects);
-    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
-    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
+    InstallScreens();
 }

@@ -23,5 +23,6 @@ void InstallCollisionHooks();       // rectangle overlap, quadtree clearing
 void InstallLevelCalls();           // level loads, completion, play time and the slot written at shutdown
 void InstallPlayerCalls();          // respawn, slots, physics contacts and cameras that follow players
 void InstallKeyframeSoundCalls();   // dialogue that keyframed paths wait on
-void InstallLevelObjectCalls();     // pick-ups, checkpoints, balloon, environment effects, pause menu, banner, Game state
+void InstallLevelObjectCalls();     // pick-ups, checkpoints, balloon, environment effects, pause menu, banner
+void InstallScreens();              // every game state's handlers and the screens' release listeners
 void InstallEnemyBehaviours();      // enemy and bullet behaviours, spawners' live copies, the Desperado's landing, Chromeo's gun
