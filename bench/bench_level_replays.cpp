@@ -4,15 +4,21 @@
 // and swap, without the pacing's sleep), median and 99th percentile, against
 // the 16 ms pace; and the level's load time on its own. One benchmark per
 // Samson run under tests/replays/levels (QUILLFEN_REPLAYS names another
-// folder); run from the game folder.
+// folder); run from the game folder. BM_ClearAndSwapFloor is the floor the
+// frames are held against: the same window cleared and swapped, nothing
+// drawn. QUILLFEN_BENCH_WINDOW=WxH sizes the window (960x720 unless set);
+// QUILLFEN_SCENE_TEXTURE=1 draws every frame through the scene texture.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +32,7 @@
 #include "core/System.h"
 #include "levels/LevelLoad.h"
 #include "main/GameSubsystems.h"
+#include "render/Draw.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +40,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWindowWidth = 960;   // pixels
-constexpr int kWindowHeight = 720;  // pixels
+// The window's size in pixels: 960 x 720 unless QUILLFEN_BENCH_WINDOW says.
+struct WindowSize {
+    int width = 960;
+    int height = 720;
+};
+WindowSize BenchWindow() {
+    WindowSize size;
+    if (const char* text = std::getenv("QUILLFEN_BENCH_WINDOW")) {
+        int w = 0, h = 0;
+        if (std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) size = {w, h};
+    }
+    return size;
+}
 
 // A save folder of the run's own under /tmp, set as XDG_DATA_HOME while it
 // lives; the earlier value comes back and the folder goes afterwards.
@@ -100,9 +118,11 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
             return;
         }
         SetFullscreen(false);
-        SDL_SetWindowSize(GameWindow, kWindowWidth, kWindowHeight);
-        OnWindowResized(kWindowWidth, kWindowHeight);
+        const WindowSize window = BenchWindow();
+        SDL_SetWindowSize(GameWindow, window.width, window.height);
+        OnWindowResized(window.width, window.height);
         GameStateCalls().swapWindow = TimedSwap;
+        DirectSceneDrawing = std::getenv("QUILLFEN_SCENE_TEXTURE") == nullptr;
         StartReplayedRun(recording);
 
         std::vector<double> workMs;
@@ -130,6 +150,7 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
         LoadLevel(recording.level, false, -1);
         const double loadMs = MillisecondsSince(loadBegin);
         ShutdownSystem();
+        DirectSceneDrawing = true;
         GameFrameClock.fixedDelta = 0.0f;
         if (clearedAt < 0 || workMs.empty()) {
             state.SkipWithError("the run did not clear its stage");
@@ -146,7 +167,34 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
     }
 }
 
+// The same window with nothing drawn: a clear and a swap a frame.
+void BM_ClearAndSwapFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        InstallGameSubsystems();
+        if (!InitializeSystem()) {
+            state.SkipWithError("the game did not start (no display?)");
+            return;
+        }
+        SetFullscreen(false);
+        const WindowSize window = BenchWindow();
+        SDL_SetWindowSize(GameWindow, window.width, window.height);
+        OnWindowResized(window.width, window.height);
+        std::vector<double> frameMs;
+        for (int frame = 0; frame < 600; ++frame) {
+            const auto begin = Clock::now();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            SDL_GL_SwapWindow(GameWindow);
+            frameMs.push_back(MillisecondsSince(begin));
+        }
+        ShutdownSystem();
+        state.counters["median_ms"] = Percentile(frameMs, 50);
+        state.counters["p99_ms"] = Percentile(frameMs, 99);
+    }
+}
+
 bool RegisterLevelReplays() {
+    benchmark::RegisterBenchmark("BM_ClearAndSwapFloor", BM_ClearAndSwapFloor)->Iterations(1)->Unit(benchmark::kSecond);
     const char* folder = std::getenv("QUILLFEN_REPLAYS");
     const fs::path replays = folder != nullptr ? fs::path(folder) : fs::path("../../tests/replays/levels");
     const char* only = std::getenv("QUILLFEN_REPLAY_LEVEL");

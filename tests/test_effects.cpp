@@ -211,8 +211,8 @@ TEST_F(EffectsTest, OverlayIsNeverBrighterOrMoreOpaqueThanItsObject) {
     overlay.OverlayColor = {1.0f, 0.0f, 0.0f, 1.0f};
     overlay.OverlayOffsetX = 10.0;  // beside the object
     UpdateAndDrawFrame();
-    // (0.5, 0, 0, 0.5) blended over the clear scene.
-    EXPECT_TRUE(Near(SceneAtWorld(5, 0), {64, 0, 0, 64}));
+    // (0.5, 0, 0, 0.5) blended over the clear scene: half the red, half the coverage.
+    EXPECT_TRUE(Near(SceneAtWorld(5, 0), {64, 0, 0, 128}));
 
     object->Color.a = 0.0f;  // a hidden object hides its overlays
     UpdateAndDrawFrame();

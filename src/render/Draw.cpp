@@ -88,6 +88,24 @@ void RememberUpload(GLuint buffer, const QuadVertex vertices[4]) {
 
 bool Multisampling() { return GameSettings.multisampleCount > 0; }
 
+bool ScreenQuadHasEffect() {
+    for (const ComponentRecord& record : ScreenQuad.Components) {
+        if (record.type > ComponentType::Shader_Effect_Start && record.type < ComponentType::Shader_Effect_End) return true;
+    }
+    return false;
+}
+
+// The scene goes through its own texture only when something works on the
+// whole picture: multisampling, a brightness the window cannot apply, an
+// effect or a tint on the screen quad. Otherwise it is drawn straight into
+// the window, which saves a full-screen clear and copy each frame.
+bool SceneTextureNeeded() {
+    const Color4f& c = ScreenQuad.Color;
+    return Multisampling() || ScreenBrightness != 1.0f || ScreenQuadHasEffect() || c.r != 1.0f || c.g != 1.0f ||
+           c.b != 1.0f || c.a != 1.0f || !DirectSceneDrawing;
+}
+bool DrawingToSceneTexture = true;
+
 // Points the current program's attribute at the bound vertex buffer; a
 // program without the attribute is left alone.
 void PointAttribute(const char* name, std::size_t offset) {
@@ -98,12 +116,30 @@ void PointAttribute(const char* name, std::size_t offset) {
                           reinterpret_cast<const void*>(offset));
 }
 
+// An object whose components only choose how it is drawn (none, or a
+// texture-wrap or static effect, which keep no state) does nothing while it
+// is off screen. Components are kept in kind order.
+bool DrawOnlyObject(const GameObject* object) {
+    for (const ComponentRecord& record : object->Components) {
+        if (record.type > ComponentType::ComponentsWithUpdatesEnd) break;
+        if (record.type != ComponentType::TextureWrapEffect && record.type != ComponentType::StaticEffect) return false;
+    }
+    return true;
+}
+
+// Off-screen scenery and ground skip their component pass: the on-screen
+// test comes first. Objects that moved refresh their transform and anything
+// whose picture still has to be loaded takes the full path.
+bool CulledBeforeItsPass(const GameObject* object) {
+    return !object->Moved && DrawOnlyObject(object) && IsTextureLoaded(object->TextureSlot) && !IsOnScreen(object);
+}
+
 void DrawLayer(int layer) {
     std::vector<GameObject*>& pool = LayerPools[layer];
     // Index, not iterator: an update may add records to this pool.
     for (std::size_t i = 0; i < pool.size(); ++i) {
         GameObject* object = pool[i];
-        if (object->PoolIndex == -1) continue;
+        if (object->PoolIndex == -1 || CulledBeforeItsPass(object)) continue;
         int overlays = 0;
         const int emitters = RunComponentPass(object, 1, &overlays);
         DrawLayerObjectQuad(object);
@@ -143,6 +179,7 @@ void SetUpScreenQuad() {
 
 DrawCallTable DrawCalls = {NoFrontDraw, NoFrontDraw};
 bool RasterizingFrames = true;
+bool DirectSceneDrawing = true;
 bool ObjectQuadBatching = true;
 
 void ResetDrawCalls() { DrawCalls = DrawCallTable{NoFrontDraw, NoFrontDraw}; }
@@ -195,11 +232,12 @@ void ReleaseRenderer() {
 void UpdateAndDrawFrame() {
     FlushQueuedQuads();
     PrepareTextureLayers();  // before anything of this frame is drawn
+    DrawingToSceneTexture = SceneTextureNeeded();
     if (Multisampling()) {
         glEnable(GL_MULTISAMPLE);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, MultisampleFramebuffer);
     } else {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SceneFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, DrawingToSceneTexture ? SceneFramebuffer : 0);
     }
     if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
 
@@ -245,12 +283,18 @@ void PresentFrame() {
         RefreshTransform(&ScreenQuad, false);
     }
     int overlays = 0;
-    RunComponentPass(&ScreenQuad, 1, &overlays);
+    RunComponentPass(&ScreenQuad, 1, &overlays);  // the music channel and any effect on the screen quad
     FlushQueuedQuads();
-    if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
-    SelectScreenBrightness();
-    DrawQuadGeometry(SceneTexture, &ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
-                     ScreenQuad.IndexBuffer);
+    if (DrawingToSceneTexture) {
+        if (RasterizingFrames) glClear(GL_COLOR_BUFFER_BIT);
+        SelectScreenBrightness();
+        // The scene texture's colours are already blended by coverage: they
+        // are copied as they are, the same picture a direct draw gives.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawQuadGeometry(SceneTexture, &ScreenQuad.Color, ScreenQuad.VertexData, ScreenQuad.VertexBuffer,
+                         ScreenQuad.IndexBuffer);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     SelectProgramName(0);
 
     for (int layer = BackmostWindowLayer; layer >= FrontmostWindowLayer; --layer) DrawLayer(layer);

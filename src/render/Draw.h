@@ -27,6 +27,10 @@ extern GLuint MultisampleFramebuffer;  // 0 while multisampling is off
 // change in its order, but clears, blits and draws nothing (replays of
 // recorded play run faster than the software rasteriser could draw them).
 extern bool RasterizingFrames;
+// True (the default): frames that need no whole-picture work are drawn
+// straight into the window; false forces the scene texture (tests compare
+// the two).
+extern bool DirectSceneDrawing;
 
 // The object model's renderer entries.
 void HookCreateQuadBuffers(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]);

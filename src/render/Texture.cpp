@@ -80,7 +80,10 @@ void UploadImage(const char* path) {
 void InitTextureTable() {
     FlushQueuedQuads();
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colour blends by the source's alpha; coverage adds up (a + b(1 - a)), so
+    // an opaque backdrop stays opaque under translucent objects and the scene
+    // texture holds the same colours the window would.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     GLuint names[TextureTableSize];
     glGenTextures(TextureTableSize, names);

@@ -30,6 +30,7 @@ void StartGameRenderer(GlContext& gl, int width, int height) {
     GameGLContext = gl.Context();
     GamePaused = false;
     FrameDelta = 1.0f / 60.0f;
+    DirectSceneDrawing = false;  // the render tests read the scene texture
     InstallRendererCalls();
     InstallFrontDrawCalls();
     CreateRenderer();
@@ -45,6 +46,7 @@ void StopGameRenderer() {
     ResetObjectHooks();
     ResetDrawCalls();
     ResetCameraCalls();
+    DirectSceneDrawing = true;
     GameWindow = nullptr;
     GameGLContext = nullptr;
 }
