@@ -49,7 +49,7 @@ protected:
         if (IsSkipped()) return;
         driver.LinkContent();
         driver.CopyLevel("sandbox", "A Nice Start");  // until the world's own level exists
-        Platform().pollEvent = PollWithoutFocusLoss;
+        PlatformCalls().pollEvent = PollWithoutFocusLoss;
         StartGame();
         // A small window: software drawing of whole-screen frames is slow.
         Key(InputActions::FullScreen_Toggle);

@@ -292,10 +292,10 @@ TEST_F(PauseMenuTest, HowToPlayShowsTheConfirmingDevicesSheetThenTheMultiplayerS
 }
 
 TEST_F(PauseMenuTest, FocusLossPausesOnlyDuringPlayAndNeverAfterTheClear) {
-    SystemHooks().focusLost();
+    SystemCalls().focusLost();
     EXPECT_FALSE(GamePaused) << "nobody has joined";
     PlayerSlots[0].joined = true;
-    SystemHooks().focusLost();
+    SystemCalls().focusLost();
     EXPECT_TRUE(GamePaused);
     EXPECT_TRUE(music_->paused);
     SetGamePaused(false);
@@ -308,7 +308,7 @@ TEST_F(PauseMenuTest, FocusLossPausesOnlyDuringPlayAndNeverAfterTheClear) {
     CurrentGameState = GameState::Game;
 
     TriggerStageClear();
-    SystemHooks().focusLost();
+    SystemCalls().focusLost();
     Tap(InputActions::Pause1, 0);
     EXPECT_FALSE(GamePaused);
 }

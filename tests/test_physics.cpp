@@ -296,7 +296,7 @@ bool FarView(Layer, Vec2d corners[4]) {
 }
 
 TEST_F(PhysicsTest, OffScreenObjectsStepOnlyForPlayersAndFooFighters) {
-    ObjectHookTable.extendedViewCorners = FarView;
+    ObjectCalls().extendedViewCorners = FarView;
     GameObject* far = MakeObject(100, 0);
     Phys(far).Velocity = {1, 0};
     Phys(far).PassThrough = true;

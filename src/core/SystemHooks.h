@@ -21,5 +21,5 @@ struct SystemCallTable {
     void (*writeSaveSlot)();
 };
 
-SystemCallTable& SystemHooks();
+SystemCallTable& SystemCalls();
 void ResetSystemHooks();

@@ -60,100 +60,91 @@
 #include "render/Texture.h"
 
 void InstallEnemyBehaviours() {
-    SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
-    SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
-    ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
-    SetAIBehaviour(AI_ID::Stoopid, UpdateStoopid);
-    SetAIBehaviour(AI_ID::IHeartShark, UpdateIHeartShark);
-    SetAIBehaviour(AI_ID::Desperado, UpdateDesperado);
-    SetAIBehaviour(AI_ID::FooFighter, UpdateFooFighter);
-    SetAIBehaviour(AI_ID::PsychoKiller, UpdatePsychoKiller);
+    AICalls().behaviours[EnumValue(AI_ID::SleepyHead)] = UpdateSleepyHeadBehaviour;
+    AICalls().behaviours[EnumValue(AI_ID::Projectile)] = UpdateProjectileBehaviour;
+    ObjectCalls().spawnedIdsOf = SpawnedIdsOf;
+    AICalls().behaviours[EnumValue(AI_ID::Stoopid)] = UpdateStoopid;
+    AICalls().behaviours[EnumValue(AI_ID::IHeartShark)] = UpdateIHeartShark;
+    AICalls().behaviours[EnumValue(AI_ID::Desperado)] = UpdateDesperado;
+    AICalls().behaviours[EnumValue(AI_ID::FooFighter)] = UpdateFooFighter;
+    AICalls().behaviours[EnumValue(AI_ID::PsychoKiller)] = UpdatePsychoKiller;
     PhysicsCalls().setDesperadoGrounded = SetDesperadoGrounded;
     PlayerCalls().addShotSpawner = AddChargedShotSpawner;
     PlayerCalls().fireChargedShot = FireChargedShot;
 }
 
 void InstallSoundCalls() {
-    SystemHooks().startSound = StartSoundSystem;
-    SystemHooks().updateSound = UpdateSoundSystem;
-    SystemHooks().releaseSound = ReleaseSoundSystem;
-    ParticleSoundUpdate = UpdateParticleSound;
-    LevelLoadCalls.startLevelMusic = StartLevelMusic;
+    SystemCalls().startSound = StartSoundSystem;
+    SystemCalls().updateSound = UpdateSoundSystem;
+    SystemCalls().releaseSound = ReleaseSoundSystem;
+    ParticleCalls().updateSound = UpdateParticleSound;
+    LevelLoadCalls().startLevelMusic = StartLevelMusic;
 }
 
 void InstallCameraObjectHooks() {
-    ObjectHookTable.extendedViewCorners = ExtendedCornersOfLayer;
-    ObjectHookTable.viewCorners = CornersOfLayer;
+    ObjectCalls().extendedViewCorners = ExtendedCornersOfLayer;
+    ObjectCalls().viewCorners = CornersOfLayer;
 }
 
 void InstallObjectHooks() {
-    ObjectHookTable.createQuadBuffers = HookCreateQuadBuffers;
-    ObjectHookTable.deleteQuadBuffers = HookDeleteQuadBuffers;
-    ObjectHookTable.isTextureLoaded = IsTextureLoaded;
-    ObjectHookTable.loadTexture = LoadTexture;
-    ObjectHookTable.frameGridOf = HookFrameGrid;
+    ObjectCalls().createQuadBuffers = HookCreateQuadBuffers;
+    ObjectCalls().deleteQuadBuffers = HookDeleteQuadBuffers;
+    ObjectCalls().isTextureLoaded = IsTextureLoaded;
+    ObjectCalls().loadTexture = LoadTexture;
+    ObjectCalls().frameGridOf = HookFrameGrid;
     InstallCameraObjectHooks();
-    ObjectHookTable.useDefaultProgram = HookUseDefaultProgram;
+    ObjectCalls().useDefaultProgram = HookUseDefaultProgram;
 }
 
 void InstallRendererCalls() {
-    SystemHooks().createRenderer = CreateRenderer;
+    SystemCalls().createRenderer = CreateRenderer;
     InstallObjectHooks();
-    SystemHooks().loadShadersAndTextures = LoadRendererResources;
-    SystemHooks().viewResized = OnRendererViewResized;
-    SystemHooks().releaseRenderer = ReleaseRenderer;
+    SystemCalls().loadShadersAndTextures = LoadRendererResources;
+    SystemCalls().viewResized = OnRendererViewResized;
+    SystemCalls().releaseRenderer = ReleaseRenderer;
     GameStateCalls().drawFrame = UpdateAndDrawFrame;
 }
 
 void InstallFrontDrawCalls() {
-    DrawCalls.drawFrontEmitter = DrawFrontEmitter;
-    DrawCalls.drawFrontOverlay = DrawFrontOverlay;
+    DrawCalls().drawFrontEmitter = DrawFrontEmitter;
+    DrawCalls().drawFrontOverlay = DrawFrontOverlay;
 }
 
 void InstallCollisionHooks() {
-    ObjectHookTable.rectanglesOverlap = RectOverlap;
+    ObjectCalls().rectanglesOverlap = RectOverlap;
     AddReleaseListener(ClearQuadtree);
 }
 
 void InstallLevelCalls() {
-    GameStateCalls().loadLevel = [](const std::string& name) { LoadLevel(name, true, -1); };
-    GameStateCalls().levelCompleted = [] { return CurrentLevelProgress.completed; };
-    FrameClockCalls.addPlayTime = AddPlayTime;
-    SystemHooks().writeSaveSlot = WriteAndReleaseSaveSlot;
+    GameStateCalls().loadLevel = LoadLevelFromStart;
+    GameStateCalls().levelCompleted = CurrentLevelCompleted;
+    FrameClockCalls().addPlayTime = AddPlayTime;
+    SystemCalls().writeSaveSlot = WriteAndReleaseSaveSlot;
 }
 
 void InstallPlayerCalls() {
     GameStateCalls().allPlayersDown = AllPlayersDown;
     GameStateCalls().respawnPlayers = GameRespawnPlayers;
     GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
-    SystemHooks().resetPlayers = ResetPlayerSlots;
+    SystemCalls().resetPlayers = ResetPlayerSlots;
     AddReleaseListener(ForgetPlayerObjects);
     PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
     PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
     PhysicsCalls().samsonLanded = SamsonLanded;
-    CameraCalls.playerObjectId = CameraPlayerId;
-    CameraCalls.playerIsActive = CameraPlayerActive;
-    LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
+    CameraCalls().playerObjectId = CameraPlayerId;
+    CameraCalls().playerIsActive = CameraPlayerActive;
+    LevelLoadCalls().resetOffscreenHandling = ResetOffscreenWarning;
 }
 
 void InstallKeyframeSoundCalls() {
     KeyframeCallTable& calls = KeyframeCalls();
     calls.takeEmitterSettings = TakeEmitterSettings;
     calls.isPlayingDialogue = IsDialoguePlaying;
-    calls.isPlayingAnyDialogue = [] { return IsDialoguePlaying(DialogueSound().current); };
+    calls.isPlayingAnyDialogue = IsAnyDialoguePlaying;
     calls.startDialogue = StartDialogue;
-    calls.seekDialogue = [](int milliseconds) {
-        SoundComponent& s = DialogueSound();
-        s.paused = false;
-        PlaySoundAt(s, milliseconds);
-    };
-    calls.restartDialogueAt = [](int milliseconds) { PlaySoundAt(DialogueSound(), milliseconds); };
-    calls.pauseDialogue = [](int dialogue) {
-        const SoundComponent& s = DialogueSound();
-        const bool begun = s.type == soundType::dialog && s.current == dialogue && s.started;
-        if (!begun) StartDialogue(dialogue);
-        PauseSound(DialogueSound());
-    };
+    calls.seekDialogue = SeekDialogue;
+    calls.restartDialogueAt = RestartDialogueAt;
+    calls.pauseDialogue = PauseDialogue;
 }
 
 void InstallLevelObjectCalls() {
@@ -162,23 +153,23 @@ void InstallLevelObjectCalls() {
     PlayerCalls().touchCheckpoint = TouchCheckPointObject;
     PlayerCalls().applyEnvironmentEffect = ApplyEnvironmentEffect;
     PlayerCalls().isJetStream = IsJetStream;
-    LevelProgressCalls.checkpointOrder = CheckPointOrderOf;
-    LevelProgressCalls.setCheckpointState = SetCheckPointState;
+    LevelProgressCalls().checkpointOrder = CheckPointOrderOf;
+    LevelProgressCalls().setCheckpointState = SetCheckPointState;
     KeyframeCalls().checkpointPathTime = CheckPointPathTime;
-    SetAIBehaviour(AI_ID::CheckPoint, UpdateCheckPointBehaviour);
-    SetAIBehaviour(AI_ID::PumpButton, UpdatePumpButtonBehaviour);
-    SetAIBehaviour(AI_ID::PumpBalloon, UpdatePumpBalloonBehaviour);
-    LevelObjectCalls.triggerStageClear = TriggerStageClear;
-    EnvironmentEffectCalls.isPlayerUp = IsPlayerUp;
-    EnvironmentEffectCalls.gatherPlayersAt = GatherPlayersAt;
-    EnvironmentEffectCalls.switchMusic = StartLevelMusic;
-    EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
+    AICalls().behaviours[EnumValue(AI_ID::CheckPoint)] = UpdateCheckPointBehaviour;
+    AICalls().behaviours[EnumValue(AI_ID::PumpButton)] = UpdatePumpButtonBehaviour;
+    AICalls().behaviours[EnumValue(AI_ID::PumpBalloon)] = UpdatePumpBalloonBehaviour;
+    LevelObjectCalls().triggerStageClear = TriggerStageClear;
+    EnvironmentEffectCalls().isPlayerUp = IsPlayerUp;
+    EnvironmentEffectCalls().gatherPlayersAt = GatherPlayersAt;
+    EnvironmentEffectCalls().switchMusic = StartLevelMusic;
+    EnvironmentEffectCalls().triggerStageClear = TriggerStageClear;
     AddReleaseListener(ForgetBackgroundFade);
-    LevelLoadCalls.createPauseMenu = CreatePauseMenu;
+    LevelLoadCalls().createPauseMenu = CreatePauseMenu;
     AddReleaseListener(ForgetPauseMenu);
     AddReleaseListener(ForgetVictoryBanner);
     AddReleaseListener(ForgetCutsceneObjects);
-    SystemHooks().focusLost = PauseOnFocusLost;
+    SystemCalls().focusLost = PauseOnFocusLost;
 }
 
 void InstallScreens() {
@@ -193,7 +184,7 @@ void InstallScreens() {
 }
 
 void InstallCharacters() {
-    CharacterTable& characters = Characters();
+    CharacterCallTable& characters = CharacterCalls();
     characters.rows[EnumValue(CharacterID::Samson)] = SamsonCharacter();
     characters.rows[EnumValue(CharacterID::Styx)] = StyxCharacter();
     characters.rows[EnumValue(CharacterID::Chromeo)] = ChromeoCharacter();
@@ -204,7 +195,7 @@ void InstallCharacters() {
 void InstallGameRules() {
     InstallComponentSwitch();
     InstallCharacters();
-    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
+    HealthCalls() = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
 }
 
 void InstallGameSubsystems() {
@@ -218,8 +209,8 @@ void InstallGameSubsystems() {
     InstallKeyframeSoundCalls();
     InstallLevelObjectCalls();
     InstallEnemyBehaviours();
-    SystemHooks().rebuildQuadtree = RebuildQuadtree;
-    SystemHooks().focusGained = ResumeMusicChannel;
+    SystemCalls().rebuildQuadtree = RebuildQuadtree;
+    SystemCalls().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
     InstallScreens();
 }

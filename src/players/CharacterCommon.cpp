@@ -40,7 +40,7 @@ void StopSustained(void* c, GameObject* o) {
 
 CharacterHeader* CharacterHeaderOf(GameObject* o) {
     // Every character component but the world-map walker's begins with the header.
-    for (const CharacterKind& kind : Characters().rows) {
+    for (const CharacterKind& kind : CharacterCalls().rows) {
         if (kind.component == ComponentType::None || kind.walksTheMap) continue;
         if (auto* header = GetComponentData<CharacterHeader>(o, kind.component)) return header;
     }

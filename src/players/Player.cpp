@@ -88,8 +88,8 @@ PlayerCallTable& Calls() {
     return table;
 }
 
-CharacterTable DefaultCharacters() {
-    CharacterTable t{};
+CharacterCallTable DefaultCharacters() {
+    CharacterCallTable t{};
     for (CharacterKind& row : t.rows) row = DefaultCharacter();
     return t;
 }
@@ -162,16 +162,16 @@ bool ReadEdge(GameObject* object, std::uint16_t bit, bool edge) {
 PlayerCallTable& PlayerCalls() { return Calls(); }
 void ResetPlayerCalls() { Calls() = DefaultPlayerCalls(); }
 
-CharacterTable& Characters() {
-    static CharacterTable table = DefaultCharacters();
+CharacterCallTable& CharacterCalls() {
+    static CharacterCallTable table = DefaultCharacters();
     return table;
 }
 const CharacterKind& CharacterRow(CharacterID character) {
     const int index = EnumValue(character);
-    if (index < 0 || index >= EnumValue(CharacterID::Last)) return Characters().rows[0];
-    return Characters().rows[index];
+    if (index < 0 || index >= EnumValue(CharacterID::Last)) return CharacterCalls().rows[0];
+    return CharacterCalls().rows[index];
 }
-void ResetCharacters() { Characters() = DefaultCharacters(); }
+void ResetCharacters() { CharacterCalls() = DefaultCharacters(); }
 
 void ResetPlayerSlots() {
     for (int i = 0; i < kPlayerSlotCount; ++i) {
@@ -224,7 +224,7 @@ GameObject* CreatePlayer(int slot, double x, double y) {
         ReportError("Had not accounted for this type of Player.", kModule, 396);
         return nullptr;
     }
-    const CharacterKind& kind = Characters().rows[character];
+    const CharacterKind& kind = CharacterCalls().rows[character];
     const bool worldMap = kind.walksTheMap;
 
     GameObject* o = CreateObject(kind.sprite, Layer::Players, 0, CollisionType::Rectangle, false, 0,

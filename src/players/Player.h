@@ -144,10 +144,10 @@ struct CharacterKind {
     void (*update)(GameObject* object);    // the character's per-frame update
     void (*offGround)(GameObject* object); // each main update while not on the ground (may be null)
 };
-struct CharacterTable {
+struct CharacterCallTable {
     CharacterKind rows[EnumValue(CharacterID::Last)];
 };
-CharacterTable& Characters();
+CharacterCallTable& CharacterCalls();
 const CharacterKind& CharacterRow(CharacterID character);
 void ResetCharacters();
 
