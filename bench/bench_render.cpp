@@ -25,6 +25,9 @@
 #include "GlContext.h"
 #include "objects/Object.h"
 #include "objects/ObjectHooks.h"
+#include "objects/Component.h"
+#include "physics/PhysicsComponent.h"
+#include "physics/Quadtree.h"
 #include "core/System.h"
 #include "render/TextureTable.h"
 
@@ -116,6 +119,58 @@ void BM_RenderFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame)
     ->ArgsProduct({{500, 2000, 8000}, {64, 1}, {1, 0}})
     ->ArgNames({"quads", "texture_run", "merged"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A level of static tiles and moving objects, the frame as the game runs
+// it: the quadtree filed (from the kept tree of the unchanged tiles), then
+// the frame pass, where every mover's physics sweeps it through the tree.
+// The tiles are four rows 2,000 units long behind the movers (as ground is
+// in the levels), most of it off screen; the movers drift about inside the
+// view. Reported: the median frame.
+void BM_StaticTilesFrame(benchmark::State& state) {
+    const int tiles = static_cast<int>(state.range(0));
+    const int movers = static_cast<int>(state.range(1));
+    QuadScene scene;
+    if (!scene.Open()) {
+        state.SkipWithError(("no GL context or no shaders/ in the working folder: " + scene.Error()).c_str());
+        return;
+    }
+    for (int i = 0; i < tiles; ++i) {
+        const double x = -1000.0 + 2000.0 * (i / 4) / (tiles / 4);
+        const double y = -9.5 + 3.0 * (i % 4) - (i % 4 == 3 ? 40.0 : 0.0);
+        CreateObject(Tiles[i % 8], Layer::NormalLayerBack, 0, CollisionType::Rectangle, false, 0,
+                     CollisionLayer::Not_Specified, x, y, 0.5, 0.5, 1.0f, 1.0f, 1.0f, 1.0f, 0.0);
+    }
+    for (int i = 0; i < movers; ++i) {
+        GameObject* o = CreateObject(Tiles[i % 8], Layer::Enemy, 0, CollisionType::Rectangle, false, 0,
+                                     CollisionLayer::Not_Specified, -12.0 + 24.0 * (i % 40) / 40.0,
+                                     -6.0 + 12.0 * (i / 40) / (movers / 40 + 1), 0.3, 0.3, 1.0f, 1.0f, 1.0f, 1.0f, 0.0);
+        auto* physics = static_cast<PhysicsData*>(AddComponent(o, ComponentType::Physics)->data);
+        physics->Velocity = {(i % 2 ? 1.0 : -1.0) * (2.0 + i % 5), (i % 3 ? 1.0 : -1.0) * (1.0 + i % 4)};
+    }
+    RebuildQuadtree();
+    UpdateAndDrawFrame();  // first frame: transforms settle
+    SDL_GL_SwapWindow(scene.Window());
+
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RebuildQuadtree();
+        UpdateAndDrawFrame();
+        SDL_GL_SwapWindow(scene.Window());
+        glFinish();
+        const auto end = std::chrono::steady_clock::now();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["median_frame_ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
+    ClearQuadtree();
+    scene.Close();
+}
+BENCHMARK(BM_StaticTilesFrame)
+    ->ArgsProduct({{1000, 16000, 64000}, {0, 1000}})
+    ->ArgNames({"tiles", "movers"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

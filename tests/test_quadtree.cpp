@@ -159,3 +159,77 @@ TEST_F(QuadtreeTest, NonRectanglesReportAndStayPut) {
 }
 
 }  // namespace
+
+// The tree as a list of (depth, objects) per node, depth first, children in
+// index order: two trees with the same list answer every query alike.
+std::vector<std::pair<int, std::vector<GameObject*>>> TreeShape(const QuadtreeNode* node) {
+    std::vector<std::pair<int, std::vector<GameObject*>>> shape{{node->depth, QuadtreeNodeObjects(node)}};
+    if (node->HasChildren()) {
+        for (const QuadtreeNode* c : node->children) {
+            auto sub = TreeShape(c);
+            shape.insert(shape.end(), sub.begin(), sub.end());
+        }
+    }
+    return shape;
+}
+
+// Every frame's rebuild, which starts from the kept tree of unchanged
+// scenery, must equal a rebuild from nothing, whatever changed: scenery
+// moved, hidden, destroyed or made, movers moving, a mover's probe left in
+// the tree.
+TEST_F(QuadtreeTest, EachRebuildEqualsAFullRebuildWhateverChanged) {
+    // Scenery on the back layers, then movers, then more scenery in front.
+    std::vector<GameObject*> scenery;
+    for (int i = 0; i < 300; ++i)
+        scenery.push_back(MakeObject(-600 + 4.0 * i, (i % 7) * 9.0, 3, 3, Layer::Background1));
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 20; ++i) {
+        movers.push_back(MakeObject(-300 + 30.0 * i, 20, 2, 2, Layer::NormalLayerFront));
+        AddComponent(movers.back(), ComponentType::Physics);
+    }
+    for (int i = 0; i < 100; ++i) scenery.push_back(MakeObject(-200 + 4.0 * i, -40, 3, 3, Layer::Foreground1));
+
+    auto expectFullRebuildShape = [&](const char* step) {
+        RebuildQuadtree();
+        const auto incremental = TreeShape(QuadtreeRoot());
+        ClearQuadtree();  // forgets the kept tree
+        RebuildQuadtree();
+        EXPECT_EQ(incremental, TreeShape(QuadtreeRoot())) << step;
+    };
+    const struct Step {
+        const char* name;
+        void (*change)(std::vector<GameObject*>&, std::vector<GameObject*>&, int);
+    } steps[] = {
+        {"nothing changed", [](auto&, auto&, int) {}},
+        {"movers moved", [](auto&, auto& m, int f) {
+             for (GameObject* o : m) {
+                 o->Position.x += 1.5 * f;
+                 RefreshTransform(o, true);
+             }
+         }},
+        {"a back tile moved", [](auto& s, auto&, int f) {
+             s[10]->Position.y += 100 + f;
+             RefreshTransform(s[10], true);
+         }},
+        {"a back tile hidden", [](auto& s, auto&, int) { s[20]->Ghost = true; }},
+        {"a back tile shown again", [](auto& s, auto&, int) { s[20]->Ghost = false; }},
+        {"a back tile destroyed", [](auto& s, auto&, int) {
+             QueueDestroy(s[30]);
+             EndFrames(1);
+         }},
+        {"a back tile made", [](auto& s, auto&, int) { s.push_back(MakeObject(5, 5, 3, 3, Layer::Background1)); }},
+        {"a probe left filed", [](auto&, auto& m, int) { QuadtreeInsert(QuadtreeRoot(), m[0]); }},
+        {"a front tile moved", [](auto& s, auto&, int f) {
+             s[350]->Position.x -= 7 + f;
+             RefreshTransform(s[350], true);
+         }},
+    };
+    RebuildQuadtree();
+    int frame = 0;
+    for (const Step& step : steps) {
+        for (int repeat = 0; repeat < 3; ++repeat) {  // the change, then frames after it
+            if (repeat == 0) step.change(scenery, movers, ++frame);
+            expectFullRebuildShape(step.name);
+        }
+    }
+}

@@ -1,10 +1,13 @@
 #include "physics/Quadtree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "physics/Collision.h"
 #include "base/ErrorLog.h"
+#include "objects/Component.h"
 #include "objects/Object.h"
 #include "physics/SimpleCollision.h"
 
@@ -227,7 +230,9 @@ void QuadtreeQuery(QuadtreeNode* start, const Vec2d* probeCorners, CollisionType
     }
 }
 
-void ClearQuadtree() {
+namespace {
+
+void ClearTreeStorage() {
     Storage& s = Tree();
     QuadtreeNode& root = s.root;
     root.head = root.tail = -1;
@@ -238,21 +243,162 @@ void ClearQuadtree() {
     s.freeEntry = -1;
 }
 
+// The rebuild files the layers from the back in pool order, so the tree
+// after any leading run of that order is fixed by the run alone. The run of
+// scenery and ground at the start (objects that only draw) rarely changes:
+// the tree at its end is kept, and the next rebuild starts from the copy
+// when every object of the run is still where, and as, it was. Movers are
+// filed afresh every frame, in the same order as a full rebuild would, so
+// every query sees exactly the tree a full rebuild gives.
+struct FiledState {
+    GameObject* object;
+    std::int32_t poolIndex;
+    std::int32_t id;
+    bool ghost;
+    CollisionType type;
+    Vec2d corners[4];
+
+    static FiledState Of(GameObject* o) {
+        FiledState f{o, o->PoolIndex, o->Id, o->Ghost, o->CollisionType, {}};
+        for (int i = 0; i < 4; ++i) f.corners[i] = o->CollisionCorners[i];
+        return f;
+    }
+    bool Filed() const { return poolIndex != -1 && !ghost; }
+    // An object that is not filed (dead or Ghost) may move as it likes.
+    bool Matches(const GameObject* o) const {
+        if (o != object || o->PoolIndex != poolIndex || o->Id != id || o->Ghost != ghost) return false;
+        if (!Filed()) return true;
+        if (o->CollisionType != type || o->Moved) return false;
+        for (int i = 0; i < 4; ++i) {
+            if (o->CollisionCorners[i].x != corners[i].x || o->CollisionCorners[i].y != corners[i].y) return false;
+        }
+        return true;
+    }
+};
+
+struct StaticRun {
+    std::vector<FiledState> objects;  // the run, in filing order (dead and Ghost ones included)
+    bool kept = false;                // a copy of the tree at the run's end exists
+    QuadtreeNode root;
+    std::vector<QuadtreeNode> nodes;  // the used nodes, in chunk order
+    std::vector<Entry> entries;
+    int freeEntry = -1;
+    // Objects once found changed inside the run: the run stops before them.
+    std::unordered_set<GameObject*> seenChanging;
+};
+
+StaticRun& Run() {
+    static StaticRun run;
+    return run;
+}
+
+// Objects expected to leave the tree as it is: dead and Ghost ones (never
+// filed) and anything without a component that moves objects (physics,
+// forces, keyframed paths, collision probes, behaviours). Only where the kept
+// run ends depends on this guess; whether it may be reused is checked
+// object by object.
+bool KeepsTheTree(const GameObject* o) {
+    if (o->PoolIndex == -1 || o->Ghost) return true;
+    if (o->Moved) return false;
+    for (const ComponentRecord& record : o->Components) {
+        switch (record.type) {
+            case ComponentType::Player:
+            case ComponentType::AI:
+            case ComponentType::KeyframedHost:
+            case ComponentType::KeyframedMovement:
+            case ComponentType::Force:
+            case ComponentType::Physics:
+            case ComponentType::CollisionBox: return false;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void KeepTree(StaticRun& run) {
+    Storage& s = Tree();
+    run.root = s.root;
+    run.nodes.resize(static_cast<std::size_t>(s.usedNodes));
+    for (int n = 0; n < s.usedNodes; ++n) run.nodes[n] = s.chunks[n / kChunkNodes][n % kChunkNodes];
+    run.entries = s.entries;
+    run.freeEntry = s.freeEntry;
+    run.kept = true;
+}
+
+// Node addresses stay valid: the chunks that held them are still there.
+void RestoreTree(const StaticRun& run) {
+    Storage& s = Tree();
+    s.root = run.root;
+    s.usedNodes = static_cast<int>(run.nodes.size());
+    for (int n = 0; n < s.usedNodes; ++n) s.chunks[n / kChunkNodes][n % kChunkNodes] = run.nodes[n];
+    s.entries = run.entries;
+    s.freeEntry = run.freeEntry;
+}
+
+// How many objects at the start of the filing order are as the kept run has
+// them; objects found changed are remembered so the next run ends before them.
+std::size_t UnchangedRunLength(StaticRun& run) {
+    std::size_t k = 0;
+    for (int layer = LayerCount - 1; layer >= 0 && k < run.objects.size(); --layer) {
+        const std::vector<GameObject*>& pool = LayerPools[layer];
+        for (std::size_t i = 0; i < pool.size() && k < run.objects.size(); ++i, ++k) {
+            if (!run.objects[k].Matches(pool[i])) {
+                run.seenChanging.insert(pool[i]);
+                return k;
+            }
+        }
+    }
+    return k;
+}
+
+}  // namespace
+
 void RebuildQuadtree() {
-    ClearQuadtree();
+    StaticRun& run = Run();
+    const bool resume = run.kept && UnchangedRunLength(run) == run.objects.size();
+    if (resume) {
+        RestoreTree(run);
+    } else {
+        ClearTreeStorage();
+        run.objects.clear();
+    }
+    // Files the filing order from the end of the kept run, extending the run
+    // while its objects keep the tree; the tree is kept where the run ends.
+    const std::size_t skip = run.objects.size();
+    bool inRun = true;
+    std::size_t position = 0;
     QuadtreeNode* root = QuadtreeRoot();
     for (int layer = LayerCount - 1; layer >= 0; --layer) {
         const std::vector<GameObject*>& pool = LayerPools[layer];
-        for (std::size_t i = 0; i < pool.size(); ++i) {
+        if (position + pool.size() <= skip) {
+            position += pool.size();
+            continue;
+        }
+        for (std::size_t i = 0; i < pool.size(); ++i, ++position) {
+            if (position < skip) continue;
             if (i + 2 < pool.size()) {
                 Prefetch(pool[i + 2]);
                 __builtin_prefetch(&pool[i + 2]->PoolIndex);
                 __builtin_prefetch(&pool[i + 2]->Ghost);
             }
             GameObject* o = pool[i];
+            if (inRun && (!KeepsTheTree(o) || run.seenChanging.count(o) != 0)) {
+                inRun = false;
+                if (!resume || run.objects.size() != skip) KeepTree(run);
+            }
+            if (inRun) run.objects.push_back(FiledState::Of(o));
             if (o->PoolIndex != -1 && !o->Ghost) QuadtreeInsert(root, o);
         }
     }
+    if (inRun && (!resume || run.objects.size() != skip)) KeepTree(run);
+}
+
+void ClearQuadtree() {
+    ClearTreeStorage();
+    StaticRun& run = Run();
+    run.objects.clear();
+    run.kept = false;
+    run.seenChanging.clear();
 }
 
 std::vector<GameObject*> QuadtreeNodeObjects(const QuadtreeNode* node) {

@@ -1,7 +1,8 @@
 #pragma once
 // The one broad phase: a region quadtree of every live, non-Ghost object by
 // its collision corners. Rebuilt from the layer pools at the start of every
-// frame; movers re-file themselves (remove, insert) after moving. An object
+// frame (the unchanged scenery from a kept copy); movers re-file themselves
+// (remove, insert) after moving. An object
 // filed under corners it no longer has stays as a stale entry until the next
 // rebuild.
 // Uses: base, objects, physics.
@@ -50,8 +51,11 @@ void QuadtreeQuery(QuadtreeNode* start, const Vec2d* probeCorners, CollisionType
                    bool walkUp);
 
 // Empties the root and drops every other node; the root keeps its bounds.
+// Also forgets the kept tree of the unchanged scenery (objects are released).
 void ClearQuadtree();
-// Clears, then files every live non-Ghost object, layers from the back.
+// Files every live non-Ghost object, layers from the back, as into an empty
+// tree. The leading run of objects that only draw is filed once and kept:
+// while none of them changes, later rebuilds start from the kept tree.
 void RebuildQuadtree();
 
 // The objects filed at one node, front to back.
