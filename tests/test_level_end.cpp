@@ -54,7 +54,7 @@ protected:
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;
         LevelSelectResumeRequest = LevelSelectResume{};
-        InstallScreens();
+        SetStateHandlers(GameState::LevelEnd, LevelEndHandlers());
         StartGameStateManager();
     }
     void TearDown() override {

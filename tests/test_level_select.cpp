@@ -73,7 +73,7 @@ protected:
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;
         LevelSelectResumeRequest = LevelSelectResume{};
-        InstallScreens();
+        SetStateHandlers(GameState::LevelSelect, LevelSelectHandlers());
         StartGameStateManager();
     }
     void TearDown() override {
