@@ -130,7 +130,6 @@ void InstallPlayerCalls() {
     AddReleaseListener(ForgetPlayerObjects);
     PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
     PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
-    PhysicsCalls().samsonLanded = SamsonLanded;
     CameraCalls().playerObjectId = CameraPlayerId;
     CameraCalls().playerIsActive = CameraPlayerActive;
     LevelLoadCalls().resetOffscreenHandling = ResetOffscreenWarning;

@@ -20,8 +20,7 @@ void ResetWorldGravity();  // (0, -100)
 // defaults to doing nothing until start-up (main/GameSubsystems) fills it
 // with the players' and the Desperado's functions.
 struct PhysicsCallTable {
-    void (*setPlayerOnGround)(GameObject* object);
-    void (*samsonLanded)(GameObject* object);  // Samson's landing reset
+    void (*setPlayerOnGround)(GameObject* object);  // and the character's own landing
     void (*setDesperadoGrounded)(GameObject* object);
     void (*blockPlayerMove)(GameObject* object, bool right);  // clears CanMoveRight or CanMoveLeft
 };

@@ -409,5 +409,5 @@ void AddGunAndWindUp(GameObject* o) {
 CharacterKind ChromeoCharacter() {
     return CharacterKind{Texture::ChromeoWalk, true, {2.347899913787842, 4.602729797363281}, -0.17678500711917877, 0.25f,
                          ComponentType::Chromeo, false, Texture::ChromeoRide, {0.8, 1.8},
-                         AddGunAndWindUp, SetUpChromeo, UpdateChromeo, nullptr};
+                         AddGunAndWindUp, SetUpChromeo, UpdateChromeo, nullptr, nullptr};
 }

@@ -62,5 +62,6 @@ void UpdateDefaultPlayer(GameObject* o) {
 CharacterKind DefaultCharacter() {
     return CharacterKind{Texture::ProfilePic, true,    {2.5, 3.75}, -0.5,    0.0f,
                          ComponentType::None, false, Texture::SamsonRide, {0.0, 0.0},
-                         nullptr,             nullptr, UpdateDefaultPlayer, nullptr};
+                         nullptr,             nullptr, UpdateDefaultPlayer, nullptr,
+                         nullptr};
 }

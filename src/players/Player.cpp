@@ -535,7 +535,11 @@ void ForgetPlayerObjects() {
 }
 void ResetRespawnCounter() { RespawnCount = 0; }
 void PhysicsSetOnGround(GameObject* object) {
-    if (PlayerData* p = PlayerOf(object)) p->OnGround = true;
+    PlayerData* p = PlayerOf(object);
+    if (p == nullptr) return;
+    p->OnGround = true;
+    const CharacterKind& character = CharacterRow(CharacterOfObject(object));
+    if (character.landed != nullptr) character.landed(object);
 }
 void PhysicsBlockMove(GameObject* object, bool right) {
     if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;

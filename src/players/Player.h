@@ -143,6 +143,7 @@ struct CharacterKind {
     void (*setUp)(GameObject* object);     // after its component is added (may be null)
     void (*update)(GameObject* object);    // the character's per-frame update
     void (*offGround)(GameObject* object); // each main update while not on the ground (may be null)
+    void (*landed)(GameObject* object);    // each ground contact of the physics step (may be null)
 };
 struct CharacterCallTable {
     CharacterKind rows[EnumValue(CharacterID::Last)];

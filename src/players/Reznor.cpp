@@ -646,5 +646,5 @@ void AddShaderEffect(GameObject* o) { AddComponent(o, ComponentType::ReznorShade
 CharacterKind ReznorCharacter() {
     return CharacterKind{Texture::ReznorWalk, true, {2.347899913787842, 4.602729797363281}, -0.17678500711917877, 0.2f,
                          ComponentType::Reznor, false, Texture::ReznorRide, {0.9, 2.5},
-                         AddShaderEffect, SetUpReznor, UpdateReznor, nullptr};
+                         AddShaderEffect, SetUpReznor, UpdateReznor, nullptr, nullptr};
 }

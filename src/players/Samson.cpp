@@ -557,5 +557,5 @@ void AddAirTime(GameObject* o) {
 CharacterKind SamsonCharacter() {
     return CharacterKind{Texture::SamsonWalk, true, {2.434380054473877, 3.889849901199341}, -0.5273439884185791, 0.25f,
                          ComponentType::Samson, false, Texture::SamsonRide, {1.1, 2.3},
-                         nullptr, SetUpSamson, UpdateSamson, AddAirTime};
+                         nullptr, SetUpSamson, UpdateSamson, AddAirTime, SamsonLanded};
 }

@@ -38,7 +38,7 @@ inline SamsonState CurrentSamsonState(const SamsonData& s) { return static_cast<
 void SetUpSamson(GameObject* object);
 // Called by the Player main update.
 void UpdateSamson(GameObject* object);
-// Called by the physics ground test.
+// His landing reset, on every ground contact of the physics step.
 void SamsonLanded(GameObject* object);
 
 bool ConstructSamson(ComponentRecord& record);

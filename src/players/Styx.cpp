@@ -339,5 +339,5 @@ void WriteStyx(std::ostream& out, const StyxData& data) { WriteInt(out, data.hea
 CharacterKind StyxCharacter() {
     return CharacterKind{Texture::StyxWalk, true, {2.1995298862457275, 4.48052978515625}, -0.26118800044059753, 0.1f,
                          ComponentType::Styx, false, Texture::StyxRide, {1.5, 2.8},
-                         nullptr, SetUpStyx, UpdateStyx, nullptr};
+                         nullptr, SetUpStyx, UpdateStyx, nullptr, nullptr};
 }

@@ -152,5 +152,5 @@ void WriteWorldmapPlayer(std::ostream& out, const WorldmapPlayerData& data) { Wr
 CharacterKind WorldmapPlayerCharacter() {
     return CharacterKind{Texture::SamsonWalk, false, {0.0, 0.0}, 0.0, 0.25f,
                          ComponentType::WorldmapPlayer, true, Texture::SamsonRide, {0.0, 0.0},
-                         nullptr, SetUpWorldmapPlayer, UpdateWorldmapPlayer, nullptr};
+                         nullptr, SetUpWorldmapPlayer, UpdateWorldmapPlayer, nullptr, nullptr};
 }
