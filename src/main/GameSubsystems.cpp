@@ -69,8 +69,8 @@ void InstallEnemyBehaviours() {
     AICalls().behaviours[EnumValue(AI_ID::FooFighter)] = UpdateFooFighter;
     AICalls().behaviours[EnumValue(AI_ID::PsychoKiller)] = UpdatePsychoKiller;
     PhysicsCalls().setDesperadoGrounded = SetDesperadoGrounded;
-    PlayerCalls().addShotSpawner = AddChargedShotSpawner;
-    PlayerCalls().fireChargedShot = FireChargedShot;
+    ChromeoCalls().addShotSpawner = AddChargedShotSpawner;
+    ChromeoCalls().fireChargedShot = FireChargedShot;
 }
 
 void InstallSoundCalls() {

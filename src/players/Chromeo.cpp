@@ -87,7 +87,7 @@ void Fire(ChromeoData& c, GameObject* o) {
     // 0 left, 1 right; 3 and 4 upwards, mirrored by the facing.
     const bool up = LooksUp(o->TextureSlot);
     const int direction = FacesLeft(o) ? (up ? 3 : 0) : (up ? 4 : 1);
-    PlayerCalls().fireChargedShot(o, c.Charge / kFullCharge, direction);
+    ChromeoCalls().fireChargedShot(o, c.Charge / kFullCharge, direction);
     c.ShotCount += 1;
     c.ShotCooldown = kShotCooldown;
 }
@@ -401,7 +401,7 @@ OverlayTextureData* AddWindUpOverlay(GameObject* o) {
 
 namespace {
 void AddGunAndWindUp(GameObject* o) {
-    PlayerCalls().addShotSpawner(o);
+    ChromeoCalls().addShotSpawner(o);
     AddWindUpOverlay(o);
 }
 }  // namespace
@@ -411,3 +411,14 @@ CharacterKind ChromeoCharacter() {
                          ComponentType::Chromeo, false, Texture::ChromeoRide, {0.8, 1.8},
                          AddGunAndWindUp, SetUpChromeo, UpdateChromeo, nullptr, nullptr};
 }
+
+namespace {
+void NoSpawner(GameObject*) {}
+void NoShot(GameObject*, double, int) {}
+}  // namespace
+
+ChromeoCallTable& ChromeoCalls() {
+    static ChromeoCallTable table{NoSpawner, NoShot};
+    return table;
+}
+void ResetChromeoCalls() { ChromeoCalls() = ChromeoCallTable{NoSpawner, NoShot}; }

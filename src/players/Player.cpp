@@ -50,7 +50,6 @@ void NoCollect(GameObject*, int) {}
 int NoCheckpointState(GameObject*) { return 0; }
 void NoObjectCall(GameObject*) {}
 void NoEffect(GameObject*, GameObject*) {}
-void NoShot(GameObject*, double, int) {}
 bool NotJetStream(const GameObject*) { return false; }
 
 // The keyframed host that drives an object's path, if it is live.
@@ -78,8 +77,6 @@ PlayerCallTable DefaultPlayerCalls() {
     t.isJetStream = NotJetStream;
     t.nodeOnLiveRail = NodeOnLiveRail;
     t.resumeKeyframedHost = ResumeHostOf;
-    t.addShotSpawner = NoObjectCall;
-    t.fireChargedShot = NoShot;
     return t;
 }
 

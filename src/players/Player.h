@@ -116,11 +116,6 @@ struct PlayerCallTable {
     // The keyframed host that drives this object resumes (default: its own
     // KeyframedHost, else its path's host).
     void (*resumeKeyframedHost)(GameObject* object);
-    // Chromeo's gun: at creation his object gets the bullet spawner; a shot
-    // shapes the bullet by the charge (0 to 1) and fires it in direction
-    // (the spawner code: 0 left, 1 right, 3 and 4 upwards).
-    void (*addShotSpawner)(GameObject* shooter);
-    void (*fireChargedShot)(GameObject* shooter, double charge, int direction);
 };
 PlayerCallTable& PlayerCalls();
 void ResetPlayerCalls();
