@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the level reader, the save readers (slot and level progress) and the
-# sound-bank parser for a bounded time in total (FUZZ_SECONDS, default 60:
-# half for the level reader, a quarter for each of the others) with
+# Fuzzes the level reader, the save readers (slot and level progress), the
+# sound-bank parser, the Ogg Vorbis decoder behind its stream check and the
+# play tool's recordings for a bounded time in total (FUZZ_SECONDS, default
+# 60: a third for the level reader, the rest shared by the others) with
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, starting from
-# a seed corpus of real levels. Exits non-zero on any crash, hang or leak.
+# seed corpora of real files. Exits non-zero on any crash, hang or leak.
 # Builds in build-fuzz/ with clang, the whole game library instrumented.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,7 @@ mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLFEN_CONTENT=OFF -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target fuzz_level fuzz_saves fuzz_bank levelc
+cmake --build "$build" -j "$jobs" --target fuzz_level fuzz_saves fuzz_bank fuzz_vorbis fuzz_recording levelc
 
 # Seeds: every level source of the game and of the fuzz seeds, compiled by
 # the level compiler, plus hand-written level files. The run adds its finds
@@ -48,6 +49,29 @@ rm -rf "$save_corpus" "$bank_corpus"
 mkdir -p "$save_corpus" "$bank_corpus"
 cp tests/fuzz/seeds-saves/* "$save_corpus/"
 for bank in "build/game/sound/master/"*.bank; do cp "$bank" "$bank_corpus/"; done
+
+# Vorbis seeds: the first effects' streams out of the generated effects bank
+# (layout in docs/bank-format.md). Recording seeds: the recorded runs.
+vorbis_corpus="$build/fuzz-corpus-vorbis"
+recording_corpus="$build/fuzz-corpus-recording"
+rm -rf "$vorbis_corpus" "$recording_corpus"
+mkdir -p "$vorbis_corpus" "$recording_corpus"
+if [[ -f build/game/sound/sfx/SFX.bank ]]; then
+  python3 - build/game/sound/sfx/SFX.bank "$vorbis_corpus" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+count, at, kept = struct.unpack_from("<I", data, 16)[0], 20, 0
+for i in range(count):
+    (n,) = struct.unpack_from("<H", data, at); at += 2 + n
+    flags, codec, channels, rate, frames, volume, params = struct.unpack_from("<BBBIIfB", data, at); at += 16
+    for _ in range(params):
+        at += 1 + data[at] + 28
+    offset, size = struct.unpack_from("<II", data, at); at += 8
+    if codec == 0 and size <= 65536 and kept < 8:
+        open(f"{sys.argv[2]}/effect{i}.ogg", "wb").write(data[offset:offset + size]); kept += 1
+PY
+fi
+cp tests/replays/levels/*.rec "$recording_corpus/"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -75,7 +99,10 @@ fuzz() {
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
 }
 
-quarter=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
-fuzz fuzz_level $(( seconds - 2 * quarter > 0 ? seconds - 2 * quarter : 1 )) "$corpus" "level reader"
-fuzz fuzz_saves "$quarter" "$save_corpus" "save reader"
-fuzz fuzz_bank "$quarter" "$bank_corpus" "sound-bank parser"
+third=$(( seconds / 3 > 0 ? seconds / 3 : 1 ))
+share=$(( (seconds - third) / 4 > 0 ? (seconds - third) / 4 : 1 ))
+fuzz fuzz_level "$third" "$corpus" "level reader"
+fuzz fuzz_saves "$share" "$save_corpus" "save reader"
+fuzz fuzz_bank "$share" "$bank_corpus" "sound-bank parser"
+fuzz fuzz_vorbis "$share" "$vorbis_corpus" "Vorbis decoder"
+fuzz fuzz_recording "$share" "$recording_corpus" "recording reader"

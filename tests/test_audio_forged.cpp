@@ -139,4 +139,46 @@ TEST_F(ForgedVorbis, ForgedHeadersAreUndecodableAndLeaveNoTrace) {
     }
 }
 
+// A record may claim a longer decode than its stream gives. A claim no
+// Vorbis stream of that size could decode to (an hour for a few kilobytes)
+// is refused as malformed; a smaller one loads, and the effect is as long
+// as its stream really decodes, its buffer sized from that, not the claim.
+TEST_F(ForgedVorbis, ClaimedLengthsAreBoundedAndBuffersFollowTheDecode) {
+    LoopbackSystem audio;
+    const std::uint32_t decoded = effect.frames;
+    struct Claim {
+        const char* name;
+        std::uint32_t frames;
+        AudioResult result;
+    };
+    const Claim claims[] = {
+        {"one hour", 3600u * effect.sampleRate, AUDIO_ERR_BANK_MALFORMED},
+        {"just past the bound", effect.dataSize * 2048u + 1, AUDIO_ERR_BANK_MALFORMED},
+        {"at the bound", effect.dataSize * 2048u, AUDIO_OK},
+        {"ten times the decode", decoded * 10, AUDIO_OK},
+    };
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.name);
+        BankContents contents;
+        contents.events.push_back(effect);
+        contents.events[0].frames = c.frames;
+        Bytes bank = SerializeBank(contents, {ogg});
+        AudioBank loaded{};
+        ASSERT_EQ(AudioSystemLoadBankMemory(audio.system, bank.data(), bank.size(), &loaded), c.result);
+        if (c.result != AUDIO_OK) continue;
+        AudioEventDescription event;
+        ASSERT_EQ(AudioSystemGetEvent(audio.system, effect.path.c_str(), &event), AUDIO_OK);
+        int ms = 0;
+        AudioEventGetLength(event, &ms);
+        EXPECT_EQ(ms, static_cast<int>(static_cast<std::uint64_t>(decoded) * 1000 / effect.sampleRate));
+        // It plays to its real end and stops.
+        AudioEventInstance instance;
+        AudioEventCreateInstance(event, &instance);
+        AudioInstanceStart(instance);
+        audio.Render(decoded / static_cast<double>(effect.sampleRate) + 0.1);
+        EXPECT_EQ(PlaybackState(instance), AUDIO_PLAYBACK_STOPPED);
+        AudioBankUnload(loaded);
+    }
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ TEST(SoundSystem, ErrorLineShowsCodeTwoSpacesAndText) {
 
 TEST(SoundSystem, WithoutTheSoundFolderEveryLoadAndLookupFailsAndTheGameGoesOn) {
     TempFolder empty;
+    ErrorCapture errors;
     CaptureStdout();
     InitSoundSystem(AUDIO_OUTPUT_SILENT);
     LoadSoundBanks(empty.path.c_str());
@@ -37,6 +38,13 @@ TEST(SoundSystem, WithoutTheSoundFolderEveryLoadAndLookupFailsAndTheGameGoesOn) 
     EXPECT_EQ(CountOf(out, "FMOD error! (18)  File not found.\n"), 4);
     EXPECT_EQ(CountOf(out, "FMOD error! (12)  Event not found.\n"), 96);
     EXPECT_EQ(CountOf(out, "\n"), 100);
+    // Each failed bank is named once on the error stream.
+    ASSERT_EQ(errors.errors().size(), 4u);
+    const char* banks[] = {"master/Master Bank.bank", "master/Master Bank.strings.bank", "music/Music.bank",
+                           "sfx/SFX.bank"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(errors.errors()[i].message, "Sound bank not loaded (File not found.): " + empty.path + banks[i]);
+    }
 
     CaptureStdout();
     AudioEventInstance instance;

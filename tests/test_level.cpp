@@ -2,6 +2,7 @@
 // fallback, damaged files, saved progress and the writer's round trip.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -321,6 +322,9 @@ TEST_F(LevelTest, DamagedFilesStopAtTheDamagedRecord) {
         {"damaged header", "Theme , None , ", 0},
         {"empty file", "", 0},
         {"first record damaged", std::string(kHeader) + "x , " + record, 0},
+        {"word longer than any spelling", good + Record(2, ("1 , " + std::string(5000, 'W') + " , \n").c_str()), 2},
+        {"number longer than any real one", good + "2 , NormalLayerBack , DebugGround , Rectangle , Environment , " +
+                                                std::string(5000, '7') + " , " + record, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +336,8 @@ TEST_F(LevelTest, DamagedFilesStopAtTheDamagedRecord) {
         // the line naming the word.
         std::vector<std::string> loaderLines;
         for (const CapturedError& e : errors.errors()) {
-            if (e.module == "src\\LevelLoad" && e.message.rfind("Unknown word", 0) != 0) {
+            if (e.module == "src\\LevelLoad" && e.message.rfind("Unknown word", 0) != 0 &&
+                e.message.rfind("A word for", 0) != 0) {
                 loaderLines.push_back(e.message);
             }
         }
@@ -355,6 +360,61 @@ TEST_F(LevelTest, FolderInPlaceOfTheLevelIsDamage) {
     EXPECT_EQ(musicStarts, 0);
     EXPECT_EQ(MainCamera().Type, CameraType::None);
     EXPECT_EQ(CurrentLevelName, "L");
+}
+
+// What is no regular file, or is far too large, is not read at all: a level
+// linked to an endless device or a pipe without a writer would otherwise
+// keep the loader (and the game) reading for ever. Each is said once with
+// its path. The alarm bounds the test's time: a hang fails it.
+TEST_F(LevelTest, EndlessAndOversizedFilesAreNotRead) {
+    fs::create_symlink("/dev/zero", "levels/Zero.sav");
+    ASSERT_EQ(mkfifo("levels/Pipe.sav", 0644), 0);
+    {
+        std::ofstream huge("levels/Huge.sav");
+        huge << kHeader;
+        huge.seekp((64 << 20) + 1);
+        huge << ' ';
+    }
+    struct Case {
+        const char* name;
+        const char* words;
+    };
+    const Case cases[] = {{"Zero", "is not a regular file"},
+                          {"Pipe", "is not a regular file"},
+                          {"Huge", "is larger than"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorCapture errors;
+        alarm(20);
+        LoadLevel(c.name, true, -1);
+        alarm(0);
+        ASSERT_EQ(errors.errors().size(), 1u);
+        EXPECT_NE(errors.errors()[0].message.find(c.words), std::string::npos) << errors.errors()[0].message;
+        EXPECT_NE(errors.errors()[0].message.find(std::string("levels/") + c.name + ".sav"), std::string::npos);
+        EXPECT_EQ(LiveObjects(), 0);
+        EXPECT_EQ(CurrentLevelName, c.name);
+    }
+    // A word longer than any spelling is damage, said with the file.
+    PutLevel("Wordy", std::string(100000, 'N') + " , None , None , 0 , \n");
+    ErrorCapture errors;
+    LoadLevel("Wordy", true, -1);
+    EXPECT_EQ(errors.Count("A word for music is longer than 128 characters in levels/Wordy.sav"), 1);
+    EXPECT_EQ(errors.Count("Level file is damaged; reading stopped at the header: levels/Wordy.sav"), 1);
+}
+
+// A name that would leave the levels folder (and the progress folder built
+// from it) is not looked up: nothing outside is read, nothing is written.
+TEST_F(LevelTest, NameThatLeavesTheFolderIsRefused) {
+    std::ofstream(root_ + "/outside.sav") << kHeader << Record(0);
+    CurrentLevelName = "../../outside";
+    ErrorCapture errors;
+    LoadLevel("../../outside", true, -1);
+    EXPECT_EQ(LiveObjects(), 0);
+    ASSERT_EQ(errors.errors().size(), 2u);  // the progress write and the level
+    EXPECT_NE(errors.errors()[0].message.find("no plain level name"), std::string::npos);
+    EXPECT_NE(errors.errors()[1].message.find("no plain level name"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root_ + "/data/Veskary/outside-0.sav"));
+    CurrentLevelName.clear();
 }
 
 // A header cut short after its camera word must not leave that camera set

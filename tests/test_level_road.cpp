@@ -26,8 +26,15 @@
 #include "frontend/VictoryBanner.h"
 #include "main/GameSubsystems.h"
 #include "objects/Object.h"
+#include "base/SaveFolders.h"
 #include "persistence/LevelInfoIO.h"
+#include "persistence/LevelSave.h"
+#include "persistence/SaveNotice.h"
 #include "players/Player.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -156,6 +163,46 @@ TEST_F(LevelRoad, FromTheMenuIntoTheFirstLevelAndBackToTheMap) {
     LevelProgress progress;
     LoadLevelProgress(progress, "A Nice Start");
     EXPECT_TRUE(progress.completed);
+}
+
+// Live glyphs of the notice's font on the topmost screen layer.
+int NoticeGlyphs() {
+    int count = 0;
+    for (const GameObject* o : LayerPools[EnumValue(Layer::Hud1)]) {
+        count += o->PoolIndex != -1 && o->TextureSlot == Texture::DebugFont ? 1 : 0;
+    }
+    return count;
+}
+
+// A slot that cannot be written puts a short line on whatever screen is up
+// for a few seconds, through level loads, then takes it away; the write
+// succeeds at the next save point once the folder is back.
+TEST_F(LevelRoad, FailedSaveIsShownOnScreenForAFewSeconds) {
+    namespace fs = std::filesystem;
+    auto* slot = new SaveSlot;
+    NewSaveSlot(*slot, 1);
+    CurrentSaveSlot = slot;
+    fs::remove_all(SaveSlotFolder());
+    std::ofstream(SaveSlotFolder()) << "in the way";
+    WriteSaveSlot();
+    Frame();
+    const std::string text = kSaveFailedNoticeText;
+    const int glyphs = static_cast<int>(text.size() - std::count(text.begin(), text.end(), ' '));
+    EXPECT_EQ(NoticeGlyphs(), glyphs);
+    RequestLevelLoad("sandbox", 0.0f);  // every object goes; the notice comes back
+    ASSERT_TRUE(RunUntil([] { return CurrentLevelName == "sandbox"; }, 200));
+    Frame();
+    EXPECT_EQ(NoticeGlyphs(), glyphs);
+    const int framesShown = frames;
+    ASSERT_TRUE(RunUntil([] { return !SaveFailedNoticeShown(); }, 400));
+    EXPECT_GE((frames - framesShown) * 16, 3000);  // milliseconds, about four seconds in all
+    Frame();
+    EXPECT_EQ(NoticeGlyphs(), 0);
+    fs::remove(SaveSlotFolder());
+    fs::create_directory(SaveSlotFolder());
+    SaveLevelProgress();
+    EXPECT_EQ(PendingSaveCount(), 0);
+    EXPECT_TRUE(fs::exists(SaveSlotPath(1)));
 }
 
 }  // namespace

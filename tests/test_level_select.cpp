@@ -252,6 +252,15 @@ TEST_F(LevelSelectScreen, ProgressPanelShowsTheSpecialsTakenAndTheStamp) {
     }
     OpenSlotScreen();
     ChooseSlot(1);
+    // The win opens the second world as the slot is read, and the map starts
+    // there; the panel of the first is one world back.
+    ASSERT_EQ(View().world, 1);
+    for (InputActions press : {InputActions::Down1, InputActions::Right1}) driver.Press(press);
+    ASSERT_EQ(View().selection, kSelectPreviousWorld);
+    driver.Press(InputActions::Jump1);
+    ASSERT_TRUE(UntilState(S::EnteringLevelSelect));
+    ASSERT_TRUE(UntilState(S::LevelSelect));
+    ASSERT_EQ(View().world, 0);
     EXPECT_EQ(View().specialsTaken, 7);
     EXPECT_EQ(View().stamp, Texture::HUD_status_perfect_100);
 }

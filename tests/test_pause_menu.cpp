@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ai/HealthComponent.h"
@@ -361,8 +362,11 @@ TEST_F(PauseMenuTest, TheBannerRecordsTheWinAfterFourSeconds) {
         LevelProgress onDisk;
         ASSERT_TRUE(LoadLevelProgress(onDisk, c.level));
         EXPECT_TRUE(onDisk.completed);
+        // The slot as the banner wrote it (reading it through LoadSaveSlot
+        // would also open what the progress files say was won).
         SaveSlot written;
-        ASSERT_TRUE(LoadSaveSlot(2, written));
+        std::ifstream slotFile(SaveSlotPath(2));
+        ASSERT_TRUE(ParseSaveSlot(slotFile, written));
         for (int world = 1; world < kWorldCount; ++world) {
             EXPECT_EQ(written.worldOpen[world], world == c.openedWorld) << world;
         }

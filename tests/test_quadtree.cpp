@@ -158,6 +158,41 @@ TEST_F(QuadtreeTest, NonRectanglesReportAndStayPut) {
     EXPECT_TRUE(Contains(QuadtreeNodeObjects(QuadtreeRoot()), oval));
 }
 
+// A misspelt shape is met every frame by the tree, the pair tests and the
+// transform; each says so once for that object until the next load, and a
+// second such object gets its own lines.
+TEST_F(QuadtreeTest, MisspeltShapeIsReportedOncePerObjectUntilTheNextLoad) {
+    for (int i = 0; i < 12; ++i) MakeObject(100 + 10 * i, 100, 5, 5);
+    auto misspell = [](GameObject* o) { o->CollisionType = static_cast<CollisionType>(-1); };
+    GameObject* first = MakeObject(300, 300, 5, 5);
+    GameObject* second = MakeObject(320, 300, 5, 5);
+    misspell(first);
+    misspell(second);
+    const Vec2d probe[4] = {{300, 300}, {300, 300}, {300, 300}, {300, 300}};
+    auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            RebuildQuadtree();
+            for (GameObject* o : {first, second}) {
+                ShapeTest(probe, CollisionType::Rectangle, o);
+                RefreshTransform(o, true);
+            }
+        }
+    };
+    ErrorCapture cap;
+    frames(200);
+    EXPECT_EQ(cap.Count("Did not account for this Collision Type."), 4);  // tree and pair test, each object
+    EXPECT_EQ(cap.Count("Did not account for this collision type"), 2);   // the transform, each object
+    cap.Clear();
+    ReleaseAllObjects();
+    for (int i = 0; i < 12; ++i) MakeObject(100 + 10 * i, 100, 5, 5);  // the tree splits again
+    first = MakeObject(300, 300, 5, 5);
+    second = MakeObject(0, 0, 1, 1);
+    misspell(first);
+    frames(50);
+    EXPECT_EQ(cap.Count("Did not account for this Collision Type."), 2);
+    EXPECT_EQ(cap.Count("Did not account for this collision type"), 1);
+}
+
 }  // namespace
 
 // The tree as a list of (depth, objects) per node, depth first, children in

@@ -320,6 +320,31 @@ TEST_F(GlResourceTest, BrokenArtIsReportedOnceAndLeavesTheSlotEmpty) {
     }
 }
 
+// Decoded images share one budget: the image that would pass it is refused
+// with a message naming it, the ones before it stay, and a new table (the
+// next start) starts the count again.
+TEST_F(GlResourceTest, DecodedImagesStayWithinTheirBudget) {
+    InitTextureTable();
+    constexpr std::uint64_t kImageBytes = 64 * 64 * 4;
+    SetDecodedImageBudget(DecodedImageBytesInUse() + kImageBytes * 3 / 2);
+    folder_->WriteSolidPng("art/ProfilePic.png", 64, 64, Rgba{1, 2, 3, 255});
+    folder_->WriteSolidPng("art/cover_art/teamlogo.png", 64, 64, Rgba{1, 2, 3, 255});
+    ErrorCapture capture;
+    EnsureTextureLoaded(Texture::ProfilePic);
+    EnsureTextureLoaded(Texture::MarrowbyLogo);
+    EXPECT_EQ(TextureWidth(Texture::ProfilePic), 64);
+    EXPECT_EQ(TextureWidth(Texture::MarrowbyLogo), 0);
+    ASSERT_EQ(capture.errors().size(), 1u);
+    EXPECT_NE(capture.errors()[0].message.find("budget"), std::string::npos) << capture.errors()[0].message;
+    EXPECT_NE(capture.errors()[0].message.find("art/cover_art/teamlogo.png"), std::string::npos);
+    DeleteLoadedTextures();
+    EXPECT_EQ(DecodedImageBytesInUse(), 0u);
+    InitTextureTable();
+    EnsureTextureLoaded(Texture::MarrowbyLogo);
+    EXPECT_EQ(TextureWidth(Texture::MarrowbyLogo), 64);
+    SetDecodedImageBudget(384ull << 20);
+}
+
 TEST_F(GlResourceTest, SlotsOutsideTheTable) {
     InitTextureTable();
     ErrorCapture capture;

@@ -1,7 +1,9 @@
 // Save slots, level progress files and the atomic replacement of both.
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "base/AtomicFile.h"
@@ -18,6 +21,8 @@
 #include "core/GameStateManager.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
+#include "persistence/SaveNotice.h"
+#include "persistence/WorldTable.h"
 #include "base/SaveFolders.h"
 
 namespace fs = std::filesystem;
@@ -57,10 +62,45 @@ protected:
     void TearDown() override {
         CurrentSaveSlot = nullptr;
         CurrentLevelName.clear();
+        ForgetPendingSaves();
+        UpdateSaveFailedNotice(3600.0f);  // the notice's time is up
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        }
         fs::remove_all(root_);
+    }
+    // Lets another user into every folder of the test (a test run as root
+    // checks permissions in a child that is not root, see below).
+    void OpenFoldersToEveryone() {
+        fs::permissions(root_, fs::perms::all);
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+        }
     }
     std::string root_;
 };
+
+// Runs check in a child process without the rights of root, which reads and
+// writes whatever it likes: a test run as root drops to the user "nobody"
+// first. The result is the child's exit code: check returns 0 when every
+// expectation held, else the number of the first that failed.
+int InChildWithoutPrivileges(const std::function<int()>& check) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+bool Mentions(const CapturedError& error, const std::string& words) {
+    return error.message.find(words) != std::string::npos;
+}
 
 TEST_F(SaveTest, FoldersFollowXdgDataHome) {
     EXPECT_EQ(SaveSlotPath(2), root_ + "/data/Veskary/Quillfen/slots/SaveSlot_2.sav");
@@ -420,17 +460,22 @@ TEST_F(SaveTest, UnreadableSavesAreReportedOnceAndKeptAside) {
     }
 }
 
-TEST_F(SaveTest, NewestDamagedCopyIsKept) {
+// Each damaged copy is kept: the second does not replace the first.
+TEST_F(SaveTest, EveryDamagedCopyIsKept) {
     const std::string path = SaveSlotPath(1);
     SaveSlot slot;
-    for (const char* damage : {"first , ", "second , "}) {
-        WriteText(path, damage);
+    const char* damages[] = {"first , ", "second , ", "third , "};
+    for (int n = 1; n <= 3; ++n) {
+        WriteText(path, damages[n - 1]);
         ErrorCapture errors;
         EXPECT_FALSE(LoadSaveSlot(1, slot));
-        EXPECT_EQ(errors.errors().size(), 1u);
+        ASSERT_EQ(errors.errors().size(), 1u);
+        EXPECT_NE(errors.errors()[0].message.find("kept as " + DamagedCopyPath(path, n)), std::string::npos)
+            << errors.errors()[0].message;
         EXPECT_FALSE(fs::exists(path));
     }
-    EXPECT_EQ(ReadText(DamagedCopyPath(path)), "second , ");
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(ReadText(DamagedCopyPath(path, n)), damages[n - 1]);
+    EXPECT_EQ(DamagedCopyPath(path, 2), path + ".damaged.2");
 }
 
 // A stream buffer that fails like a disk: the reads after the first few
@@ -465,6 +510,177 @@ TEST_F(SaveTest, FailingReadsCountAsDamage) {
 
 TEST_F(SaveTest, UnwritableFolderFailsQuietly) {
     EXPECT_FALSE(WriteFileAtomically(root_ + "/no/such/folder/file.sav", "x , "));
+}
+
+}  // namespace
+
+namespace {
+
+// A save that cannot be written says so once, with the path and the
+// system's reason; the player sees the notice for a slot or a win; what
+// failed is written at the next save point, whichever file that is for.
+TEST_F(SaveTest, FailedSaveIsReportedOnceShownAndWrittenAtTheNextSavePoint) {
+    SaveSlot slot;
+    NewSaveSlot(slot, 1);
+    slot.worldOpen[2] = true;
+    CurrentSaveSlot = &slot;
+    const std::string path = SaveSlotPath(1);
+    // The slots folder replaced by a file: every write there fails.
+    fs::remove_all(SaveSlotFolder());
+    WriteText(SaveSlotFolder(), "in the way");
+    ErrorCapture errors;
+    WriteSaveSlot();
+    WriteSaveSlot();
+    ASSERT_EQ(errors.errors().size(), 1u);
+    EXPECT_TRUE(Mentions(errors.errors()[0], path)) << errors.errors()[0].message;
+    EXPECT_TRUE(Mentions(errors.errors()[0], std::strerror(ENOTDIR))) << errors.errors()[0].message;
+    EXPECT_TRUE(SaveFailedNoticeShown());
+    EXPECT_EQ(PendingSaveCount(), 1);
+
+    // A level's progress is another save point: it is written and the slot
+    // is tried again, failing without a second line.
+    UpdateSaveFailedNotice(3600.0f);
+    CurrentLevelName = "Level";
+    CurrentLevelProgress = SampleProgress();
+    SaveLevelProgress();
+    EXPECT_EQ(errors.errors().size(), 1u);
+    EXPECT_TRUE(SaveFailedNoticeShown());  // the slot is still not saved
+    EXPECT_TRUE(fs::exists(LevelProgressPath("Level", 1)));
+
+    // Once the folder is back the next save point writes the slot.
+    fs::remove(SaveSlotFolder());
+    fs::create_directory(SaveSlotFolder());
+    UpdateSaveFailedNotice(3600.0f);
+    SaveLevelProgress();
+    EXPECT_EQ(PendingSaveCount(), 0);
+    EXPECT_FALSE(SaveFailedNoticeShown());
+    SaveSlot read;
+    ASSERT_TRUE(LoadSaveSlot(1, read));
+    EXPECT_TRUE(read.worldOpen[2]);
+
+    // Progress of a level not yet won fails without the notice; a win shows it.
+    CurrentLevelProgress.completed = false;
+    fs::remove_all(LevelProgressFolder());
+    WriteText(LevelProgressFolder(), "in the way");
+    SaveLevelProgress();
+    EXPECT_FALSE(SaveFailedNoticeShown());
+    CurrentLevelProgress.completed = true;
+    SaveLevelProgress();
+    EXPECT_TRUE(SaveFailedNoticeShown());
+}
+
+// A read-only folder, written by a user who may not write there.
+TEST_F(SaveTest, SaveIntoAReadOnlyFolderFailsWithItsReason) {
+    OpenFoldersToEveryone();
+    fs::permissions(SaveSlotFolder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                          fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(InChildWithoutPrivileges([] {
+                  SaveSlot slot;
+                  NewSaveSlot(slot, 3);
+                  CurrentSaveSlot = &slot;
+                  ErrorCapture errors;
+                  WriteSaveSlot();
+                  if (errors.errors().size() != 1) return 1;
+                  if (!Mentions(errors.errors()[0], std::strerror(EACCES))) return 2;
+                  if (!SaveFailedNoticeShown() || PendingSaveCount() != 1) return 3;
+                  return 0;
+              }),
+              0);
+    EXPECT_FALSE(fs::exists(SaveSlotPath(3)));
+}
+
+// A slot the player may not read is no damage: it is reported as such once,
+// left where it is, not copied aside and not written over.
+TEST_F(SaveTest, UnreadableSlotIsLeftAsItIs) {
+    SaveSlot saved;
+    NewSaveSlot(saved, 2);
+    saved.worldOpen[5] = true;
+    const std::string path = SaveSlotPath(2);
+    WriteText(path, FormatSaveSlot(saved));
+    OpenFoldersToEveryone();
+    fs::permissions(path, fs::perms::none);
+    EXPECT_EQ(InChildWithoutPrivileges([&path] {
+                  ErrorCapture errors;
+                  SaveSlot slot;
+                  NewSaveSlot(slot, 2);
+                  if (LoadSaveSlot(2, slot) || LoadSaveSlot(2, slot)) return 1;
+                  if (errors.errors().size() != 1) return 2;
+                  if (!Mentions(errors.errors()[0], "permission denied") || !Mentions(errors.errors()[0], path)) return 3;
+                  CurrentSaveSlot = &slot;
+                  WriteSaveSlot();
+                  if (errors.errors().size() != 2 || PendingSaveCount() != 1) return 4;
+                  return 0;
+              }),
+              0);
+    EXPECT_FALSE(fs::exists(DamagedCopyPath(path)));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadText(path), FormatSaveSlot(saved));
+}
+
+// A save that is a symbolic link stays one: the new text goes to its target.
+TEST_F(SaveTest, SaveThatIsALinkIsWrittenThroughToItsTarget) {
+    const std::string elsewhere = root_ + "/elsewhere";
+    fs::create_directory(elsewhere);
+    const std::string path = SaveSlotPath(1);
+    fs::create_symlink("../../../../elsewhere/slot.sav", path);
+    SaveSlot slot;
+    NewSaveSlot(slot, 1);
+    slot.playTime = 77.0f;
+    CurrentSaveSlot = &slot;
+    for (int write = 0; write < 2; ++write) {  // to a missing target, then over it
+        WriteSaveSlot();
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(ReadText(elsewhere + "/slot.sav"), FormatSaveSlot(slot));
+        slot.playTime += 1.0f;
+    }
+    EXPECT_EQ(TemporaryFilesIn(elsewhere), 0);
+    SaveSlot read;
+    ASSERT_TRUE(LoadSaveSlot(1, read));
+    EXPECT_EQ(read.playTime, 78.0f);
+}
+
+// The game ended after a win's progress was written and before the slot
+// was: reading the slot again opens the world the win opens, for each
+// world's level; a level not won opens nothing.
+TEST_F(SaveTest, WinWrittenAloneOpensItsWorldWhenTheSlotIsRead) {
+    for (int world = 0; world < kWorldTableSize; ++world) {
+        SCOPED_TRACE(kWorldTable[world].level);
+        const std::string level = kWorldTable[world].level;
+        for (bool won : {false, true}) {
+            auto* slot = new SaveSlot;
+            NewSaveSlot(*slot, 1);
+            CurrentSaveSlot = slot;
+            WriteSaveSlot();
+            // The victory banner's first write, then the end.
+            CurrentLevelName = level;
+            CurrentLevelProgress = LevelProgress{};
+            CurrentLevelProgress.completed = won;
+            SaveLevelProgress();
+            delete slot;
+            CurrentSaveSlot = nullptr;
+
+            ErrorCapture errors;
+            SaveSlot read;
+            NewSaveSlot(read, 1);
+            ASSERT_TRUE(LoadSaveSlot(1, read));
+            const int opened = WorldOpenedByWin(level);
+            EXPECT_EQ(opened, world + 1 < kWorldTableSize ? world + 1 : -1);
+            for (int w = 1; w < kWorldCount; ++w) EXPECT_EQ(read.worldOpen[w], won && w == opened) << w;
+            EXPECT_EQ(errors.errors().size(), won && opened > 0 ? 1u : 0u);
+            // The menus read the slots again and again: the mend is said once.
+            ASSERT_TRUE(LoadSaveSlot(1, read));
+            EXPECT_EQ(errors.errors().size(), won && opened > 0 ? 1u : 0u);
+            fs::remove(LevelProgressPath(level, 1));
+        }
+    }
+}
+
+TEST(LevelNames, OnlyPlainNamesStayInsideTheirFolders) {
+    for (const char* name : {"A Nice Start", "sandbox", "Unfinished6", "x.y"}) EXPECT_TRUE(IsPlainLevelName(name)) << name;
+    for (const char* name : {"", "..", "../../etc/x", "a/b", "a\\b", "x..y", "tab\there"}) {
+        EXPECT_FALSE(IsPlainLevelName(name)) << name;
+    }
+    EXPECT_FALSE(IsPlainLevelName(std::string(kLongestLevelName + 1, 'a')));
 }
 
 }  // namespace

@@ -10,10 +10,15 @@
 
 #include "audio/EventAudioInternal.h"
 #include "audio/EventAudioOgg.h"
+#include "base/FileCheck.h"
 
 using namespace audio_detail;
 
 namespace {
+
+// The game's largest bank holds about 6 MiB; the format's size field could
+// name up to 4 GiB, far more than any bank of the game needs.
+constexpr std::uintmax_t kLargestBankFile = 256u << 20;  // bytes
 
 const char* const kResultTexts[AUDIO_RESULT_COUNT] = {
     "Success.",
@@ -63,18 +68,26 @@ AudioResult PrepareEventAudio(SystemData* sys, EventData* ev) {
         ReaderClose(&reader);
         return readable ? AUDIO_OK : AUDIO_ERR_DECODE;
     }
-    std::vector<std::int16_t> pcm(static_cast<std::size_t>(ev->info.frames) * ev->info.channels);
+    // The buffer grows with what the stream really decodes, never to the
+    // length the record claims ahead of it: a forged claim costs nothing.
+    const int channels = ev->info.channels;
+    std::vector<std::int16_t> pcm;
     std::uint32_t got = 0;
-    for (int n; got < ev->info.frames; got += n) {
-        n = ReaderRead(&reader, pcm.data() + static_cast<std::size_t>(got) * ev->info.channels,
-                       static_cast<int>(ev->info.frames - got));
+    while (got < ev->info.frames) {
+        const int want = static_cast<int>(std::min<std::uint32_t>(kDecodeChunkFrames, ev->info.frames - got));
+        pcm.resize(static_cast<std::size_t>(got + want) * channels);
+        const int n = ReaderRead(&reader, pcm.data() + static_cast<std::size_t>(got) * channels, want);
         if (n <= 0) break;
+        got += static_cast<std::uint32_t>(n);
     }
     ReaderClose(&reader);
     if (got == 0) return AUDIO_ERR_DECODE;
+    // A stream that ends before its claimed length is as long as it decodes.
+    pcm.resize(static_cast<std::size_t>(got) * channels);
+    pcm.shrink_to_fit();
+    ev->info.frames = got;
     alGenBuffers(1, &ev->buffer);
-    ALenum format = ev->info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    // A short decode is padded with silence so the length is the declared one.
+    ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     alBufferData(ev->buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
                  static_cast<ALsizei>(ev->info.sampleRate));
     return alGetError() == AL_NO_ERROR ? AUDIO_OK : AUDIO_ERR_OUTPUT;
@@ -350,11 +363,26 @@ AudioResult AudioSystemLoadBankFile(AudioSystem system, const char* path, AudioB
     if (!sys) return result;
     if (!path || !out) return AUDIO_ERR_INVALID_ARGUMENT;
     out->id = 0;
+    // Only a regular file of a bank's size is read: a link to an endless
+    // device or a pipe would otherwise fill the memory.
+    switch (CheckReadableFile(path, kLargestBankFile)) {
+        case FileProblem::None: break;
+        case FileProblem::Missing: return AUDIO_ERR_FILE_NOT_FOUND;
+        case FileProblem::TooLarge: return AUDIO_ERR_BANK_MALFORMED;
+        case FileProblem::PermissionDenied:
+        case FileProblem::NotARegularFile:
+        case FileProblem::Unreadable: return AUDIO_ERR_FILE_READ;
+    }
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return errno == ENOENT || errno == ENOTDIR ? AUDIO_ERR_FILE_NOT_FOUND : AUDIO_ERR_FILE_READ;
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    for (std::size_t n; bytes.size() <= kLargestBankFile && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    if (bytes.size() > kLargestBankFile) {
+        std::fclose(file);
+        return AUDIO_ERR_BANK_MALFORMED;  // it grew while it was read
+    }
     bool failed = std::ferror(file);
     std::fclose(file);
     if (failed) return AUDIO_ERR_FILE_READ;

@@ -9,6 +9,10 @@ constexpr std::uint32_t kMinSampleRate = 8000;
 constexpr std::uint32_t kMaxSampleRate = 192000;
 constexpr std::uint32_t kMaxSeconds = 3600;
 constexpr float kMaxFactor = 16.0f;
+// No Ogg Vorbis stream decodes to more than this per byte: an audio packet
+// takes at least one byte and one lacing byte and yields at most half of the
+// longest block (8192 samples). A claim above it is a forged length.
+constexpr std::uint64_t kMaxVorbisFramesPerByte = 2048;
 
 // Bounds-checked little-endian reader: once a read fails every later read
 // fails too, so parsing code checks `ok` only where it decides something.
@@ -117,6 +121,8 @@ bool ReadEvent(ByteReader& in, BankEvent* e) {
     e->dataOffset = in.U32();
     e->dataSize = in.U32();
     if (e->codec == kBankCodecPcm16 && e->dataSize != static_cast<std::uint64_t>(e->frames) * e->channels * 2)
+        return false;
+    if (e->codec == kBankCodecVorbis && e->frames > static_cast<std::uint64_t>(e->dataSize) * kMaxVorbisFramesPerByte)
         return false;
     return in.ok && e->dataSize > 0;
 }

@@ -27,6 +27,7 @@ constexpr int kStreamBuffers = 4;
 constexpr int kStreamBufferFrames = 8192;  // 4 x 8192 frames: about 0.74 s queued at 44.1 kHz
 constexpr int kMaxStreamWrapsPerBuffer = 4;  // loops shorter than 2048 frames fill buffers partly
 constexpr int kRenderBlockFrames = 512;
+constexpr int kDecodeChunkFrames = 65536;  // an effect's buffer grows by this while it decodes
 constexpr std::size_t kDecoderArenaMin = 256 * 1024;  // enough for the game's streams
 constexpr std::size_t kDecoderArenaMax = 4 * 1024 * 1024;
 constexpr float kMaxGain = 16.0f;

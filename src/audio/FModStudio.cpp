@@ -22,6 +22,16 @@ void ReleaseInstancesOf(const std::vector<AudioEventDescription>& table) {
         if (event.id) AudioEventReleaseAllInstances(event);
 }
 
+// Loads one bank; a failure is printed as every sound-system failure is,
+// and then said once more naming the bank, which the code alone does not.
+void LoadBank(const std::string& path, AudioBank* bank) {
+    const AudioResult result = AudioSystemLoadBankFile(GameSoundSystem->studio, path.c_str(), bank);
+    ReportFmodResult(result);
+    if (result == AUDIO_OK) return;
+    const std::string message = "Sound bank not loaded (" + std::string(FmodErrorText(result)) + "): " + path;
+    ReportError(message.c_str(), kModule, __LINE__);
+}
+
 void UnloadBank(AudioBank* bank) {
     if (bank->id) ReportFmodResult(AudioBankUnload(*bank));
     *bank = AudioBank{};
@@ -55,11 +65,10 @@ void LoadSoundBanks(const char* soundFolder) {
     if (!GameSoundSystem) return;
     SoundSystem& s = *GameSoundSystem;
     const std::string folder = soundFolder;
-    ReportFmodResult(AudioSystemLoadBankFile(s.studio, (folder + "master/Master Bank.bank").c_str(), &s.masterBank));
-    ReportFmodResult(
-        AudioSystemLoadBankFile(s.studio, (folder + "master/Master Bank.strings.bank").c_str(), &s.masterStringsBank));
-    ReportFmodResult(AudioSystemLoadBankFile(s.studio, (folder + "music/Music.bank").c_str(), &s.musicBank));
-    ReportFmodResult(AudioSystemLoadBankFile(s.studio, (folder + "sfx/SFX.bank").c_str(), &s.sfxBank));
+    LoadBank(folder + "master/Master Bank.bank", &s.masterBank);
+    LoadBank(folder + "master/Master Bank.strings.bank", &s.masterStringsBank);
+    LoadBank(folder + "music/Music.bank", &s.musicBank);
+    LoadBank(folder + "sfx/SFX.bank", &s.sfxBank);
     // Without a master bank there is nothing to count; its load failure was shown.
     if (s.masterBank.id) ReportFmodResult(AudioBankGetEventCount(s.masterBank, &s.eventCount));
     LookUpEvents(kMusicEventPaths, kMusicEventSlots, &s.musicEvents);

@@ -74,19 +74,56 @@ bool EndsWith(const std::string& text, const char* ending) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents) {
-    std::string temporary = path + kTemporaryMark + std::to_string(getpid()) + "-" + kUniqueSuffix;
+namespace {
+
+constexpr int kMostLinksFollowed = 40;  // as the kernel's own limit
+constexpr int kMostDamagedCopies = 1000;
+
+// The file a write to path really replaces: path itself, or the end of the
+// chain of symbolic links starting there (which need not exist yet).
+std::string WriteTargetOf(const std::string& path) {
+    std::string target = path;
+    for (int i = 0; i < kMostLinksFollowed; ++i) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        std::vector<char> link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = readlink(target.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<size_t>(length) >= link.size()) return target;
+        const std::string next(link.data(), static_cast<size_t>(length));
+        target = next[0] == '/' ? next : FolderOf(target) + "/" + next;
+    }
+    return target;
+}
+
+void SetFailure(std::string* failure, int error) {
+    if (failure) *failure = std::strerror(error);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* failure) {
+    const std::string target = WriteTargetOf(path);
+    std::string temporary = target + kTemporaryMark + std::to_string(getpid()) + "-" + kUniqueSuffix;
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, kSaveFileMode) == 0;
-    ok = ok && WriteAll(fd, contents) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
+    if (fd < 0) {
+        SetFailure(failure, errno);
         return false;
     }
-    SyncFolder(FolderOf(path));
+    int error = 0;
+    auto step = [&error](bool done) {
+        if (!done && error == 0) error = errno != 0 ? errno : EIO;
+        return done;
+    };
+    bool ok = step(fchmod(fd, kSaveFileMode) == 0);
+    ok = ok && step(WriteAll(fd, contents)) && step(fsync(fd) == 0);
+    ok = step(close(fd) == 0) && ok;
+    if (ok) ok = step(std::rename(temporary.c_str(), target.c_str()) == 0);
+    if (!ok) {
+        unlink(temporary.c_str());
+        SetFailure(failure, error);
+        return false;
+    }
+    SyncFolder(FolderOf(target));
     return true;
 }
 
@@ -111,8 +148,22 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
     return removed;
 }
 
-std::string DamagedCopyPath(const std::string& path) { return path + ".damaged"; }
+std::string DamagedCopyPath(const std::string& path, int n) {
+    return path + ".damaged" + (n > 1 ? "." + std::to_string(n) : std::string());
+}
 
-bool SetDamagedFileAside(const std::string& path) {
-    return std::rename(path.c_str(), DamagedCopyPath(path).c_str()) == 0;
+std::string SetDamagedFileAside(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return {};
+    for (int n = 1; n <= kMostDamagedCopies; ++n) {
+        const std::string copy = DamagedCopyPath(path, n);
+        // RENAME_NOREPLACE keeps an older copy even when two games race here.
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) == 0) return copy;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return {};
+        // A file system without the flag: look first, then move.
+        if (lstat(copy.c_str(), &info) == 0) continue;
+        return std::rename(path.c_str(), copy.c_str()) == 0 ? copy : std::string();
+    }
+    return {};
 }

@@ -47,8 +47,8 @@ Result GuardedRead(std::istream& in, Result failed, Read read) {
 
 // Collects the characters that can make up a number; the stream is left on
 // the first one that cannot (a separator may follow a number directly). A
-// number longer than any real one is consumed whole and counts as damage,
-// so that its tail is not read as a second value.
+// number longer than any real one is damage: the stream fails there, so
+// neither its tail nor anything after it is read as a value.
 template <class T>
 bool ReadNumber(std::istream& in, T& value) {
     int c = SkipSpace(in);
@@ -59,10 +59,10 @@ bool ReadNumber(std::istream& in, T& value) {
     bool tooLong = false;
     while (c != std::char_traits<char>::eof() && IsNumberCharacter(c)) {
         if (length == sizeof text) {
-            tooLong = true;
-        } else {
-            text[length++] = static_cast<char>(c);
+            tooLong = true;  // reading stops here: the rest is not looked at
+            break;
         }
+        text[length++] = static_cast<char>(c);
         c = buffer->snextc();
     }
     if (c == std::char_traits<char>::eof()) in.setstate(std::ios::eofbit);
@@ -124,6 +124,13 @@ void ReportUnknownSpelling(const char* enumName, const char* word) {
     ReportError(message.c_str(), "src\\LevelLoad", __LINE__);
 }
 
+void ReportOverlongWord(const char* enumName) {
+    if (SpellingReportSource == nullptr) return;
+    const std::string message = "A word for " + std::string(enumName) + " is longer than " +
+                                std::to_string(kLongestWord) + " characters in " + *SpellingReportSource;
+    ReportError(message.c_str(), "src\\LevelLoad", __LINE__);
+}
+
 bool ReadSeparatorUnguarded(std::istream& in) {
     if (SkipSpace(in) == std::char_traits<char>::eof()) return false;
     in.rdbuf()->sbumpc();
@@ -137,13 +144,18 @@ int ReadSpellingUnguarded(std::istream& in, const char* enumName) {
     char word[kLongestWord + 1];
     std::size_t length = 0;
     while (c != std::char_traits<char>::eof() && !IsSpace(c)) {
-        if (length < kLongestWord) word[length] = static_cast<char>(c);
-        ++length;
+        if (length == kLongestWord) {
+            // Longer than any spelling: damage, and nothing more of it is
+            // read (a file of one endless word would never end otherwise).
+            ReportOverlongWord(enumName);
+            in.setstate(std::ios::failbit);
+            return -1;
+        }
+        word[length++] = static_cast<char>(c);
         c = buffer->snextc();
     }
     if (c == std::char_traits<char>::eof()) in.setstate(std::ios::eofbit);
     if (!ReadSeparatorUnguarded(in)) return -1;
-    if (length > kLongestWord) return -1;  // longer than any spelling
     word[length] = '\0';
     DefaultEnumStruct* record = EnumRecordOf(enumName);
     const int value = record ? record->IndexOf(word) : -1;

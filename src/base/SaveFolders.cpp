@@ -59,3 +59,11 @@ std::string SaveSlotPath(int slotNumber) {
 std::string LevelProgressPath(const std::string& levelName, int slotNumber) {
     return LevelProgressFolder() + "/" + levelName + "-" + std::to_string(slotNumber) + ".sav";
 }
+
+bool IsPlainLevelName(const std::string& name) {
+    if (name.empty() || name.size() > kLongestLevelName || name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name) {
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}

@@ -3,6 +3,7 @@
 // user's shared data folder ($XDG_DATA_HOME, else ~/.local/share).
 // Uses: base.
 
+#include <cstddef>
 #include <string>
 
 // The shared data folder without a trailing slash.
@@ -21,3 +22,9 @@ void EnsureSaveFolders();
 std::string SaveSlotPath(int slotNumber);
 // ".../saves/" + levelName + "-" + slotNumber + ".sav"
 std::string LevelProgressPath(const std::string& levelName, int slotNumber);
+
+// Whether a level name stays inside the folders built from it: not empty, at
+// most kLongestLevelName bytes, without path separators, control characters
+// or "..". Names from outside (recordings, tool arguments) are checked with it.
+constexpr std::size_t kLongestLevelName = 200;
+bool IsPlainLevelName(const std::string& name);

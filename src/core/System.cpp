@@ -13,6 +13,7 @@
 #include "base/Platform.h"
 #include "base/SaveFolders.h"
 #include "core/SystemHooks.h"
+#include "persistence/SaveNotice.h"
 
 SDL_Window* GameWindow = nullptr;
 SDL_GLContext GameGLContext = nullptr;
@@ -200,6 +201,7 @@ bool UpdateSystem() {
     StartFrameClock();
     SystemCalls().rebuildQuadtree();
     if (!StepGameState()) return false;
+    UpdateSaveFailedNotice(FrameDelta);
     if (KeyboardInput.pressed[EnumValue(InputActions::FullScreen_Toggle)]) SetFullscreen(!GameSettings.fullscreen);
     SystemCalls().updateSound();
     EndFrameInput();

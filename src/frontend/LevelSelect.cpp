@@ -21,17 +21,6 @@
 #include "players/Player.h"
 #include "render/ShaderEffects.h"
 
-const WorldEntry kWorldTable[kWorldTableSize] = {
-    {"NeonTreeSelect", "A Nice Start", "A Nice Start"},
-    {"OctopusGardenSelect", "Deep Dive", "Deep Dive"},
-    {"SlicinSandsSelect", "Beat The Heat", "Beat The Heat"},
-    {"PlasticBeachSelect", "Unfinished2", "Trade Winds"},
-    {"NeutralMilkHotelSelect", "Unfinished3", "Room Service"},
-    {"IcicleTuskSelect", "Unfinished4", "Thin Ice"},
-    {"ChocolateDiscoSelect", "Unfinished5", "Fondue Fever"},
-    {"InterGalacticPlanetarySelect", "Unfinished6", "Low Gravity"},
-};
-
 LevelSelectResume LevelSelectResumeRequest;
 
 namespace {

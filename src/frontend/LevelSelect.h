@@ -7,17 +7,9 @@
 
 #include "Enums.h"
 #include "core/GameStateManager.h"
+#include "persistence/WorldTable.h"
 
 struct GameObject;
-
-constexpr int kWorldTableSize = 8;
-
-struct WorldEntry {
-    const char* selectLevel;  // the world map's backdrop level
-    const char* level;        // the world's one level (its file name)
-    const char* title;        // the level's name as the map shows it
-};
-extern const WorldEntry kWorldTable[kWorldTableSize];
 
 // What the level end leaves for the level select: come back to the world
 // map of this world instead of the save-slot screen.

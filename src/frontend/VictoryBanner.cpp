@@ -7,10 +7,10 @@
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "core/GameStateManager.h"
-#include "frontend/LevelSelect.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
+#include "persistence/WorldTable.h"
 #include "render/Draw.h"
 
 namespace {
@@ -19,12 +19,11 @@ constexpr float kBannerScale = 1.8f;
 constexpr float kLevelEndFadeSeconds = 4.0f;
 
 // A win in a world's level opens the next world of the table, up to the
-// eighth.
+// eighth (the rule the slot reader mends a split win with).
 void OpenUnlockedWorld(const std::string& level) {
     if (CurrentSaveSlot == nullptr) return;
-    for (int world = 0; world + 1 < kWorldTableSize; ++world) {
-        if (level == kWorldTable[world].level) CurrentSaveSlot->worldOpen[world + 1] = true;
-    }
+    const int opened = WorldOpenedByWin(level);
+    if (opened >= 0) CurrentSaveSlot->worldOpen[opened] = true;
 }
 
 void CreateBanner() {

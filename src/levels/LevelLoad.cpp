@@ -11,7 +11,9 @@
 #include "render/TextureLayers.h"
 #include "ENUM_MACRO.h"
 #include "base/ErrorLog.h"
+#include "base/FileCheck.h"
 #include "base/GameFlags.h"
+#include "base/SaveFolders.h"
 #include "physics/Keyframe.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
@@ -22,6 +24,9 @@ namespace {
 
 constexpr const char* kModule = "src\\LevelLoad";
 constexpr std::size_t kReadBufferSize = 1 << 16;
+// The largest level of the game is about 0.2 MiB; a file far above that is
+// no level of ours.
+constexpr std::uintmax_t kLargestLevelFile = 64u << 20;  // bytes
 
 void NoOffscreenReset() {}
 void NoLevelMusic(music) {}
@@ -38,14 +43,35 @@ bool AtEndOfLevel(std::istream& in) {
     return in.eof();
 }
 
-bool OpenLevelFile(const std::string& name, std::ifstream& file, std::string& path) {
+enum class LevelFileFound { Opened, Missing, Refused };
+
+// Only a regular file of a bounded size is read: a level linked to an
+// endless device or a pipe would otherwise keep the loader reading forever.
+// A file refused is reported here, with its reason.
+LevelFileFound OpenLevelFile(const std::string& name, std::ifstream& file, std::string& path) {
+    if (!IsPlainLevelName(name)) {
+        ReportError(("Level name \"" + name + "\" is no plain level name and was not looked up").c_str(), kModule,
+                    __LINE__);
+        return LevelFileFound::Refused;
+    }
+    LevelFileFound found = LevelFileFound::Missing;
     for (const char* folder : {"levels/", "../levels/"}) {
         path = folder + name + ".sav";
+        const FileProblem problem = CheckReadableFile(path, kLargestLevelFile);
+        if (problem != FileProblem::None) {
+            if (problem != FileProblem::Missing) {
+                const std::string message =
+                    "Level file " + FileProblemText(problem, kLargestLevelFile) + " and was not read: " + path;
+                ReportError(message.c_str(), kModule, __LINE__);
+                found = LevelFileFound::Refused;
+            }
+            continue;
+        }
         file.open(path);
-        if (file) return true;
+        if (file) return LevelFileFound::Opened;
         file.clear();
     }
-    return false;
+    return found;
 }
 
 void SetupLevelCameras(const LevelHeader& header) {
@@ -101,7 +127,8 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
     std::ifstream file;
     file.rdbuf()->pubsetbuf(readBuffer.data(), static_cast<std::streamsize>(readBuffer.size()));
     std::string path;
-    if (OpenLevelFile(name, file, path)) {
+    const LevelFileFound found = OpenLevelFile(name, file, path);
+    if (found == LevelFileFound::Opened) {
         std::cout << "Loading: " << name << std::endl;
         LevelHeader header;
         ReportUnknownSpellingsOf(&path);
@@ -124,8 +151,10 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
         // they are on, not their first one.
         SyncAllFollowers();
         if (EnumValue(header.track) != -1 && startMusic) LevelLoadCalls().startLevelMusic(header.track);
-    } else {
+    } else if (found == LevelFileFound::Missing) {
         ReportError("Could not locate file.", kModule, 301);
+    } else {
+        SetupLevelCameras(LevelHeader{});  // as for a damaged header
     }
 
     CurrentLevelName = name;

@@ -39,6 +39,7 @@
 #include "objects/ObjectHooks.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
+#include "persistence/SaveNotice.h"
 #include "physics/EnvironmentEffectComponent.h"
 #include "physics/KeyFrameComponent.h"
 #include "physics/Physics.h"
@@ -212,4 +213,5 @@ void InstallGameSubsystems() {
     SystemCalls().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
     InstallScreens();
+    AddReleaseListener(ForgetSaveFailedNotice);
 }

@@ -324,7 +324,7 @@ void RefreshTransform(GameObject* object, bool keepVertices) {
     }
     if (!object->Collidable || (object->Ghost && IsScreenFixedLayer(object->Layer))) return;
     if (object->CollisionType != CollisionType::Rectangle) {
-        ReportError("Did not account for this collision type", "src\\Draw", 840);
+        ReportErrorOnceFor(object->Id, "Did not account for this collision type", "src\\Draw", 840);
         return;
     }
     static constexpr Vec2d UnitCorners[4] = {{0.5, 0.5}, {-0.5, 0.5}, {0.5, -0.5}, {-0.5, -0.5}};

@@ -4,12 +4,15 @@
 
 #include <fstream>
 #include <set>
+#include <utility>
 
 #include "base/AtomicFile.h"
 #include "base/ErrorLog.h"
+#include "base/FileCheck.h"
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "base/SaveFolders.h"
+#include "persistence/WorldTable.h"
 
 SaveSlot* CurrentSaveSlot = nullptr;
 LevelProgress CurrentLevelProgress;
@@ -21,9 +24,18 @@ void NoCheckpointState(void*, CheckPointState) {}
 
 constexpr const char* kModule = "src\\LevelInfoIO";
 
+// No slot or progress file of the game comes near this; a larger one is
+// damage (and a link to an endless device is no file at all).
+constexpr std::uintmax_t kLargestSaveFile = 1 << 20;  // bytes
+
 // Paths reported as damaged whose bytes could not be moved aside: they are
 // read again each time, but said once.
 std::set<std::string> DamagedPathsReported;
+// Save files this user may not read: left where they are, never written over.
+std::set<std::string> UnreadableSavePaths;
+// Worlds opened while a slot was read, by slot path and world: the menus
+// read the slots often, and the mend is said once.
+std::set<std::pair<std::string, int>> MendsReported;
 
 // A damaged (or unreadable) file counts as missing. Its bytes are first
 // moved to NAME.sav.damaged, so that the fresh record written in its place
@@ -31,8 +43,8 @@ std::set<std::string> DamagedPathsReported;
 // copy is, or that the file stays where it was.
 void ReportDamagedFile(const char* what, const char* problem, const std::string& path, int line) {
     std::string message = std::string(what) + " " + problem + " and was ignored: " + path;
-    if (SetDamagedFileAside(path)) {
-        message += " (kept as " + DamagedCopyPath(path) + ")";
+    if (const std::string kept = SetDamagedFileAside(path); !kept.empty()) {
+        message += " (kept as " + kept + ")";
     } else if (!DamagedPathsReported.insert(path).second) {
         return;
     }
@@ -46,18 +58,46 @@ bool SomethingAt(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+// A file the player may not read is not damage: it is said once and left
+// as it is, and the writers leave it alone too (the bytes may be a whole
+// game's progress that a fix of the permissions brings back).
+void ReportUnreadableFile(const char* what, const std::string& path, int line) {
+    if (!UnreadableSavePaths.insert(path).second) return;
+    const std::string message = std::string(what) + " " + FileProblemText(FileProblem::PermissionDenied, 0) +
+                                " and was left as it is: " + path;
+    ReportError(message.c_str(), kModule, line);
+}
+
 // Opens a save file; false when there is none. An entry that exists but
-// cannot be opened is reported as damaged.
+// cannot be opened, is no regular file or is far too large is reported as
+// damaged; one that may not be read is reported as such.
 bool OpenSaveFile(const char* what, const std::string& path, std::ifstream& file, int line) {
+    const FileProblem problem = CheckReadableFile(path, kLargestSaveFile);
+    if (problem == FileProblem::PermissionDenied) {
+        ReportUnreadableFile(what, path, line);
+        return false;
+    }
+    if (problem == FileProblem::Missing) {
+        // A link to nothing is there, and damaged, rather than missing.
+        if (SomethingAt(path)) ReportDamagedFile(what, "cannot be opened", path, line);
+        return false;
+    }
+    if (problem != FileProblem::None) {
+        ReportDamagedFile(what, FileProblemText(problem, kLargestSaveFile).c_str(), path, line);
+        return false;
+    }
+    UnreadableSavePaths.erase(path);
     file.open(path);
     if (file) return true;
-    if (SomethingAt(path)) ReportDamagedFile(what, "cannot be opened", path, line);
+    ReportDamagedFile(what, "cannot be opened", path, line);
     return false;
 }
 
 bool ReadBool(std::istream& in, bool& value) { return ReadValue(in, value); }
 
 }  // namespace
+
+bool SaveFileMayNotBeRead(const std::string& path) { return UnreadableSavePaths.count(path) != 0; }
 
 bool ParseSaveSlot(std::istream& in, SaveSlot& slot) {
     bool ok = ReadValue(in, slot.slotNumber) && ReadValue(in, slot.playTime);
@@ -161,6 +201,35 @@ void NewSaveSlot(SaveSlot& record, int slotNumber) {
     for (SlotStatistics& statistics : record.records) statistics.values[0] = 5;
 }
 
+namespace {
+
+// Whether the level's progress file in the slot says it was won. Read
+// quietly: damage there is reported when the level itself is entered.
+bool LevelWonInSlot(const std::string& level, int slotNumber) {
+    const std::string path = LevelProgressPath(level, slotNumber);
+    if (CheckReadableFile(path, kLargestSaveFile) != FileProblem::None) return false;
+    std::ifstream file(path);
+    LevelProgress progress;
+    return file && ParseLevelProgress(file, progress) && progress.completed;
+}
+
+// A win is written to the level's progress file first and to the slot after
+// it; a game that ends between the two leaves the level won and the world
+// it opens closed. Reading the slot mends that.
+void OpenWorldsOfWonLevels(SaveSlot& slot, int slotNumber, const std::string& path) {
+    for (const WorldEntry& entry : kWorldTable) {
+        const int opened = WorldOpenedByWin(entry.level);
+        if (opened < 0 || slot.worldOpen[opened] || !LevelWonInSlot(entry.level, slotNumber)) continue;
+        slot.worldOpen[opened] = true;
+        if (!MendsReported.emplace(path, opened).second) continue;
+        const std::string message = "World " + std::to_string(opened + 1) + " opened: \"" + entry.level +
+                                    "\" was won but the slot file did not say so: " + path;
+        ReportError(message.c_str(), kModule, __LINE__);
+    }
+}
+
+}  // namespace
+
 bool LoadSaveSlot(int slotNumber, SaveSlot& record) {
     const std::string path = SaveSlotPath(slotNumber);
     std::ifstream file;
@@ -171,6 +240,7 @@ bool LoadSaveSlot(int slotNumber, SaveSlot& record) {
         ReportDamagedFile("Save slot file", "is damaged", path, __LINE__);
         return false;
     }
+    OpenWorldsOfWonLevels(read, slotNumber, path);
     record = read;
     return true;
 }

@@ -55,8 +55,15 @@ void AddPlayTime(float seconds);
 
 void NewSaveSlot(SaveSlot& record, int slotNumber);
 // False (record unchanged) when the file is missing or damaged. A damaged
-// or unreadable file is reported and moved to NAME.sav.damaged first.
+// file is reported and moved to NAME.sav.damaged (.2, .3...) first; one
+// this user may not read is reported and left as it is. A level of the
+// slot that its progress file says was won opens the world after it, when
+// the slot still keeps that world closed (a game that ended between the
+// two writes of a win).
 bool LoadSaveSlot(int slotNumber, SaveSlot& record);
+// Whether a save file was found that this user may not read: it is left as
+// it is, and the writers do not replace it.
+bool SaveFileMayNotBeRead(const std::string& path);
 // Among slots 1 to 3, whether any has the bool at index (worldOpen 0-7, flags 8-12).
 bool AnySlotHasFlag(int index);
 // 1 to 8: the highest world open; 0 when none is.

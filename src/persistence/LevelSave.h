@@ -1,6 +1,9 @@
 #pragma once
 // Writing the player's progress. Each file is replaced atomically: a crash
-// or a full disk mid-write leaves the previous file as it was.
+// or a full disk mid-write leaves the previous file as it was. A write that
+// fails is reported once with its path and the system's reason, kept, and
+// tried again at every later save point until it succeeds; when it was a
+// slot or a won level the player sees the "not saved" notice.
 // Uses: base, persistence.
 
 #include <string>
@@ -18,5 +21,9 @@ void WriteSaveSlot();
 // (shutdown, and the menus that leave the game).
 void WriteAndReleaseSaveSlot();
 // Writes CurrentLevelProgress to the progress file of CurrentLevelName and
-// the slot in use; nothing before the first level has been loaded.
+// the slot in use; nothing before the first level has been loaded (nor for
+// a name that is no plain level name).
 void SaveLevelProgress();
+// Writes that failed and wait for the next save point; tests forget them.
+int PendingSaveCount();
+void ForgetPendingSaves();

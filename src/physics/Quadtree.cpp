@@ -97,7 +97,7 @@ Storage& Tree() {
 
 bool IsRectangle(const GameObject* object) {
     if (object->CollisionType == CollisionType::Rectangle) return true;
-    ReportError("Did not account for this Collision Type.", "src\\Quadtree", 223);
+    ReportErrorOnceFor(object->Id, "Did not account for this Collision Type.", "src\\Quadtree", 223);
     return false;
 }
 

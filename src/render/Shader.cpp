@@ -7,6 +7,7 @@
 
 #include "render/EffectDraw.h"
 #include "base/ErrorLog.h"
+#include "base/FileCheck.h"
 
 namespace {
 
@@ -120,6 +121,16 @@ bool CompileStage(GLuint shader, const std::string& source) {
 }  // namespace
 
 std::string ReadShaderFile(const char* path) {
+    // A shader source is a few kilobytes; a device or a pipe in its place
+    // would be read for ever.
+    constexpr std::uintmax_t kLargestShaderFile = 1 << 20;  // bytes
+    const FileProblem problem = CheckReadableFile(path, kLargestShaderFile);
+    if (problem != FileProblem::None && problem != FileProblem::Missing) {
+        const std::string message =
+            "Shader source " + FileProblemText(problem, kLargestShaderFile) + " and was not read: " + path;
+        ReportError(message.c_str(), "src\\Shader", __LINE__);
+        return std::string();
+    }
     std::ifstream file(path);
     if (!file.is_open()) {
         ReportError("Given file does not exist", "src\\Shader", 244);

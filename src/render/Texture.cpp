@@ -4,6 +4,7 @@
 
 #include "render/EffectDraw.h"
 #include "base/ErrorLog.h"
+#include "base/FileCheck.h"
 #include "render/TextureLayers.h"
 #include "render/TextureTable.h"
 
@@ -40,6 +41,14 @@ constexpr const char* kTextureModule = "src\\Texture";
 // No art of the game comes near this (the largest is 1024 x 512); a header
 // that claims more is damage.
 constexpr int kLargestImageSide = 4096;  // pixels
+constexpr std::uintmax_t kLargestImageFile = 64u << 20;  // bytes; the game's largest PNG is far smaller
+// All of the game's images decode to about 185 MiB; what would take the
+// decoded total past this is refused, so many huge files cannot add up to
+// gigabytes either.
+constexpr std::uint64_t kDecodedImageBudget = 384ull << 20;  // bytes of RGBA pixels
+
+std::uint64_t DecodedImageBudget = kDecodedImageBudget;
+std::uint64_t DecodedImageBytes = 0;  // of the images uploaded so far
 
 void ReportImageProblem(const std::string& problem, const char* path, int line) {
     const std::string message = problem + ": " + path;
@@ -53,6 +62,14 @@ void UploadImage(const char* path) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    // Only a regular file is opened: the decoder would wait for ever on a
+    // pipe in the art's place.
+    const FileProblem problem = CheckReadableFile(path, kLargestImageFile);
+    if (problem != FileProblem::None && problem != FileProblem::Missing) {
+        ReportImageProblem("Image " + FileProblemText(problem, kLargestImageFile) + " and was not read", path,
+                           __LINE__);
+        return;
+    }
     if (!stbi_info(path, &width, &height, &channels)) {
         ReportImageProblem(std::string("Image is missing or cannot be decoded (") + stbi_failure_reason() + ")", path,
                            __LINE__);
@@ -65,6 +82,14 @@ void UploadImage(const char* path) {
                            path, __LINE__);
         return;
     }
+    const std::uint64_t bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+    if (DecodedImageBytes + bytes > DecodedImageBudget) {
+        ReportImageProblem("Image of " + std::to_string(width) + " x " + std::to_string(height) +
+                               " pixels would take the decoded images past their budget of " +
+                               std::to_string(DecodedImageBudget) + " bytes and was refused",
+                           path, __LINE__);
+        return;
+    }
     // stb_image returns the first row at the top, as the quads expect.
     stbi_uc* pixels = stbi_load(path, &width, &height, &channels, 4);
     if (pixels == nullptr) {
@@ -73,9 +98,14 @@ void UploadImage(const char* path) {
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     stbi_image_free(pixels);
+    DecodedImageBytes += bytes;
 }
 
 }  // namespace
+
+void SetDecodedImageBudget(std::uint64_t bytes) { DecodedImageBudget = bytes; }
+
+std::uint64_t DecodedImageBytesInUse() { return DecodedImageBytes; }
 
 void InitTextureTable() {
     FlushQueuedQuads();
@@ -88,6 +118,7 @@ void InitTextureTable() {
     GLuint names[TextureTableSize];
     glGenTextures(TextureTableSize, names);
     for (int i = 0; i < TextureTableSize; ++i) Slots[i] = TextureSlotState{names[i], false, FrameGrid{}};
+    DecodedImageBytes = 0;
     ForgetTextureLayers();
     ForgetBoundTexture();
 
@@ -103,6 +134,7 @@ void DeleteLoadedTextures() {
         if (state.loaded) glDeleteTextures(1, &state.name);
         state = TextureSlotState{};
     }
+    DecodedImageBytes = 0;
     ForgetBoundTexture();
 }
 

@@ -20,6 +20,12 @@ void InitTextureTable();
 // Deletes the GL textures of the slots that were loaded.
 void DeleteLoadedTextures();
 
+// All decoded images together stay within a budget (384 MiB of RGBA pixels;
+// the game's own art takes about 185 MiB): an image that would pass it is
+// refused with a message and its slot stays empty. Tests lower the budget.
+void SetDecodedImageBudget(std::uint64_t bytes);
+std::uint64_t DecodedImageBytesInUse();
+
 // Loads one slot; callers check IsTextureLoaded first. A missing or broken
 // file leaves the slot loaded without image content.
 void LoadTexture(Texture slot);

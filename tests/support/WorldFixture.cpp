@@ -3,9 +3,14 @@
 #include "objects/Component.h"
 #include "base/GameFlags.h"
 #include "core/System.h"
+#include "render/Draw.h"
 
 void ResetWorld() {
     ReleaseAllObjects();
+    // The screen quad belongs to no pool: its sounds (a stage clear's one-shot,
+    // the music channel) go here, as the renderer's release does in the game.
+    DestroyAllComponents(&ScreenQuad);
+    ScreenQuad.Components.clear();
     ResizeObjectTable(0);
     LiveObjectCount = 0;
     GamePaused = false;

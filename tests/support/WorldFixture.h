@@ -8,7 +8,8 @@
 
 #include "objects/Object.h"
 
-// Releases every object and resets the table, the queues and the game flags.
+// Releases every object (and the screen quad's components) and resets the
+// table, the queues and the game flags.
 void ResetWorld();
 
 // A plain rectangle object, white and opaque, with no components.

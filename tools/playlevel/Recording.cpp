@@ -5,14 +5,19 @@
 #include <sstream>
 
 #include "ENUM_MACRO.h"
+#include "base/FileCheck.h"
 #include "base/GameFlags.h"
 #include "base/Input.h"
+#include "base/SaveFolders.h"
 #include "core/GameStateManager.h"
 #include "core/SystemHooks.h"
 #include "frontend/VictoryBanner.h"
 #include "players/Player.h"
 
 namespace {
+
+// A recording of the longest run the format allows is a few megabytes.
+constexpr std::uintmax_t kLargestRecording = 16u << 20;  // bytes
 
 bool Fail(std::string* error, const std::string& path, int line, const std::string& what) {
     *error = path + ":" + std::to_string(line) + ": " + what;
@@ -33,8 +38,14 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 bool ReadRecording(const std::string& path, Recording* recording, std::string* error) {
+    const FileProblem problem = CheckReadableFile(path, kLargestRecording);
+    if (problem != FileProblem::None) return Fail(error, path, 0, FileProblemText(problem, kLargestRecording));
     std::ifstream file(path);
     if (!file) return Fail(error, path, 0, "cannot be opened");
+    return ParseRecording(file, path, recording, error);
+}
+
+bool ParseRecording(std::istream& file, const std::string& path, Recording* recording, std::string* error) {
     *recording = Recording{};
     std::string line;
     int lineNumber = 0;
@@ -49,6 +60,10 @@ bool ReadRecording(const std::string& path, Recording* recording, std::string* e
         if (word == "level") {
             recording->level = Trimmed(line.substr(5));
             if (recording->level.empty()) return Fail(error, path, lineNumber, "level needs a name");
+            // The name becomes a path under levels/ and saves/: it must stay there.
+            if (!IsPlainLevelName(recording->level)) {
+                return Fail(error, path, lineNumber, "level name must not hold path separators or '..'");
+            }
         } else if (word == "character") {
             std::string name;
             in >> name;

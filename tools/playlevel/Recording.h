@@ -12,6 +12,7 @@
 //   180 -Run1 +Jump1          ... at 180 release Run1 and press Jump1
 // Actions are InputActions spellings; frames count from 0 and only grow.
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,12 @@ struct Recording {
     std::vector<InputChange> changes;  // in frame order
 };
 
-// False with a message naming the file and line on anything it cannot use.
+// False with a message naming the file and line on anything it cannot use:
+// also a level name with path separators or "..", and a file that is no
+// regular file or is larger than any recording.
 bool ReadRecording(const std::string& path, Recording* recording, std::string* error);
+// The same for text already open; path only names it in the message.
+bool ParseRecording(std::istream& in, const std::string& path, Recording* recording, std::string* error);
 bool WriteRecording(const std::string& path, const Recording& recording);
 
 // Presses and releases the changes of `frame` on the keyboard tables, as the

@@ -33,6 +33,7 @@
 
 #include "ENUM_MACRO.h"
 #include "Recording.h"
+#include "base/SaveFolders.h"
 #include "ai/HealthComponent.h"
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
@@ -238,7 +239,13 @@ int Play(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, &options)) {
+    const bool parsed = ParseOptions(argc, argv, &options);
+    if (parsed && !options.level.empty() && !IsPlainLevelName(options.level)) {
+        std::fprintf(stderr, "playlevel: the level name '%s' must not hold path separators or '..'\n",
+                     options.level.c_str());
+        return 2;
+    }
+    if (!parsed) {
         std::fprintf(stderr,
                      "usage: playlevel LEVEL_NAME [Samson|Styx|Chromeo|Reznor] [--record FILE] [--trace N]\n"
                      "       playlevel --replay FILE [--trace N] [--watch]\n"
