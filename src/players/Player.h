@@ -121,7 +121,7 @@ PlayerCallTable& PlayerCalls();
 void ResetPlayerCalls();
 
 // One character as the shared player code sees it. Each character module
-// describes itself (SamsonCharacter(), ...); start-up puts the rows into the
+// describes itself (its ...Character() function); start-up puts the rows into the
 // character table, indexed by CharacterID. A row nobody filled is the test
 // character's.
 struct CharacterKind {
