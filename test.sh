@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test. Display tests run under Xvfb with
 # Mesa's software OpenGL.
 set -euo pipefail

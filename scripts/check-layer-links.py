@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists every call or data reference from an object file of one layer to a
 symbol that only a higher layer defines (an upward link that bypasses the
 hook tables). Reads the game library's object files in a build folder:

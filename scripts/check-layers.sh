@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists every include in src/ that points to a folder of a higher layer.
 # The layers, lowest first; a folder may include itself and anything below.
 # Exits 1 when any such include exists.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the level reader, the save readers (slot and level progress), the
 # sound-bank parser, the Ogg Vorbis decoder behind its stream check and the
 # play tool's recordings for a bounded time in total (FUZZ_SECONDS, default

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs whatever Debian packages are missing, then configures and builds
-# the game folder in build/. Quick when nothing changed.
+# build/: everything, or only the targets named (scripts/setup.sh quillfen
+# builds the game and its content). Quick when nothing changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,4 +30,8 @@ jobs="${QUILLFEN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFEN_WERROR="$werror" > build-configure.log 2>&1 \
   || { cat build-configure.log; exit 1; }
-cmake --build build -j "$jobs"
+if (($#)); then
+  cmake --build build -j "$jobs" --target "$@"
+else
+  cmake --build build -j "$jobs"
+fi

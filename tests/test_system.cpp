@@ -135,6 +135,9 @@ protected:
 
 TEST_F(SystemLifetime, ShutdownFreesObjectsWhileTheContextExists) {
     ASSERT_TRUE(InitializeSystem());
+    // OpenAL plays the sound; SDL's own audio stays shut.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     SystemSteps.clear();
     ShutdownSystem();
     EXPECT_EQ(SystemSteps, "writeSaveSlot+gl releaseObjects+gl releaseRenderer+gl releaseSound ");

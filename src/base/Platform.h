@@ -22,3 +22,8 @@ void UseSdlPlatform();
 // memory every frame; returning it each time made every frame fault the
 // same pages in again.
 void KeepFreedHeapMemory();
+
+// The game reads its content (levels/, shaders/, art/, sound/) relative to
+// the working folder. When that folder has none but the binary's own folder
+// has, changes to the binary's folder. False when neither has content.
+bool FindGameContent();

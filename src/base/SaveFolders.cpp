@@ -8,8 +8,6 @@
 
 #include "base/AtomicFile.h"
 
-namespace {
-
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
@@ -18,6 +16,23 @@ std::string HomeFolder() {
     return ".";
 }
 
+std::string UserFolderFromEnvironment(const char* variable, const char* fallbackBelowHome) {
+    // Only an absolute value counts; a relative one is to be ignored.
+    const char* value = std::getenv(variable);
+    std::string folder = (value && value[0] == '/') ? value : HomeFolder() + "/" + fallbackBelowHome;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+void MakeFolderWithParents(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    }
+    mkdir(path.c_str(), 0755);
+}
+
+namespace {
+
 std::string GameFolder() { return SharedDocumentsFolder() + "/Veskary/Quillfen"; }
 
 void MakeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
@@ -25,11 +40,7 @@ void MakeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
 }  // namespace
 
 std::string SharedDocumentsFolder() {
-    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string folder = (data && data[0] == '/') ? data : HomeFolder() + "/.local/share";
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
+    return UserFolderFromEnvironment("XDG_DATA_HOME", ".local/share");
 }
 
 std::string LevelProgressFolder() { return GameFolder() + "/saves"; }
@@ -37,13 +48,7 @@ std::string LevelProgressFolder() { return GameFolder() + "/saves"; }
 std::string SaveSlotFolder() { return GameFolder() + "/slots"; }
 
 void EnsureSaveFolders() {
-    const std::string base = SharedDocumentsFolder();
-    for (size_t slash = base.find('/', 1); slash != std::string::npos; slash = base.find('/', slash + 1)) {
-        MakeFolder(base.substr(0, slash));
-    }
-    MakeFolder(base);
-    MakeFolder(base + "/Veskary");
-    MakeFolder(GameFolder());
+    MakeFolderWithParents(GameFolder());
     MakeFolder(LevelProgressFolder());
     MakeFolder(SaveSlotFolder());
     // A write killed half-way leaves its temporary file; the save it was

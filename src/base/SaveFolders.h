@@ -6,6 +6,14 @@
 #include <cstddef>
 #include <string>
 
+// $HOME, else the account's home folder from the password database.
+std::string HomeFolder();
+// The absolute folder an XDG variable names (a relative value is ignored),
+// else HomeFolder() + "/" + fallbackBelowHome; no trailing slash.
+std::string UserFolderFromEnvironment(const char* variable, const char* fallbackBelowHome);
+// Creates path and any missing parents; failures are left to later writes.
+void MakeFolderWithParents(const std::string& path);
+
 // The shared data folder without a trailing slash.
 std::string SharedDocumentsFolder();
 

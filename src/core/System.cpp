@@ -2,16 +2,20 @@
 
 #include <GL/glew.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "render/Draw.h"
 #include "render/EffectDraw.h"
+#include "render/Texture.h"
 #include "base/ErrorLog.h"
 #include "core/GameStateManager.h"
 #include "base/Input.h"
 #include "base/Platform.h"
 #include "base/SaveFolders.h"
+#include "core/SettingsKeeper.h"
 #include "core/SystemHooks.h"
 #include "persistence/SaveNotice.h"
 
@@ -21,6 +25,10 @@ SDL_GLContext GameGLContext = nullptr;
 static GLuint VertexArray = 0;
 
 static constexpr double MinimumWindowSide = 300.0;
+static constexpr int NeededGLMajor = 3;
+static constexpr int NeededGLMinor = 1;
+// The window icon, beside the binary's content folders.
+static constexpr const char* WindowIconFile = "icon.png";
 static constexpr float AspectFourThirds = 4.0f / 3.0f;
 static constexpr float AspectSixteenTenths = 1.6f;
 static constexpr float AspectSixteenNinths = 16.0f / 9.0f;
@@ -111,6 +119,67 @@ bool FailStart(const char* message, int line) {
     return false;
 }
 
+// The same, with the cause SDL gives on a line of its own before.
+bool FailStartWithSdlError(const char* message, int line) {
+    const std::string cause = std::string("SDL says: ") + SDL_GetError();
+    ReportError(cause.c_str(), "src\\System", line);
+    return FailStart(message, line);
+}
+
+// The "major.minor" at the start of a GL version string, or false.
+bool ParseGLVersion(const char* text, int& major, int& minor) {
+    return text != nullptr && std::sscanf(text, "%d.%d", &major, &minor) == 2;
+}
+
+// When no 3.1 context can be made: which OpenGL the display offers, read
+// from a context of the driver's default version ("" when none either).
+std::string OfferedGLVersion() {
+    SDL_GL_ResetAttributes();
+    SDL_GLContext probe = SDL_GL_CreateContext(GameWindow);
+    if (probe == nullptr) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* version = getString != nullptr ? getString(GL_VERSION) : nullptr;
+    std::string offered = version != nullptr ? reinterpret_cast<const char*>(version) : "";
+    SDL_GL_DeleteContext(probe);
+    return offered;
+}
+
+bool ReportGLVersionNeeded(const std::string& offered, int line) {
+    const std::string message = "OpenGL " + std::to_string(NeededGLMajor) + "." + std::to_string(NeededGLMinor) +
+                                " is needed; this display offers " +
+                                (offered.empty() ? std::string("none") : "OpenGL " + offered);
+    ReportError(message.c_str(), "src\\System", line);
+    return false;
+}
+
+// GLEW built for GLX loads every GL function and then, on an EGL context
+// (Wayland, or SDL_VIDEO_X11_FORCE_EGL), fails to find a GLX display; the
+// functions are what the game uses, so that result is a success.
+bool GlewLoadedFunctions(GLenum result) {
+    if (result == GLEW_OK) return true;
+#ifdef GLEW_ERROR_NO_GLX_DISPLAY
+    if (result == GLEW_ERROR_NO_GLX_DISPLAY) return glGenVertexArrays != nullptr && glCreateShader != nullptr;
+#endif
+    return false;
+}
+
+void SetWindowIcon() {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels = ReadPngRgba(WindowIconFile, width, height);
+    if (pixels.empty()) {
+        ReportError("The window icon icon.png could not be read.", "src\\System", 120);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(GameWindow, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+
 }  // namespace
 
 bool InitializeSystem() {
@@ -118,25 +187,42 @@ bool InitializeSystem() {
     glewExperimental = GL_TRUE;
     SystemCalls().startSound();
 
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC |
-                 SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) < 0) {
-        return FailStart("SDL Failed to initialize!", 633);
+    // No SDL audio: OpenAL plays every sound, and an SDL audio device
+    // would only hold the sound card open beside it.
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER |
+                 SDL_INIT_EVENTS) < 0) {
+        return FailStartWithSdlError("SDL Failed to initialize!", 633);
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, NeededGLMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, NeededGLMinor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 
     GameWindow = SDL_CreateWindow("Quillfen!", 50, 50, 405, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (GameWindow == nullptr) {
-        return FailStart("Window Failed to create.", 651);
+        return FailStartWithSdlError("Window Failed to create.", 651);
     }
     GameGLContext = SDL_GL_CreateContext(GameWindow);
     if (GameGLContext == nullptr) {
+        const std::string cause = std::string("SDL says: ") + SDL_GetError();
+        ReportError(cause.c_str(), "src\\System", 658);
+        ReportGLVersionNeeded(OfferedGLVersion(), 658);
         return FailStart("glcontext Failed to initialize!", 658);
     }
-    if (glewInit() != GLEW_OK) {
+    const GLenum glewResult = glewInit();
+    if (!GlewLoadedFunctions(glewResult)) {
+        const std::string cause =
+            std::string("GLEW says: ") + reinterpret_cast<const char*>(glewGetErrorString(glewResult));
+        ReportError(cause.c_str(), "src\\System", 666);
         return FailStart("glew Failed to initialize!", 666);
     }
+    int major = 0, minor = 0;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!ParseGLVersion(version, major, minor) || major < NeededGLMajor ||
+        (major == NeededGLMajor && minor < NeededGLMinor)) {
+        ReportGLVersionNeeded(version != nullptr ? version : "", 667);
+        return FailStart("glew Failed to initialize!", 666);
+    }
+    SetWindowIcon();
     glGenVertexArrays(1, &VertexArray);
     glBindVertexArray(VertexArray);
 
@@ -156,6 +242,7 @@ bool InitializeSystem() {
     FlushQueuedQuads();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     SetVSync(GameSettings.vsync);
+    StartKeepingSettings();
 
     SDL_SetWindowMinimumSize(GameWindow, 300, 300);
     glDisable(GL_DEPTH_TEST);
@@ -174,6 +261,10 @@ static void HandleWindowEvent(const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_RESIZED:
             OnWindowResized(window.data1, window.data2);
+            NoteWindowPlacement();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            NoteWindowPlacement();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -203,6 +294,7 @@ bool UpdateSystem() {
     if (!StepGameState()) return false;
     UpdateSaveFailedNotice(FrameDelta);
     if (KeyboardInput.pressed[EnumValue(InputActions::FullScreen_Toggle)]) SetFullscreen(!GameSettings.fullscreen);
+    KeepSettings(FrameDelta);
     SystemCalls().updateSound();
     EndFrameInput();
     SystemCalls().deferredObjectWork();
@@ -211,6 +303,7 @@ bool UpdateSystem() {
 }
 
 void ShutdownSystem() {
+    StopKeepingSettings();
     SystemCalls().writeSaveSlot();
     // Every object's quad buffers are GL objects: they go while the context
     // still exists (their sounds go before the sound system, too).

@@ -182,3 +182,16 @@ void ForgetBoundTexture() {
     BoundTextureKnown = false;
     ForgetBoundTextureArray();
 }
+
+std::vector<unsigned char> ReadPngRgba(const std::string& path, int& width, int& height) {
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    std::vector<unsigned char> rgba;
+    if (pixels == nullptr) {
+        width = height = 0;
+        return rgba;
+    }
+    rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(pixels);
+    return rgba;
+}

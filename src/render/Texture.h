@@ -6,6 +6,8 @@
 #include <GL/glew.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Enums.h"
 
@@ -36,5 +38,9 @@ FrameGrid FrameGridOf(Texture slot); // 0 x 0 until loaded
 
 // Binds a GL texture to GL_TEXTURE_2D on unit 0, skipping a repeat of the
 // last bind made through here.
+// Decodes a PNG file into 8-bit RGBA rows, top row first; empty (and 0 x 0)
+// when the file cannot be read (the window icon).
+std::vector<unsigned char> ReadPngRgba(const std::string& path, int& width, int& height);
+
 void BindTexture2D(GLuint name);
 void ForgetBoundTexture();
