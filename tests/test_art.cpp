@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,14 +106,15 @@ TEST_F(ArtTest, DebugFontHoldsADistinctGlyphPerPrintableCharacter) {
 
 // The flame warning places each flame picture centred on an edge of the
 // view (2 units tall), its right half inside, at most 2.5 units across and
-// moved up to 0.125 further in. Its flames must stay a band at that edge:
-// the middle half of the view, where the players are, stays clear.
+// moved up to 0.125 further in. Its flames must stay a band at that edge,
+// shallower than a chase's floor sits above the view's bottom edge (3 units
+// of an 18-unit view, a sixth of the 2 view units).
 TEST_F(ArtTest, FlameWarningPictureIsABandAtTheViewEdge) {
     Decoded fire;
     ASSERT_TRUE(Decode("art/slicin_sand/slicinsand_fire.png", &fire));
     constexpr double kWidestFlame = 2.5;      // view units across the picture
     constexpr double kFurthestInward = 0.125;  // view units
-    constexpr double kClearFromEdge = 0.5;     // the middle half of a 2-unit view
+    constexpr double kClearFromEdge = 2.0 / 6.0;  // the chase's floor, in view units
     int opaque = 0;
     double deepest = 0;
     for (int y = 0; y < fire.height; ++y) {
@@ -126,6 +128,51 @@ TEST_F(ArtTest, FlameWarningPictureIsABandAtTheViewEdge) {
     }
     EXPECT_GT(opaque, fire.width * fire.height / 50);
     EXPECT_LT(deepest, kClearFromEdge);
+}
+
+// Zones and ground runs repeat their pictures edge to edge with a texture
+// wrap: the left column must continue into the right one and the top row
+// into the bottom one, or every repeat shows a seam. Compared as the mean
+// difference of neighbouring pixels across the wrap against the same inside
+// the picture, so a busy picture is not held to a flat one's standard.
+TEST_F(ArtTest, RepeatedPicturesTileWithoutSeams) {
+    const struct {
+        const char* path;
+        bool wrapsDown;
+    } pictures[] = {
+        {"art/octopus_garden/octopusgarden_lights.png", true},    // water
+        {"art/octopus_garden/octopusgarden_bubble.png", true},    // bubble vents
+        {"art/plastic_beach/plasticbeach_background6.png", true},  // winds and jet streams
+        {"art/neon_trees/neontrees_filling.png", true},           // ground
+        {"art/neon_trees/neontrees_top.png", false},              // ground's top edge
+        {"art/slicin_sand/slicinsand_s_block.png", true},         // desert walls
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        Decoded image;
+        ASSERT_TRUE(Decode(picture.path, &image));
+        auto at = [&](int x, int y, int c) {
+            return static_cast<int>(image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + c]);
+        };
+        auto step = [&](int x0, int y0, int x1, int y1) {  // mean RGBA difference of two pixels
+            double sum = 0;
+            for (int c = 0; c < 4; ++c) sum += std::abs(at(x0, y0, c) - at(x1, y1, c));
+            return sum / 4;
+        };
+        double across = 0, inside = 0;
+        for (int y = 0; y < image.height; ++y) {
+            across += step(image.width - 1, y, 0, y);
+            inside += step(image.width / 2 - 1, y, image.width / 2, y);
+        }
+        EXPECT_LE(across / image.height, inside / image.height + 12) << "seam where copies meet side by side";
+        if (!picture.wrapsDown) continue;
+        across = inside = 0;
+        for (int x = 0; x < image.width; ++x) {
+            across += step(x, image.height - 1, x, 0);
+            inside += step(x, image.height / 2 - 1, x, image.height / 2);
+        }
+        EXPECT_LE(across / image.width, inside / image.width + 12) << "seam where copies meet one above the other";
+    }
 }
 
 TEST_F(ArtTest, TwoRunsOfTheToolWriteIdenticalBytes) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,7 @@ TEST_F(LevelBuildTest, SandboxCompilesAndLoadsAsWritten) {
 TEST_F(LevelBuildTest, GridRunsBecomeRectanglesAndNamesMayHaveSpaces) {
     const fs::path source = Source("A Nice Start",
                                    "music None\n"
+                                   "developer\n"
                                    "tile #   # ground\n"
                                    "  texture DebugGround\n"
                                    "end\n"
@@ -150,10 +152,75 @@ TEST_F(LevelBuildTest, GridRunsBecomeRectanglesAndNamesMayHaveSpaces) {
     EXPECT_EQ(gravity->Value.y, -100.0);
 }
 
+// A dressed grid keeps its solid runs as they were (now repeating their
+// picture) and lays its world's pieces over the open edges as scenery: a
+// corner at each end of an open top, the top piece between, a side piece
+// down an open side below a top, and nothing where two solid cells meet.
+TEST_F(LevelBuildTest, SkinnedGridsKeepTheirRunsAndDressTheOpenEdges) {
+    const fs::path source = Source("dressed",
+                                   "tile #\n"
+                                   "  texture NeonTrees_Filling\n"
+                                   "  wrap\n"
+                                   "  skin NeonTrees_Top NeonTrees_Side NeonTrees_Corner\n"
+                                   "end\n"
+                                   "tile =\n"
+                                   "  texture Platform_Pink\n"
+                                   "  wrap\n"
+                                   "  ends Platform_Pink_Right Platform_Pink_Left\n"
+                                   "end\n"
+                                   "grid 2 2 0 0\n"
+                                   "......====\n"
+                                   ".###......\n"
+                                   "####......\n"
+                                   "end\n");
+    const CompilerRun run = Compile(source, root_ / "levels/dressed.sav");
+    ASSERT_EQ(run.status, 0) << run.output;
+    LoadLevel("dressed", false, -1);
+    struct Piece {
+        Texture texture;
+        double x, y, rotation;
+        bool solid;
+    };
+    std::vector<Piece> pieces;
+    for (const GameObject* o : LayerPools[EnumValue(Layer::NormalLayerBack)]) {
+        if (o->PoolIndex == -1) continue;
+        pieces.push_back({o->TextureSlot, o->Position.x, o->Position.y, o->Rotation, o->Collidable && !o->Ghost});
+        if (o->Collidable && !o->Ghost) {
+            EXPECT_NE(GetComponent(const_cast<GameObject*>(o), ComponentType::TextureWrapEffect, 1), nullptr);
+        }
+    }
+    auto has = [&](Texture texture, double x, double y, double rotation, bool solid) {
+        for (const Piece& p : pieces) {
+            if (p.texture == texture && p.x == x && p.y == y && std::abs(p.rotation - rotation) < 1e-6 && p.solid == solid)
+                return true;
+        }
+        return false;
+    };
+    constexpr double kQuarter = 1.5707963267948966;
+    // The solid runs, unchanged: the step, the floor, the platform (not drawn itself).
+    EXPECT_TRUE(has(Texture::NeonTrees_Filling, 5, 3, 0, true));
+    EXPECT_TRUE(has(Texture::NeonTrees_Filling, 4, 1, 0, true));
+    EXPECT_TRUE(has(Texture::Platform_Pink, 16, 5, 0, true));
+    // The step's top: corners at both ends, the top piece between.
+    EXPECT_TRUE(has(Texture::NeonTrees_Corner, 3, 3, 0, false));
+    EXPECT_TRUE(has(Texture::NeonTrees_Top, 5, 3, 0, false));
+    EXPECT_TRUE(has(Texture::NeonTrees_Corner, 7, 3, -kQuarter, false));
+    // The floor's open top left of the step is one corner; its right side
+    // below the step's corner is a side piece turned half round.
+    EXPECT_TRUE(has(Texture::NeonTrees_Corner, 1, 1, 0, false));
+    EXPECT_TRUE(has(Texture::NeonTrees_Side, 7, 1, 2 * kQuarter, false));
+    // The platform: two ends and its middle repeated between.
+    EXPECT_TRUE(has(Texture::Platform_Pink_Right, 13, 5, 0, false));
+    EXPECT_TRUE(has(Texture::Platform_Pink, 16, 5, 0, false));
+    EXPECT_TRUE(has(Texture::Platform_Pink_Left, 19, 5, 0, false));
+    EXPECT_EQ(pieces.size(), 11u);
+}
+
 // Key lines become a KeyframedMovement of full snapshots, each starting as
 // the key before it; the follower joins its host's list.
 TEST_F(LevelBuildTest, KeyLinesBuildAPathOnTheirHostsClock) {
-    const fs::path source = Source("path", R"(object
+    const fs::path source = Source("path", R"(developer
+object
   id 7
   component KeyframedHost 0 4 0 0 1 1 None None 0 None 0 None 0 0 0 0 0 0 0
 end
@@ -242,6 +309,10 @@ TEST_F(LevelBuildTest, MistakesAreReportedWithTheirLine) {
         {"template defined twice", "template t\nend\ntemplate t\nend\n", "template 't' is defined twice", 3},
         {"backdrop in the playfield", "object\n  layer Background1\n  position 40 0\nend\n",
          "an object on Background1 sits outside its camera's region around (-100000, -100000)", 1},
+        {"stretched ground", "tile #\n  texture NeonTrees_Filling\nend\ngrid 2 2 0 0\n##########\nend\n",
+         "a solid NeonTrees_Filling piece 20x2 stretches its picture 10:1 (at most 4:1", 5},
+        {"debug picture in a game level", "object\n  texture BoundingBoxRectangle\n  collidable 0\nend\n",
+         "the debug picture BoundingBoxRectangle shows in a game level", 1},
         {"foreground tiles in the playfield", "tile f\n  layer Foreground2\nend\ngrid 1 1 0 0\nff\nend\n",
          "an object on Foreground2 sits outside its camera's region around (200000, 200000)", 5},
     };

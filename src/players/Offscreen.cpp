@@ -18,6 +18,7 @@ OffscreenWarningState OffscreenWarning;
 namespace {
 
 constexpr float kWarningSeconds = 2.0f;  // the rail starts after the warning
+constexpr float kFlickerSeconds = 0.12f;  // the flames flip along their band this often
 
 void CreateFlames() {
     const double rotations[4] = {0.0, kPi, -kPi / 2.0, kPi / 2.0};
@@ -52,10 +53,13 @@ void PlaceFlames(float a) {
         bottomY = h / 16.0 - 0.875;
     }
     const Vec2d positions[4] = {{leftX, 0.0}, {rightX, 0.0}, {0.0, topY}, {0.0, bottomY}};
+    // Flipping the picture along the band makes its uneven tongues flicker.
+    const bool flipped = static_cast<int>(OffscreenWarning.totalTimer / kFlickerSeconds) % 2 == 1;
     for (int i = 0; i < 4; ++i) {
         GameObject* flame = GetObject(OffscreenWarning.flameIds[i]);
         if (flame == nullptr) continue;
         flame->Scale.x = scaleX;
+        flame->Scale.y = flipped ? -4.0 : 4.0;
         flame->Position = positions[i];
         flame->Moved = true;
     }

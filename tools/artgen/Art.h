@@ -37,6 +37,13 @@ bool WorldArt(Texture slot, SlotArt* art);
 bool HudArt(Texture slot, SlotArt* art);
 bool DebugArt(Texture slot, SlotArt* art);
 
+// The slots the levels' zones are drawn with: light in water (water and
+// low-gravity zones), a bubble column (bubble vents) and air streaks (winds
+// and jet streams). Each picture wraps seamlessly at all four edges.
+inline constexpr Texture WaterZonePicture = Texture::OctopusGarden_Lights;
+inline constexpr Texture BubbleZonePicture = Texture::OctopusGarden_Bubble;
+inline constexpr Texture StreamZonePicture = Texture::PlasticBeach_Background6;
+
 // The enumerator spelling of a slot.
 std::string SlotName(Texture slot);
 inline bool InRange(Texture slot, Texture first, Texture last) {

@@ -15,11 +15,13 @@ const float Pi = static_cast<float>(M_PI);
 
 const Color SleepyBody = Hex(0x8c7bff), SleepyBelly = Hex(0xd9d2ff), SleepyCap = Hex(0x4fc3f7);
 
-void DrawSleepyHeadBody(const Pen& pen, float wave, float squash, bool mouthOpen, bool mouthRound, Face face) {
+// wave: where along the body the segments rise; hump: how high (design units).
+void DrawSleepyHeadBody(const Pen& pen, float wave, float squash, bool mouthOpen, bool mouthRound, Face face,
+                        float hump = 6) {
     const Pen& p = pen;
     for (int i = 4; i >= 1; --i) {
         const float x = 34 + i * 13.0f;
-        const float y = 78 - std::fabs(std::sin(wave + i * 0.9f)) * 6 * squash;
+        const float y = 78 - std::fabs(std::sin(wave + i * 0.9f)) * hump * squash;
         Paint(p, Ellipse({x, y + (1 - squash) * 10}, 10, 10 * squash), Filled(i % 2 ? SleepyBody : Darker(SleepyBody, 0.1f)));
         Paint(p, Ellipse({x - 2, y + 8 * squash + (1 - squash) * 10}, 3, 2), Filled(Hex(0x5a4bb0), 0.8f));
     }
@@ -52,7 +54,9 @@ void DrawSleepyHeadBody(const Pen& pen, float wave, float squash, bool mouthOpen
 void DrawSleepyHead(const CellJob& job) {
     const Pen& pen = job.pen;
     switch (job.slot) {
-        case Texture::SleepyHeadWalk: DrawSleepyHeadBody(pen, job.frame * 1.5f, 1, false, false, Face::Sleepy); break;
+        case Texture::SleepyHeadWalk:  // an inchworm crawl: the back humped high, then the front
+            DrawSleepyHeadBody(pen, job.frame == 0 ? 2.2f : 0.6f, 1, false, false, Face::Sleepy, 14);
+            break;
         case Texture::SleepyHeadDamage: DrawSleepyHeadBody(pen, 0.4f, 1, false, false, Face::Hurt); break;
         case Texture::SleepyHeadSquashed: DrawSleepyHeadBody(pen, 0, 0.45f, false, false, Face::Hurt); break;
         case Texture::SleepyHeadBite: DrawSleepyHeadBody(pen, 0.8f, 1, true, false, Face::Shout); break;
@@ -104,9 +108,11 @@ void DrawStoopid(const CellJob& job) {
         case Texture::StoopidStill1: DrawStoopidBody(pen, {42, 96}, {60, 96}, 1, Face::Happy, false); break;
         case Texture::StoopidStill2: DrawStoopidBody(pen, {38, 96}, {64, 96}, 0.85f, Face::Determined, false); break;
         case Texture::StoopidWalk: {
-            const float s = std::sin(2 * Pi * (job.frame + 0.5f) / job.frames);
-            DrawStoopidBody(pen, {50 - 14 * s, 96 - 5 * std::max(0.0f, s)}, {50 + 14 * s, 96 - 5 * std::max(0.0f, -s)}, 1,
-                            Face::Happy, false);
+            // Contact, passing with a foot lifted high, the other contact, the other passing.
+            const float u = 2 * Pi * job.frame / job.frames;
+            const float spread = std::cos(u), lift = std::sin(u);
+            DrawStoopidBody(pen, {50 - 17 * spread, 96 - 12 * std::max(0.0f, lift)},
+                            {50 + 17 * spread, 96 - 12 * std::max(0.0f, -lift)}, 1, Face::Happy, false);
             break;
         }
         case Texture::StoopidDamage: DrawStoopidBody(pen.Rotated(0.25f, {50, 90}), {44, 96}, {62, 94}, 1, Face::Hurt, false); break;

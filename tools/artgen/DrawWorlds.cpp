@@ -21,7 +21,8 @@ struct World {
 
 const World Worlds[] = {
     {"NeonTrees", Hex(0x1a0b3d), Hex(0x6a1f7a), Hex(0x3a2a6a), Hex(0x39ff9e), Hex(0xff3fd2), Hex(0x3ff0ff)},
-    {"SlicinSand", Hex(0xff9a3d), Hex(0xffe08a), Hex(0xe0a857), Hex(0xffd27a), Hex(0x5fb84a), Hex(0xd9443c)},
+    // A blue desert sky over deep sand, so the sand reads as ground against it.
+    {"SlicinSand", Hex(0x5fb4f0), Hex(0xffe6b0), Hex(0xc07a3a), Hex(0xffd27a), Hex(0x5fb84a), Hex(0xd9443c)},
     {"OctopusGarden", Hex(0x0a3d6b), Hex(0x1fa3b8), Hex(0x8a7a5a), Hex(0xc9b98a), Hex(0xff7a5a), Hex(0xff5ab4)},
     {"PlasticBeach", Hex(0x4fc3f7), Hex(0xd6f5ff), Hex(0xf2d49a), Hex(0xffeec2), Hex(0x2ad4c4), Hex(0xff6fa8)},
     {"Neutral_Milk_Hotel", Hex(0x2a0f2a), Hex(0x6a1f3a), Hex(0x5a3a2a), Hex(0xc98b4a), Hex(0xffd23f), Hex(0xb8e0ff)},
@@ -76,8 +77,10 @@ void Speckles(const Pen& pen, const Color& c, uint32_t seed, int count, float y0
 
 // ---- Ground tiles ---------------------------------------------------------
 
+// One flat colour under wrapped speckles: ground pictures repeat across and
+// down a level's runs, so nothing in them may change from edge to edge.
 void FillGround(const Pen& pen, const World& w, uint32_t seed) {
-    PaintGradient(pen, w.ground, Darker(w.ground, 0.12f));
+    PaintGradient(pen, w.ground, w.ground);
     Speckles(pen, Darker(w.ground, 0.2f), seed, 14, 0, pen.designHeight, 2, 5);
     Speckles(pen, Lighter(w.ground, 0.15f), seed + 7, 8, 0, pen.designHeight, 1.5f, 3);
 }
@@ -106,10 +109,17 @@ void DrawSide(const Pen& pen, const World& w) {
     Paint(pen.Rotated(-Pi / 2, {50, 50}), CrustEdge(0, 18), Flat(w.crust));
 }
 
+// The top-left end of a run: the ground with the top piece's crust along
+// its top edge and the side piece's down its left edge, meeting in a round
+// corner. Right-hand corners are the same picture turned a quarter.
 void DrawCorner(const Pen& pen, const World& w) {
-    Paint(pen, Box({60, 60}, 50, 50, 26), Flat(w.ground));
-    Paint(pen, Subtract(Box({60, 60}, 50, 50, 26), Box({66, 66}, 46, 46, 18)), Filled(w.crust, 1.2f));
-    Speckles(pen.Translated(0, 0), Darker(w.ground, 0.2f), 17, 5, 40, 90, 2, 4);
+    const Shape ground = Box({60, 60}, 60, 60, 30);
+    Paint(pen, ground, Flat(w.ground));
+    Speckles(pen, Darker(w.ground, 0.2f), 17, 5, 40, 90, 2, 4);
+    Style crust = Filled(w.crust, 0);
+    crust.shade = 0;
+    Paint(pen, Subtract(ground, Box({78, 78}, 60, 60, 14)), crust);
+    Paint(pen, Subtract(Box({78, 78}, 60, 60, 14), Box({81, 81}, 60, 60, 12)), Flat(Darker(w.crust, 0.35f)));
 }
 
 void DrawDiagonal(const Pen& pen, const World& w, bool crust) {
@@ -220,11 +230,6 @@ void DrawSnowflake(const Pen& pen) {
     Paint(pen, Ngon({50, 50}, 6, 12), s);
 }
 
-void DrawBubble(const Pen& pen) {
-    Paint(pen, Circle({50, 50}, 44), Filled(Hex(0xdff6ff, 0.35f), 2.5f));
-    Paint(pen, Ellipse({34, 32}, 10, 14, -0.6f), Flat(WithAlpha(ink::White, 0.8f)));
-}
-
 void DrawPetal(const Pen& pen) {
     Paint(pen, Ellipse({50, 50}, 40, 22, -0.5f), Filled(Hex(0xffe6f2), 3.0f));
     Paint(pen, Capsule({24, 64}, {62, 42}, 1.5f), Flat(Hex(0xffb8d9)));
@@ -252,23 +257,32 @@ void DrawAlgae(const Pen& pen, const World& w, int frame) {
 // edge of the view, the picture's right half inside it, turned so that its
 // right side faces the middle. So the flames are a band just right of the
 // centre line, licking rightwards; everything else stays transparent and
-// the players in the middle of the view stay visible.
-constexpr float kFlameBase = 50;      // design units: the view's edge
-constexpr float kFlameReach = 11;     // the longest tongue, design units past the edge
-constexpr int kFlameTongues = 9;
+// the players in the middle of the view stay visible. The band is kept
+// shallow (the floor of a chase sits three units above the view's bottom
+// edge in an 18-unit view) and drawn at about the size it is shown, with
+// many small tongues of three heats; the warning flips the picture along
+// the band a few times a second, so the uneven tongues flicker.
+constexpr float kFlameBase = 50;    // design units: the view's edge
+constexpr float kFlameReach = 5.5f;  // the longest tongue, design units past the edge
+constexpr int kFlameTongues = 40;
 
 void DrawFire(const Pen& pen) {
     const float height = pen.designHeight;
     const float step = height / kFlameTongues;
-    Paint(pen, Box({kFlameBase + 1.5f, height / 2}, 1.5f, height / 2), Flat(Hex(0xff5a1f)));
+    Rng rng(29);
+    const Color heats[3] = {Hex(0xd9341f), Hex(0xff8a1f), Hex(0xffe13f)};
+    Paint(pen, Box({kFlameBase + 0.6f, height / 2}, 0.6f, height / 2), Flat(heats[0]));
     for (int i = 0; i < kFlameTongues; ++i) {
-        const float top = i * step, bottom = top + step, middle = top + step / 2;
-        const float reach = kFlameReach * (0.6f + 0.4f * ((i * 5) % 3) / 2.0f);
-        Paint(pen, Polygon({{kFlameBase, top}, {kFlameBase + reach, middle}, {kFlameBase, bottom}}),
-              Filled(Hex(0xff5a1f), 1.0f));
-        Paint(pen, Polygon({{kFlameBase, top + step * 0.25f}, {kFlameBase + reach * 0.55f, middle},
-                            {kFlameBase, bottom - step * 0.25f}}),
-              Flat(Hex(0xffd23f)));
+        const float top = i * step, bottom = top + step, middle = top + step / 2 + rng.Uniform(-0.3f, 0.3f) * step;
+        const float reach = kFlameReach * rng.Uniform(0.45f, 1.0f);
+        for (int heat = 0; heat < 3; ++heat) {
+            const float k = 1.0f - heat * 0.3f;  // each hotter layer shorter and narrower
+            const float inset = step * heat * 0.18f;
+            Paint(pen, Polygon({{kFlameBase, top + inset - step * 0.3f}, {kFlameBase + reach * k * 0.55f, middle - step * 0.2f},
+                                {kFlameBase + reach * k, middle}, {kFlameBase + reach * k * 0.5f, middle + step * 0.25f},
+                                {kFlameBase, bottom - inset + step * 0.3f}}),
+                  Flat(heats[heat]));
+        }
     }
 }
 
@@ -293,10 +307,67 @@ void DrawIce(const Pen& pen, bool fill) {
     }
 }
 
-void DrawLetterBlock(const Pen& pen, const World& w, const Font& font, const char* letter) {
-    Paint(pen, Box({50, 50}, 46, 46, 8), Filled(w.crust, 2.5f));
-    Paint(pen, Box({50, 50}, 36, 36, 6), Filled(w.accent2, 1.2f));
-    DrawText(pen, font, letter, {50, 52}, 60, 56, TitleText());
+// ---- Zone pictures ----------------------------------------------------------
+// Water, bubble columns and streams are drawn over the level as large
+// tinted zones repeated with a TextureWrapEffect, so each picture is pale
+// (the zone's colour tints it), mostly see-through, and wraps at all four
+// edges: every shape is painted with its copies one cell away.
+
+// Light rippling through water: a faint wash with brighter ribbons.
+void DrawWaterLight(const Pen& pen) {
+    Paint(pen, Box({50, 50}, 60, 60), Flat(WithAlpha(ink::White, 0.4f)));
+    for (int k = 0; k < 5; ++k) {
+        std::vector<V2> pts;
+        const int waves = 1 + k % 3;  // whole waves across, so the copies join
+        for (int i = 0; i <= 40; ++i) {
+            const float x = i * 2.5f;
+            pts.push_back({x, 10.0f + k * 20 + std::sin(x / 100 * 2 * Pi * waves + k * 1.7f) * (2.5f + k % 2 * 2) +
+                                  std::sin(x / 100 * 2 * Pi * (waves + 2)) * 1.2f});
+        }
+        PaintWrapped(pen, Stroke(pts, 0.8f + 0.4f * (k % 2)), Flat(WithAlpha(ink::White, 0.6f + 0.08f * k)), true);
+    }
+}
+
+// A column of rising bubbles of a few sizes.
+void DrawBubbleField(const Pen& pen) {
+    Rng rng(57);
+    for (int i = 0; i < 11; ++i) {
+        const V2 at{rng.Uniform(8, 92), rng.Uniform(0, 100)};
+        const float r = rng.Uniform(3, 8);
+        PaintWrapped(pen, Ring(at, r, 0.9f), Flat(WithAlpha(ink::White, 0.9f)), true);
+        PaintWrapped(pen, Circle({at.x - r * 0.35f, at.y - r * 0.35f}, r * 0.25f), Flat(ink::White), true);
+    }
+}
+
+// Streaks of moving air along the picture's width, the way the stream pushes.
+void DrawStreaks(const Pen& pen) {
+    const float h = pen.designHeight;
+    Rng rng(91);
+    for (int i = 0; i < 9; ++i) {
+        const float y = (i + 0.5f) * h / 9 + rng.Uniform(-1.5f, 1.5f);
+        const float x = rng.Uniform(0, 100), length = rng.Uniform(18, 38);
+        PaintWrapped(pen, Capsule({x, y}, {x + length, y}, rng.Uniform(0.5f, 1.1f)),
+                     Flat(WithAlpha(ink::White, rng.Uniform(0.5f, 0.9f))), true);
+    }
+}
+
+// Sandstone: the desert's carved blocks, a brick course (S) or a sun
+// glyph (N), both repeating down a wall.
+void DrawSandstone(const Pen& pen, const World& w, bool glyph) {
+    const Color stone = Mix(w.ground, Hex(0xc98a4a), 0.5f);
+    Paint(pen, Box({50, 50}, 50, 50), Flat(stone));
+    const Color joint = Darker(stone, 0.35f);
+    for (float y : {0.0f, 50.0f, 100.0f}) Paint(pen, Box({50, y}, 52, 1.6f), Flat(joint));
+    for (float x : {0.0f, 100.0f}) Paint(pen, Box({x, 25}, 1.6f, 25), Flat(joint));
+    Paint(pen, Box({50, 75}, 1.6f, 25), Flat(joint));
+    Paint(pen, Box({50, 8}, 48, 3), Flat(WithAlpha(ink::White, 0.18f)));
+    if (!glyph) return;
+    Paint(pen, Circle({50, 50}, 16), Filled(Lighter(stone, 0.25f), 1.8f));
+    for (int i = 0; i < 8; ++i) {
+        const float a = i * Pi / 4;
+        Paint(pen, Capsule({50 + std::cos(a) * 22, 50 + std::sin(a) * 22}, {50 + std::cos(a) * 30, 50 + std::sin(a) * 30}, 2.2f),
+              Flat(joint));
+    }
 }
 
 void DrawStar(const Pen& pen) {
@@ -390,10 +461,11 @@ void DrawBackground(const Pen& pen, const Piece& p) {
     }
     std::vector<V2> pts{{-1, h + 1}};
     const int bumps = 4 + layer;
-    for (int i = 0; i <= 40; ++i) {
-        const float x = i * 2.5f;
-        const float y = h * (base - 0.08f * std::sin(x / 100 * 2 * Pi * bumps * 0.5f + layer) -
-                             0.04f * std::sin(x / 100 * 2 * Pi * (bumps + 3) * 0.5f));
+    for (int i = 0; i <= 100; ++i) {  // fine enough that a hill shows no facets at its size
+        const float x = i * 1.0f;
+        // Whole periods across the picture, so its copies side by side join.
+        const float y = h * (base - 0.08f * std::sin(x / 100 * 2 * Pi * std::floor(bumps * 0.5f) + layer) -
+                             0.04f * std::sin(x / 100 * 2 * Pi * std::floor((bumps + 3) * 0.5f)));
         pts.push_back({x, y});
     }
     pts.push_back({101, h + 1});
@@ -402,7 +474,8 @@ void DrawBackground(const Pen& pen, const Piece& p) {
         for (int i = 0; i < 5; ++i) {
             const float x = i * 20.0f + 10;
             PaintWrapped(pen, Box({x, h * 0.72f}, 1.2f, h * 0.15f), Flat(Darker(hill, 0.3f)));
-            PaintWrapped(pen, Circle({x, h * 0.56f}, 6), Filled(i % 2 ? w.accent1 : w.accent2, 0.4f));
+            // Faded into the sky, so the level's own bright crowns and platforms stand in front.
+            PaintWrapped(pen, Circle({x, h * 0.56f}, 6), Filled(Mix(i % 2 ? w.accent1 : w.accent2, w.skyBottom, 0.55f), 0.4f));
         }
     }
     if (prefix == "SlicinSand" && sky) Paint(pen, Circle({76, h * 0.3f}, 10), Flat(Hex(0xfff2b0)));
@@ -442,6 +515,9 @@ void DrawWorldPiece(const CellJob& job) {
     const Font& font = job.fonts->bold;
     if (job.slot == Texture::ChocolateDisco_Floor) return DrawDisco(job, true);
     if (job.slot == Texture::ChocolateDisco_Background) return DrawDisco(job, false);
+    if (job.slot == WaterZonePicture) return DrawWaterLight(pen);
+    if (job.slot == BubbleZonePicture) return DrawBubbleField(pen);
+    if (job.slot == StreamZonePicture) return DrawStreaks(pen);
     if (Has(p, "background")) return DrawBackground(pen, p);
     if (Has(p, "cloudground")) return DrawCloud(pen, Hex(0xf4eaff));
     if (Has(p, "cloud")) return DrawCloud(pen, ink::White);
@@ -485,14 +561,13 @@ void DrawWorldPiece(const CellJob& job) {
     if (Has(p, "chain")) return DrawChain(pen);
     if (Has(p, "window")) return DrawWindow(pen, w);
     if (Has(p, "snowflake")) return DrawSnowflake(pen);
-    if (Has(p, "bubble")) return DrawBubble(pen);
     if (Has(p, "coral")) return DrawCoral(pen, p.number == 2 ? w.accent2 : w.accent1);
     if (Has(p, "algae")) return DrawAlgae(pen, w, job.frame);
     if (Has(p, "fire")) return DrawFire(pen);
     if (Has(p, "stone")) return DrawStone(pen, Hex(0xb0a090));
     if (Has(p, "grass")) return DrawGrass(pen, w.crust, p.number);
-    if (p.kind == "sblock") return DrawLetterBlock(pen, w, font, "S");
-    if (p.kind == "nblock") return DrawLetterBlock(pen, w, font, "N");
+    if (p.kind == "sblock") return DrawSandstone(pen, w, false);
+    if (p.kind == "nblock") return DrawSandstone(pen, w, true);
     if (Has(p, "star")) return DrawStar(pen);
     DrawBush(pen, w.accent1);
 }
@@ -503,9 +578,21 @@ bool WorldArt(Texture slot, SlotArt* art) {
     const Piece p = PieceOf(slot);
     art->draw = DrawWorldPiece;
     art->cellW = art->cellH = 128;
-    if (slot == Texture::ChocolateDisco_Background) {
-        art->cellW = 320;
-        art->cellH = 160;
+    if (slot == StreamZonePicture) {
+        art->cellW = 256;
+        art->cellH = 128;
+    } else if (slot == WaterZonePicture || slot == BubbleZonePicture) {
+        art->cellW = art->cellH = 128;
+    } else if (slot == Texture::ChocolateDisco_Background) {
+        art->cellW = 336;  // nine frames of it, in the skies' proportions
+        art->cellH = 210;
+    } else if (Has(p, "background") && (p.number <= 1 || slot == Texture::OctopusGarden_Background2)) {
+        // A world's sky (and the deep the sea's sky fades to) fills the view
+        // behind everything: a level repeats it sideways every 37 x 23 units
+        // (the background view is 20 units tall), which shows it at about
+        // twice its size on a 1080-line screen.
+        art->cellW = 1024;
+        art->cellH = 640;
     } else if (Has(p, "background")) {
         art->cellW = 1024;
         art->cellH = 512;
@@ -518,6 +605,9 @@ bool WorldArt(Texture slot, SlotArt* art) {
     } else if (Has(p, "cloud") || Has(p, "graffitti")) {
         art->cellW = 256;
         art->cellH = 128;
+    } else if (slot == Texture::SlicinSand_Fire) {
+        art->cellW = 512;  // shown 2 x 4 view units, the view 2 units (a screen) tall
+        art->cellH = 1024;
     } else if (Has(p, "trunk") || Has(p, "pillar") || Has(p, "chain") || Has(p, "palmtree")) {
         art->cellW = 128;
         art->cellH = 256;

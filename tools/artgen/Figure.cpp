@@ -23,20 +23,24 @@ Rig PoseRig(PoseKind kind, int frame, int frames) {
     Rig r;
     r.armBend = -1;
     r.legBend = 1;
-    const float t = frames > 0 ? 2.0f * static_cast<float>(M_PI) * (frame + 0.5f) / frames : 0;
-    const float s = std::sin(t), c = std::cos(t);
     switch (kind) {
         case PoseKind::Stand:
             break;
         case PoseKind::Walk: {
-            r.footFront = {52 - 13 * s, 94 - 6 * std::max(0.0f, c)};
-            r.footBack = {52 + 13 * s, 94 - 6 * std::max(0.0f, -c)};
-            r.handFront = {46 + 11 * s, 63};
-            r.handBack = {54 - 11 * s, 61};
-            const float bob = 1.5f * std::fabs(c);
+            // Keyed from the first frame: contact (legs spread, body low),
+            // passing (feet together, the moving foot lifted high, body up),
+            // the other contact, the other passing; arms swing against the legs.
+            const float u = frames > 0 ? 2.0f * static_cast<float>(M_PI) * frame / frames : 0;
+            const float spread = std::cos(u), lift = std::sin(u);
+            r.footFront = {52 - 16 * spread, 94 - 13 * std::max(0.0f, lift)};
+            r.footBack = {52 + 16 * spread, 94 - 13 * std::max(0.0f, -lift)};
+            r.handFront = {46 + 15 * spread, 62 - 3 * std::fabs(spread)};
+            r.handBack = {54 - 15 * spread, 60 - 3 * std::fabs(spread)};
+            const float bob = 3.5f * std::fabs(lift) - 1.5f * std::fabs(spread);  // up passing, down at contact
             r.hip.y -= bob;
-            r.chest = {48, 44 - bob};
-            r.head = {45, 25 - bob};
+            r.chest = {47, 44 - bob};
+            r.head = {44, 25 - bob};
+            r.headTilt = -0.06f * std::fabs(spread);
             break;
         }
         case PoseKind::Jump:

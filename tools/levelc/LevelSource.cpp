@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "Art.h"
 #include "ENUM_MACRO.h"
 #include "levelobjects/SpawnerComponent.h"
 #include "levels/LevelWrite.h"
@@ -56,7 +57,29 @@ struct ObjectSpec {
     int host = -1;  // "follow": the KeyframedHost object whose clock drives the keys
     std::vector<KeySpec> keys;
     std::vector<std::string> spawns;  // templates handed to the object's Spawner, in order
+    // Tiles only: "wrap" repeats the picture across each placed run in
+    // whole copies near the picture's own shape; "skin" lays top, side and
+    // corner pieces over the run's open edges; "ends" caps a run's two ends.
+    bool wrap = false;
+    Texture skinTop = Texture::Last, skinSide = Texture::Last, skinCorner = Texture::Last;
+    Texture endLeft = Texture::Last, endRight = Texture::Last;
 };
+
+std::string Real(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+constexpr double kHalfTurn = 3.14159265358979323846;
+
+// Width over height of one frame of the picture the art tool draws for a
+// slot (1 for a slot without a picture).
+double PictureAspect(Texture slot) {
+    SlotArt art;
+    if (!ArtFor(slot, &art) || art.cellW <= 0 || art.cellH <= 0) return 1.0;
+    return static_cast<double>(art.cellW) / art.cellH;
+}
 
 // A word starting with '#' begins a comment, except the key in "tile #".
 void DropComment(std::vector<std::string>& t) {
@@ -99,9 +122,14 @@ public:
             }
         }
         if (block_ || inGrid_) Error("the file ends inside a block; 'end' is missing");
+        // Last, so that the level's own objects keep the identifiers they had without them.
+        objects_.insert(objects_.end(), dressing_.begin(), dressing_.end());
+        dressing_.clear();
     }
 
     std::vector<ObjectSpec>& Objects() { return objects_; }
+    // The level is one of the developers' test levels, where debug pictures may show.
+    bool Developer() const { return developer_; }
     const std::map<std::string, ObjectSpec>& Templates() const { return templates_; }
 
     void Error(const std::string& message) { errors_.push_back({line_, message}); }
@@ -131,6 +159,15 @@ private:
         return true;
     }
 
+    // A Texture spelling, or "-" for none (Texture::Last).
+    bool OptionalSpelling(const std::string& word, Texture& value) {
+        if (word == "-") {
+            value = Texture::Last;
+            return true;
+        }
+        return Spelling(word, "Texture", value);
+    }
+
     bool Flag(const std::string& word, bool& value) {
         if (word != "0" && word != "1") {
             Error("'" + word + "' is not 0 or 1");
@@ -156,6 +193,8 @@ private:
             if (Arity(t, 1)) Spelling(t[1], "OffscreenHandlingType", header_.offscreenHandling);
         } else if (key == "smooth") {
             if (Arity(t, 1)) Flag(t[1], header_.cameraFlag);
+        } else if (key == "developer") {
+            if (Arity(t, 0)) developer_ = true;
         } else if (key == "object") {
             if (!Arity(t, 0)) return;
             current_ = ObjectSpec{};
@@ -245,6 +284,16 @@ private:
             if (Arity(t, 1) && Number(t[1], o.host) && o.host < 0) Error("a host identifier is 0 or more");
         } else if (key == "key" && !tileKey_) {
             KeyLine(t, o);
+        } else if (key == "wrap" && tileKey_) {
+            if (Arity(t, 0)) o.wrap = true;
+        } else if (key == "skin" && tileKey_) {
+            if (Arity(t, 3)) {
+                OptionalSpelling(t[1], o.skinTop);
+                OptionalSpelling(t[2], o.skinSide);
+                OptionalSpelling(t[3], o.skinCorner);
+            }
+        } else if (key == "ends" && tileKey_) {
+            if (Arity(t, 2)) OptionalSpelling(t[1], o.endLeft) && OptionalSpelling(t[2], o.endRight);
         } else if (key == "spawns") {
             if (Arity(t, 1)) o.spawns.push_back(t[1]);
         } else if (key == "component") {
@@ -363,6 +412,101 @@ private:
                 PlaceRun(run, r, lastRow, rowCount);
             }
         }
+        DressGrid();
+    }
+
+    // The tile a grid cell holds, or null for an empty cell or one outside the grid.
+    const ObjectSpec* TileAt(int row, int column) const {
+        if (row < 0 || row >= static_cast<int>(grid_.rows.size()) || column < 0) return nullptr;
+        const std::string& text = grid_.rows[row].second;
+        if (column >= static_cast<int>(text.size())) return nullptr;
+        const auto tile = tiles_.find(text[column]);
+        return tile == tiles_.end() ? nullptr : &tile->second;
+    }
+
+    bool SolidAt(int row, int column) const {
+        const ObjectSpec* tile = TileAt(row, column);
+        return tile && tile->collidable && !tile->ghost;
+    }
+
+    // A scenery piece (it never collides) covering `columns` x `rows` cells
+    // from the cell (row, column) rightwards and downwards, its picture
+    // repeated once per cell.
+    void AddPiece(const ObjectSpec& tile, Texture texture, int row, int column, int columns, int rows,
+                  double rotation) {
+        ObjectSpec piece;
+        piece.line = grid_.rows[row].first;
+        piece.layer = tile.layer;
+        piece.texture = texture;
+        for (int i = 0; i < 4; ++i) piece.color[i] = tile.color[i];
+        piece.color[3] = 1;
+        piece.collidable = false;
+        piece.ghost = true;
+        const int rowCount = static_cast<int>(grid_.rows.size());
+        piece.width = columns * grid_.tileWidth;
+        piece.height = rows * grid_.tileHeight;
+        piece.x = grid_.x + (column + columns / 2.0) * grid_.tileWidth;
+        piece.y = grid_.y + (rowCount - row - rows / 2.0) * grid_.tileHeight;
+        piece.rotation = rotation;
+        // A quarter turn swaps which way the picture runs.
+        const bool across = std::fabs(std::sin(rotation)) < 0.5;
+        const double tileW = across ? grid_.tileWidth : grid_.tileHeight;
+        const double tileH = across ? grid_.tileHeight : grid_.tileWidth;
+        if (!across) std::swap(piece.width, piece.height);
+        if (columns * rows > 1) piece.components.push_back({piece.line, "TextureWrapEffect", {Real(tileW), Real(tileH)}});
+        dressing_.push_back(piece);
+    }
+
+    // Lays each skinned tile's top pieces along the cells open above, its
+    // corner pieces where an open top meets an open side, and its side
+    // pieces down the cells open to the left or right; caps the ends of
+    // each run of a tile with ends. Cells of any solid tile count as closed,
+    // so a step standing on a floor gets no seam where they meet.
+    void DressGrid() {
+        const int rowCount = static_cast<int>(grid_.rows.size());
+        for (int r = 0; r < rowCount; ++r) {
+            const int width = static_cast<int>(grid_.rows[r].second.size());
+            for (int c = 0; c < width;) {
+                const ObjectSpec* tile = TileAt(r, c);
+                if (!tile || tile->skinTop == Texture::Last || SolidAt(r - 1, c)) {
+                    ++c;
+                    continue;
+                }
+                int end = c + 1;  // the open top runs on over cells of the same tile
+                while (end < width && TileAt(r, end) == tile && !SolidAt(r - 1, end)) ++end;
+                int first = c, last = end;  // the cells the top piece spans
+                const bool corners = tile->skinCorner != Texture::Last;
+                if (corners && !SolidAt(r, c - 1)) AddPiece(*tile, tile->skinCorner, r, first++, 1, 1, 0);
+                if (corners && last > first && !SolidAt(r, end)) AddPiece(*tile, tile->skinCorner, r, --last, 1, 1, -kHalfTurn / 2);
+                if (last > first) AddPiece(*tile, tile->skinTop, r, first, last - first, 1, 0);
+                c = end;
+            }
+        }
+        // Sides: vertical runs of cells open to one side, below the open top.
+        const int columns = [&] {
+            size_t most = 0;
+            for (const auto& row : grid_.rows) most = std::max(most, row.second.size());
+            return static_cast<int>(most);
+        }();
+        for (int side = -1; side <= 1; side += 2) {
+            for (int c = 0; c < columns; ++c) {
+                for (int r = 0; r < rowCount;) {
+                    const ObjectSpec* tile = TileAt(r, c);
+                    auto open = [&](int row) {
+                        return TileAt(row, c) == tile && !SolidAt(row, c + side) && SolidAt(row - 1, c);
+                    };
+                    if (!tile || tile->skinSide == Texture::Last || !open(r)) {
+                        ++r;
+                        continue;
+                    }
+                    int end = r + 1;
+                    while (end < rowCount && open(end)) ++end;
+                    // The picture's edge faces left; the right side is the same turned half round.
+                    AddPiece(*tile, tile->skinSide, r, c, 1, end - r, side < 0 ? 0 : kHalfTurn);
+                    r = end;
+                }
+            }
+        }
     }
 
     void PlaceRun(const Run& run, int firstRow, int lastRow, int rowCount) {
@@ -380,7 +524,44 @@ private:
         o.x = grid_.x + (static_cast<double>(run.start + run.end) / 2.0) * grid_.tileWidth;
         // Row 0 is the top row; y grows upwards from the grid's bottom edge.
         o.y = grid_.y + (rowCount - firstRow - rows / 2.0) * grid_.tileHeight;
+        if (o.wrap) WrapRun(o);
+        if (o.endLeft != Texture::Last || o.endRight != Texture::Last) CapRun(o, run, firstRow, rows);
         objects_.push_back(o);
+    }
+
+    // The picture repeats once per grid row down the run and in whole copies
+    // across it, each copy as near the picture's own proportions as whole
+    // copies allow.
+    void WrapRun(ObjectSpec& o) const {
+        const double aspect = PictureAspect(o.texture);
+        const double across = std::max(1.0, std::round(o.width / (grid_.tileHeight * aspect)));
+        o.components.push_back({o.line, "TextureWrapEffect", {Real(o.width / across), Real(grid_.tileHeight)}});
+    }
+
+    // A capped run (a platform) shows its middle picture between two end
+    // pieces; the solid run itself is not drawn, so the ends' rounded
+    // corners show the sky behind them.
+    void CapRun(ObjectSpec& o, const Run& run, int firstRow, int rows) {
+        const int first = static_cast<int>(run.start), count = static_cast<int>(run.end - run.start);
+        const Texture middle = o.texture;
+        o.color[3] = 0;
+        ObjectSpec shown = o;
+        shown.collidable = false;
+        shown.ghost = true;
+        shown.components.clear();
+        if (count >= 2) {
+            if (o.endLeft != Texture::Last) AddPiece(shown, o.endLeft, firstRow, first, 1, rows, 0);
+            if (o.endRight != Texture::Last) AddPiece(shown, o.endRight, firstRow, first + count - 1, 1, rows, 0);
+        }
+        const int inner = count >= 2 ? count - 2 : count;
+        if (inner > 0) {
+            AddPiece(shown, middle, firstRow, count >= 2 ? first + 1 : first, inner, rows, 0);
+            ObjectSpec& piece = dressing_.back();
+            piece.components.clear();
+            const double aspect = PictureAspect(middle);
+            const double copies = std::max(1.0, std::round(piece.width / (grid_.tileHeight * aspect)));
+            piece.components.push_back({piece.line, "TextureWrapEffect", {Real(piece.width / copies), Real(grid_.tileHeight)}});
+        }
     }
 
     struct Grid {
@@ -394,12 +575,14 @@ private:
     bool block_ = false;
     char tileKey_ = 0;  // the block defines this tile key; 0: an object
     bool inGrid_ = false;
+    bool developer_ = false;
     ObjectSpec current_;
     Grid grid_;
     std::map<char, ObjectSpec> tiles_;
     std::map<std::string, ObjectSpec> templates_;  // objects that spawners copy
     std::string templateName_;                     // the block defines this template; empty: none
     std::vector<ObjectSpec> objects_;
+    std::vector<ObjectSpec> dressing_;  // scenery the grids' skins and ends add, placed after every other object
 };
 
 // Explicit identifiers first; the others take the lowest ones left, in source order.
@@ -439,12 +622,6 @@ void BuildComponent(GameObject* object, const ComponentSpec& c, SourceParser& pa
     } else if (!(fields >> std::ws).eof()) {
         parser.ErrorAt(c.line, "too many fields for " + c.kind);
     }
-}
-
-std::string Real(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
 }
 
 // The KeyframedMovement fields of an object's keys, as a level file holds
@@ -579,6 +756,53 @@ void CheckSceneryRegion(const ObjectSpec& o, SourceParser& parser) {
     parser.ErrorAt(o.line, std::string("an object on ") + EnumSpellingOf("Layer", EnumValue(o.layer)) + where);
 }
 
+// How far a solid piece may stretch its picture: the shown copy's width over
+// height against the picture's own, either way round.
+constexpr double kMostStretch = 4.0;
+
+bool IsDebugPicture(Texture slot) {
+    return (EnumValue(slot) >= EnumValue(Texture::BoundingBoxRectangle) &&
+            EnumValue(slot) <= EnumValue(Texture::DebugFinishLine)) ||
+           slot == Texture::DebugButtonsInMapEditor;
+}
+
+// Debug pictures (framed boxes, labels) belong to the developers' test
+// levels; a game level shows a zone with its own art or not at all.
+void CheckDebugPicture(const ObjectSpec& o, SourceParser& parser) {
+    // Camera nodes steer the camera and are never drawn.
+    if (o.texture == Texture::DebugCamera) return;
+    bool shown = o.color[3] != 0.0f && IsDebugPicture(o.texture);
+    for (const KeySpec& k : o.keys) shown = shown || (k.color[3] != 0.0f && IsDebugPicture(k.texture));
+    if (!shown || parser.LastErrorLine() == o.line) return;
+    parser.ErrorAt(o.line, std::string("the debug picture ") + EnumSpellingOf("Texture", EnumValue(o.texture)) +
+                               " shows in a game level (give the object its own picture or alpha 0, or mark "
+                               "the level 'developer')");
+}
+
+// A drawn piece that players stand on shows its picture at most a few
+// times wider (or taller) than drawn: a longer run repeats it with a
+// TextureWrapEffect ("wrap" on a tile).
+void CheckStretch(const ObjectSpec& o, SourceParser& parser) {
+    if (!o.collidable || o.ghost || o.collision != CollisionLayer::Not_Specified || o.color[3] == 0.0f) return;
+    if (o.width <= 0 || o.height <= 0) return;
+    double shownW = o.width, shownH = o.height;
+    for (const ComponentSpec& c : o.components) {
+        if (c.kind != "TextureWrapEffect" || c.fields.size() != 2) continue;
+        shownW = std::min(shownW, std::atof(c.fields[0].c_str()));
+        shownH = std::min(shownH, std::atof(c.fields[1].c_str()));
+    }
+    if (shownW <= 0 || shownH <= 0) return;
+    const double ratio = (shownW / shownH) / PictureAspect(o.texture);
+    const double stretch = std::max(ratio, 1.0 / ratio);
+    if (stretch <= kMostStretch || parser.LastErrorLine() == o.line) return;
+    char message[160];
+    std::snprintf(message, sizeof message,
+                  "a solid %s piece %gx%g stretches its picture %.0f:1 (at most %.0f:1; repeat it with 'wrap' or a "
+                  "TextureWrapEffect)",
+                  EnumSpellingOf("Texture", EnumValue(o.texture)), o.width, o.height, stretch, kMostStretch);
+    parser.ErrorAt(o.line, message);
+}
+
 }  // namespace
 
 bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector<SourceError>& errors) {
@@ -601,6 +825,12 @@ bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector
         if (o.host >= 0) JoinHost(o, parser);
     }
     for (size_t i = 0; i < built.size(); ++i) AttachSpawns(built[i], parser.Objects()[i], parser, 0);
+    if (!parser.Developer()) {  // test beds show plain boxes and labels as they are
+        for (const ObjectSpec& o : parser.Objects()) {
+            CheckDebugPicture(o, parser);
+            CheckStretch(o, parser);
+        }
+    }
     return errors.empty();
 }
 
