@@ -289,9 +289,11 @@ bool UpdateSystem() {
             HandleInputEvent(event);
         }
     }
+    SystemCalls().networkBeforeFrame();
     StartFrameClock();
     SystemCalls().rebuildQuadtree();
     if (!StepGameState()) return false;
+    SystemCalls().networkAfterFrame();
     UpdateSaveFailedNotice(FrameDelta);
     if (KeyboardInput.pressed[EnumValue(InputActions::FullScreen_Toggle)]) SetFullscreen(!GameSettings.fullscreen);
     KeepSettings(FrameDelta);
@@ -303,6 +305,7 @@ bool UpdateSystem() {
 }
 
 void ShutdownSystem() {
+    SystemCalls().stopNetwork();
     StopKeepingSettings();
     SystemCalls().writeSaveSlot();
     // Every object's quad buffers are GL objects: they go while the context

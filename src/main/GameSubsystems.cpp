@@ -30,12 +30,14 @@
 #include "frontend/Cutscene.h"
 #include "frontend/GameScreen.h"
 #include "frontend/MainMenu.h"
+#include "frontend/NetworkScreens.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/LevelEnd.h"
 #include "frontend/LevelSelect.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
+#include "net/NetSession.h"
 #include "objects/ObjectHooks.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
@@ -198,6 +200,21 @@ void InstallGameRules() {
     HealthCalls() = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
 }
 
+void InstallNetworkCalls() {
+    SystemCalls().networkBeforeFrame = [] {
+        NetBeforeFrame();
+        UpdateNetworkOverlay();
+    };
+    NetCalls().receiverAccepted = OnAcceptedByHost;
+    NetCalls().receiverEnded = OnReceiverGameEnded;
+    SystemCalls().networkAfterFrame = NetAfterFrame;
+    SystemCalls().stopNetwork = StopNetworkPlay;
+    StateHandlers remotePlay = NoStateHandlers();
+    remotePlay.init = RemotePlayInit;
+    remotePlay.shutdown = RemotePlayShutdown;
+    SetStateHandlers(GameState::RemotePlay, remotePlay);
+}
+
 void InstallGameSubsystems() {
     InstallGameRules();
     InstallSoundCalls();
@@ -209,6 +226,7 @@ void InstallGameSubsystems() {
     InstallKeyframeSoundCalls();
     InstallLevelObjectCalls();
     InstallEnemyBehaviours();
+    InstallNetworkCalls();
     SystemCalls().rebuildQuadtree = RebuildQuadtree;
     SystemCalls().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;

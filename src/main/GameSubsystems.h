@@ -26,3 +26,4 @@ void InstallKeyframeSoundCalls();   // dialogue that keyframed paths wait on
 void InstallLevelObjectCalls();     // pick-ups, checkpoints, balloon, environment effects, pause menu, banner
 void InstallScreens();              // every game state's handlers and the screens' release listeners
 void InstallEnemyBehaviours();      // enemy and bullet behaviours, spawners' live copies, the Desperado's landing, Chromeo's gun
+void InstallNetworkCalls();         // network play in the main loop and the receiver's RemotePlay state
