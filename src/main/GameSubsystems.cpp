@@ -186,6 +186,7 @@ void InstallScreens() {
     SetStateHandlers(GameState::Game, GameScreenHandlers());
     SetStateHandlers(GameState::Cutscene, CutsceneHandlers());
     SetStateHandlers(GameState::LevelEnd, LevelEndHandlers());
+    SetStateHandlers(GameState::RemotePlay, RemotePlayHandlers());
     AddReleaseListener(ForgetLevelSelectObjects);
     AddReleaseListener(ForgetLevelEndObjects);
 }
@@ -206,18 +207,11 @@ void InstallGameRules() {
 }
 
 void InstallNetworkCalls() {
-    SystemCalls().networkBeforeFrame = [] {
-        NetBeforeFrame();
-        UpdateNetworkOverlay();
-    };
+    SystemCalls().networkBeforeFrame = NetworkFrameStart;
     NetCalls().receiverAccepted = OnAcceptedByHost;
     NetCalls().receiverEnded = OnReceiverGameEnded;
     SystemCalls().networkAfterFrame = NetAfterFrame;
     SystemCalls().stopNetwork = StopNetworkPlay;
-    StateHandlers remotePlay = NoStateHandlers();
-    remotePlay.init = RemotePlayInit;
-    remotePlay.shutdown = RemotePlayShutdown;
-    SetStateHandlers(GameState::RemotePlay, remotePlay);
 }
 
 void InstallGameSubsystems() {
