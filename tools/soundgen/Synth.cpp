@@ -47,13 +47,42 @@ double Seconds(const Buffer& b) { return static_cast<double>(b.size()) / kSynthR
 
 double MidiHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
-float Oscillator(Wave wave, double phase) {
+namespace {
+
+// Residual of a band-limited step (PolyBLEP): subtracted where a naive wave
+// jumps, it rounds the edge over one sample either side so the step's
+// harmonics above the Nyquist frequency no longer fold back as noise.
+double PolyBlep(double p, double increment) {
+    if (increment <= 0) return 0;
+    if (p < increment) {
+        double x = p / increment;
+        return x + x - x * x - 1.0;
+    }
+    if (p > 1.0 - increment) {
+        double x = (p - 1.0) / increment;
+        return x * x + x + x + 1.0;
+    }
+    return 0;
+}
+
+// A pulse of the given duty: +1 for the first `duty` of the cycle, -1 after.
+double Pulse(double p, double increment, double duty) {
+    double naive = p < duty ? 1.0 : -1.0;
+    double fall = p - duty;
+    fall -= std::floor(fall);
+    return naive + PolyBlep(p, increment) - PolyBlep(fall, increment);
+}
+
+}  // namespace
+
+float Oscillator(Wave wave, double phase, double increment) {
     double p = phase - std::floor(phase);
+    increment = std::min(std::fabs(increment), 0.5);
     switch (wave) {
         case Wave::Sine: return static_cast<float>(std::sin(kTwoPi * p));
-        case Wave::Square: return p < 0.5 ? 0.7f : -0.7f;
-        case Wave::Pulse25: return p < 0.25 ? 0.7f : -0.7f;
-        case Wave::Saw: return static_cast<float>(2.0 * p - 1.0) * 0.8f;
+        case Wave::Square: return static_cast<float>(0.7 * Pulse(p, increment, 0.5));
+        case Wave::Pulse25: return static_cast<float>(0.7 * Pulse(p, increment, 0.25));
+        case Wave::Saw: return static_cast<float>((2.0 * p - 1.0 - PolyBlep(p, increment)) * 0.8);
         case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
     }
     return 0;
@@ -83,7 +112,7 @@ void AddTone(Buffer& b, const Tone& t, bool wrap) {
             modPhase += hz * t.fmRatio / kSynthRate;
             sample = std::sin(kTwoPi * phase + index * std::sin(kTwoPi * modPhase));
         } else {
-            sample = Oscillator(t.wave, phase);
+            sample = Oscillator(t.wave, phase, hz / kSynthRate);
         }
         phase += hz / kSynthRate;
         double gain = t.amp * EnvelopeAt(t.env, time, t.length);

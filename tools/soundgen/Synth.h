@@ -60,7 +60,10 @@ Noise MakeNoise(double start, double length, double amp, Envelope env, double lo
 Buffer MakeBuffer(double seconds);
 double Seconds(const Buffer& b);
 double MidiHz(double midi);
-float Oscillator(Wave wave, double phase);  // phase in cycles
+// One sample of a wave at `phase` (cycles) advancing `increment` cycles per
+// sample. Square, pulse and saw are band-limited (their steps are smoothed
+// over a sample), so high notes do not alias; increment 0 gives raw steps.
+float Oscillator(Wave wave, double phase, double increment);
 double EnvelopeAt(const Envelope& env, double t, double length);
 
 // Adds into b; samples past the end wrap to the start when wrap is set
