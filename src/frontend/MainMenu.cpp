@@ -558,9 +558,9 @@ void ApplyMusicVolume() {
 // Right or Confirm raise (up true), Left or Back lower the selected option.
 void ChangeOption(bool up) {
     using namespace MenuSelection;
-    PlaySelectSound();
     switch (Menu.selection) {
         case BackOptions:
+            PlaySelectSound();
             Leave(MainMenuState::LeavingOptions, MainMenuState::EnteringBase);
             return;
         case Sound:
@@ -588,6 +588,8 @@ void ChangeOption(bool up) {
             ReportError("Did not account for this selection state.", kModule, 697);
             return;
     }
+    // After the change, so a new sound volume is heard at once.
+    PlaySelectSound();
     ShowOptionValue();
 }
 

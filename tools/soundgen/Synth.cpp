@@ -207,3 +207,55 @@ void FadeEdges(Buffer& b, double seconds) {
         b[b.size() - 1 - i] *= g;
     }
 }
+
+double GatedLoudnessDb(const Buffer& left, const Buffer& right) {
+    // Mean square over 400 ms blocks with 75 % overlap; blocks quieter than
+    // -70 dB, then those 10 dB under the mean of the rest, are left out, so
+    // pauses between words or hits do not pull the figure down.
+    const std::size_t block = kSynthRate * 4 / 10, hop = block / 4;
+    std::vector<double> powers;
+    auto power = [&](std::size_t from) {
+        double sum = 0;
+        std::size_t to = std::min(left.size(), from + block);
+        for (std::size_t i = from; i < to; ++i) {
+            double r = right.empty() ? left[i] : right[i];
+            sum += right.empty() ? left[i] * left[i] : 0.5 * (left[i] * left[i] + r * r);
+        }
+        return sum / static_cast<double>(std::max<std::size_t>(1, to - from));
+    };
+    if (left.size() <= block) {
+        powers.push_back(power(0));
+    } else {
+        for (std::size_t from = 0; from + block <= left.size(); from += hop) powers.push_back(power(from));
+    }
+    auto gatedMean = [&](double floor) {
+        double sum = 0;
+        int count = 0;
+        for (double p : powers)
+            if (p > floor) {
+                sum += p;
+                ++count;
+            }
+        return count > 0 ? sum / count : 0.0;
+    };
+    double first = gatedMean(1e-7);
+    if (first <= 0) return -120.0;
+    double gated = gatedMean(first * 0.1);
+    return 10.0 * std::log10(std::max(gated, 1e-12));
+}
+
+void NormalizeLoudness(Buffer& left, Buffer& right, double targetDb, double ceiling) {
+    double now = GatedLoudnessDb(left, right);
+    if (now <= -120.0) return;
+    double gain = std::pow(10.0, (targetDb - now) / 20.0);
+    // Peaks above the knee are bent smoothly towards the ceiling instead of
+    // clipping: a few loud syllables or hits lose a little, the rest is untouched.
+    const double knee = ceiling * 0.6;
+    auto shape = [&](float& s) {
+        double x = s * gain, a = std::fabs(x);
+        if (a > knee) a = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+        s = static_cast<float>(std::copysign(a, x));
+    };
+    for (float& s : left) shape(s);
+    for (float& s : right) shape(s);
+}

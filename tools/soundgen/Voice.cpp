@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int kBreakMs = 7000;  // silence after every line of the script
+// Speech is set by its loudness, not its peak: espeak's peaks vary from
+// line to line, and the narration has to sit well above the (lowered) music.
+constexpr double kNarrationLoudnessDb = -15.0;
+constexpr double kNarrationCeiling = 0.95;
 
 // Narration of the opening cutscene. Each line is followed by a 7 s break in
 // which the camera moves on to the next picture: the thirteen lines fill
@@ -123,6 +127,6 @@ SynthSound MakeDialogue(const std::string& workDir) {
         std::fprintf(stderr, "soundgen: espeak-ng unavailable, narration is synthesised babble\n");
         out = Babble();
     }
-    Normalize(out.left, 0.9);
+    NormalizeLoudness(out.left, out.right, kNarrationLoudnessDb, kNarrationCeiling);
     return out;
 }
