@@ -198,7 +198,11 @@ void SwitchSoundNow(SoundComponent& s, int index, float baseVolume) {
 
 void SwitchMusicInStep(SoundComponent& s, int index, bool onBarLine) {
     if (s.type != soundType::music || !HasInstance(s) || !s.started || s.current == index) {
-        RequestSoundEvent(s, index);
+        // Nothing playing to keep in step with: a plain switch.
+        if (onBarLine)
+            SwitchSoundNow(s, index, s.baseVolume);
+        else
+            RequestSoundEvent(s, index);
         return;
     }
     if (!onBarLine) {
