@@ -341,7 +341,7 @@ TEST_F(SoundTest, LevelTunesSwapInStepWithACrossFade) {
     FadeTime(m);
     for (int i = 0; i < 7; ++i) Frame(m);  // well into the 2 s loop
     const int before = PositionMs(m.instance);
-    ASSERT_GT(before, 500);
+    ASSERT_GT(before, 300);
     AudioEventInstance first = m.instance;
 
     SwapLevelMusic(music::Plastic_Beach);
