@@ -49,6 +49,7 @@ void ApplyInputChanges(const Recording& recording, int frame, std::size_t* next)
 // Joins the keyboard player alone as `character` and asks for the Game state
 // on `level`. The first level's opening cutscene counts as seen (as when the
 // Game state comes back from it), so the level itself is what gets played.
+// Level "Welcome!" plays the opening cutscene before "A Nice Start".
 void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID character);
 // The start of a replayed run, once the game is up: focus changes ignored,
 // any earlier run's clear and pause dropped, the generator seeded with the

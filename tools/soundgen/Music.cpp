@@ -81,7 +81,7 @@ struct Section {
 // the plan repeats its middle if a tune needs more sections.
 Section SectionOf(int index, int count) {
     static const Section kPlan[] = {
-        {0, 0, 0.72, true, false, true},   // theme, sparse drums
+        {0, 0, 0.80, true, false, true},   // theme, sparse drums
         {1, 0, 0.88, true, false, true},   // answer
         {0, 0, 0.95, true, true, true},    // theme with the full kit
         {2, 0, 0.60, false, false, true},  // breakdown: pad, bass and a new line
@@ -95,7 +95,7 @@ Section SectionOf(int index, int count) {
     if (index == 0) {
         Section intro = kPlan[0];
         intro.melody = false;
-        intro.level = 0.65;
+        intro.level = 0.8;
         return intro;
     }
     return kPlan[1 + (index - 1) % (kPlanLength - 2)];

@@ -11,7 +11,7 @@ namespace {
 constexpr int kBreakMs = 7000;  // silence after every line of the script
 // Speech is set by its loudness, not its peak: espeak's peaks vary from
 // line to line, and the narration has to sit well above the (lowered) music.
-constexpr double kNarrationLoudnessDb = -15.0;
+constexpr double kNarrationLoudnessDb = -15.5;
 constexpr double kNarrationCeiling = 0.95;
 
 // Narration of the opening cutscene. Each line is followed by a 7 s break in
