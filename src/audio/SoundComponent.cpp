@@ -1,6 +1,7 @@
 #include "audio/SoundComponent.h"
 
 #include "render/Draw.h"
+#include "render/Camera.h"
 #include "audio/FModStudio.h"
 #include "base/GameFlags.h"
 #include "base/LevelText.h"
@@ -9,6 +10,7 @@
 #include "base/FrameClock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -39,6 +41,36 @@ float EffectVariation() {
     state ^= state >> 17;
     state ^= state << 5;
     return static_cast<float>(state >> 8) / 16777216.0f;  // [0, 1)
+}
+
+// Effects are placed by where they happen on screen: an object at the view's
+// edge is heard this far to its side, and one past the edge a little softer.
+constexpr float kPanAtViewEdge = 0.7f;
+constexpr float kGainAtViewEdge = 0.9f;   // about -1 dB
+constexpr float kGainFarOffView = 0.6f;   // about -4.4 dB, a view's half width past the edge
+
+// Across the view of the object's layer: -1 at its left edge, 1 at its
+// right, beyond past them; 0 when the layer has no view.
+double PlaceOnView(const GameObject* object) {
+    Vec2d corners[4];
+    if (object == &ScreenQuad || !CornersOfLayer(object->Layer, corners)) return 0.0;
+    double left = corners[0].x, right = corners[0].x;
+    for (const Vec2d& c : corners) left = std::min(left, c.x), right = std::max(right, c.x);
+    const double half = (right - left) / 2.0;
+    if (!(half > 0)) return 0.0;
+    return (object->Position.x - (left + half)) / half;
+}
+
+void PlaceEffect(SoundComponent& s, const GameObject* object) {
+    const float across = static_cast<float>(std::clamp(PlaceOnView(object), -2.0, 2.0));
+    const float distance = std::fabs(across);
+    s.pan = std::clamp(across * kPanAtViewEdge, -1.0f, 1.0f);
+    const float gain = distance <= 1.0f ? 1.0f - (1.0f - kGainAtViewEdge) * distance
+                                        : kGainAtViewEdge - (kGainAtViewEdge - kGainFarOffView) * (distance - 1.0f);
+    s.baseVolume *= gain;
+    s.volume = s.baseVolume;
+    AudioInstanceSetVolume(s.instance, s.volume);
+    AudioInstanceSetPan(s.instance, s.pan);
 }
 
 // The enumeration a sound type's indices belong to, or null for None.
@@ -312,6 +344,7 @@ SoundComponent* PlayObjectSoundEffect(GameObject* object, soundFX effect) {
     if (!record || !record->data) return nullptr;
     SoundComponent& s = Data(*record);
     PlaySoundEffect(s, static_cast<float>(GameSettings.soundVolume / 100.0), effect);
+    PlaceEffect(s, object);
     return &s;
 }
 
@@ -322,6 +355,7 @@ SoundComponent* RestartObjectSoundEffect(GameObject* object, soundFX effect) {
         SoundComponent& s = Data(record);
         if (s.type == soundType::sound && s.current == EnumValue(effect) && !s.finished) {
             PlaySoundEffect(s, static_cast<float>(GameSettings.soundVolume / 100.0), effect);
+            PlaceEffect(s, object);
             return &s;
         }
     }

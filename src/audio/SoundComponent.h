@@ -44,9 +44,10 @@ struct SoundComponent {
     // A clone plays through the same instance; once one of them releases it
     // the other's handle is refused by the audio layer and reads as stopped.
     AudioEventInstance instance;
-    // Music only, never saved: the gain under the narration (1 when none
-    // plays), and the tune a cross-fade is leaving with its fading volume.
+    // Never saved. Music: the gain under the narration (1 when none plays),
+    // and the tune a cross-fade is leaving with its fading volume.
     float duck = 1.0f;
+    float pan = 0;  // effects: where on screen they happened, -1 left .. 1 right
     AudioEventInstance outgoing;
     float outgoingVolume = 0;
     float crossFadePerSecond = 0;  // volume units per second while a cross-fade runs
@@ -75,7 +76,9 @@ void ApplySoundParameters(SoundComponent& sound);
 bool UpdateSound(SoundComponent& sound);
 
 // Adds a Sound component to the object and plays the effect on it at the
-// sound volume: how game code makes a one-shot noise. Null if none was added.
+// sound volume: how game code makes a one-shot noise. It is panned by the
+// object's place across its layer's view and a little softer off the view's
+// edges. Null if none was added.
 SoundComponent* PlayObjectSoundEffect(GameObject* object, soundFX effect);
 // Restarts effect on the object's Sound component that last played it (a
 // sound effect not yet removed), else plays it on a new one.
