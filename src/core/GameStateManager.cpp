@@ -6,6 +6,7 @@
 #include "persistence/LevelInfoIO.h"
 #include "objects/Object.h"
 #include "core/System.h"
+#include "render/Texture.h"
 
 GameStateManagerData GameStates;
 
@@ -102,6 +103,7 @@ void StartGameStateManager() {
     StateTimer = 0.0f;
     gsm.fadeDuration = 1.25f;
     gsm.handlers.init();
+    ReleasePreloadedTexturesNotOnScreen();
 }
 
 void RequestGameState(GameState state, float fadeSeconds) {
@@ -189,6 +191,9 @@ bool StepGameState() {
         if (gsm.next == GameState::Quit) return true;
         InstallGameState();
         gsm.handlers.init();
+        // What the title preloaded and this screen does not show is let go;
+        // its first use loads it again.
+        ReleasePreloadedTexturesNotOnScreen();
         GameStateCalls().resetRespawnCounter();
         return true;
     }

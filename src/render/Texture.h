@@ -1,7 +1,7 @@
 #pragma once
 // Texture slots: one GL texture per slot of the Texture enumeration, named
 // at start-up and filled from its file under art/ on the slot's first use.
-// Uses: base, render; GL, stb_image.
+// Uses: base, objects, render; GL, stb_image.
 
 #include <GL/glew.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Enums.h"
+#include "render/TextureTable.h"
 
 struct FrameGrid {
     std::uint32_t columns = 0;
@@ -32,6 +33,21 @@ std::uint64_t DecodedImageBytesInUse();
 // file leaves the slot loaded without image content.
 void LoadTexture(Texture slot);
 void EnsureTextureLoaded(Texture slot);
+// Loads a slot ahead of its use (the title's background preload). It gets
+// its array layer only once something draws it, and it may be released
+// again while no screen uses it.
+void PreloadTexture(Texture slot);
+bool IsTexturePreloadedOnly(Texture slot);
+// Frees a slot's image and layer; the slot is unloaded, so its next use
+// loads it again from its file.
+void ReleaseTexture(Texture slot);
+// Preloaded slots not in `inUse` are released; those in it are kept for
+// good and get their layers. Returns how many were released.
+int ReleasePreloadedTexturesNotIn(const bool (&inUse)[TextureTableSize]);
+// The same for the slots the live objects show: called once a screen or
+// level is set up, before its first frame is drawn (so the layers of what
+// it shows are made there and not in the middle of play).
+int ReleasePreloadedTexturesNotOnScreen();
 bool IsTextureLoaded(Texture slot);  // false for a value outside the table
 GLuint TextureName(Texture slot);    // 0 for a value outside the table
 FrameGrid FrameGridOf(Texture slot); // 0 x 0 until loaded

@@ -36,6 +36,7 @@ struct SlotLayer {
 std::vector<SizeGroup> Groups;
 SlotLayer SlotLayers[TextureTableSize];
 std::vector<Texture> LoadedSinceLastPreparation;
+bool LayersToPack = false;  // a released slot left a hole in an array
 GLuint BoundArray = 0;
 bool BoundArrayKnown = false;
 
@@ -155,13 +156,53 @@ TextureLayer PreparedTextureLayerOf(Texture slot) {
     const int index = EnumValue(slot);
     if (index < 0 || index >= TextureTableSize) return TextureLayer{};
     const SlotLayer& entry = SlotLayers[index];
+    if (!entry.known && IsTexturePreloadedOnly(slot)) {
+        // Drawn at last: the next preparation gives it its layer.
+        if (std::find(LoadedSinceLastPreparation.begin(), LoadedSinceLastPreparation.end(), slot) ==
+            LoadedSinceLastPreparation.end())
+            LoadedSinceLastPreparation.push_back(slot);
+    }
     if (!entry.known || entry.group < 0) return TextureLayer{};
     return TextureLayer{Groups[static_cast<std::size_t>(entry.group)].array, static_cast<float>(entry.layer)};
 }
 
 void NoteTextureLoaded(Texture slot) { LoadedSinceLastPreparation.push_back(slot); }
 
+void ForgetTextureLoaded(Texture slot) {
+    auto& list = LoadedSinceLastPreparation;
+    list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+}
+
+void ForgetTextureLayer(Texture slot) {
+    const int index = EnumValue(slot);
+    if (index < 0 || index >= TextureTableSize) return;
+    ForgetTextureLoaded(slot);
+    if (SlotLayers[index].known && SlotLayers[index].group >= 0) LayersToPack = true;
+    SlotLayers[index] = SlotLayer{};
+}
+
+namespace {
+
+// Drops every array and asks again for the layers of the slots that had
+// one, in slot order, so the next preparation copies them into arrays
+// without holes.
+void PackLayers() {
+    LayersToPack = false;
+    std::vector<Texture> layered;
+    for (int i = 0; i < TextureTableSize; ++i)
+        if (SlotLayers[i].known && SlotLayers[i].group >= 0) layered.push_back(static_cast<Texture>(i));
+    std::vector<Texture> waiting;
+    waiting.swap(LoadedSinceLastPreparation);
+    DeleteTextureLayers();
+    LoadedSinceLastPreparation = layered;
+    for (Texture slot : waiting)
+        if (std::find(layered.begin(), layered.end(), slot) == layered.end()) LoadedSinceLastPreparation.push_back(slot);
+}
+
+}  // namespace
+
 void PrepareTextureLayers() {
+    if (LayersToPack) PackLayers();
     if (LoadedSinceLastPreparation.empty()) return;
     FlushQueuedQuads();
     std::vector<Texture> slots;
@@ -200,6 +241,7 @@ void DeleteTextureLayers() {
 
 void ForgetTextureLayers() {
     Groups.clear();
+    LayersToPack = false;
     LoadedSinceLastPreparation.clear();
     for (SlotLayer& entry : SlotLayers) entry = SlotLayer{};
     BoundArrayKnown = false;
