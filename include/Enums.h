@@ -10,7 +10,8 @@
 #undef None
 #endif
 
-ENUM_MACRO(GameState, SplashScreen, MainMenu, LevelSelect, Game, Cutscene, Credits, LevelEnd, Quit, Restart, Last)
+ENUM_MACRO(GameState, SplashScreen, MainMenu, LevelSelect, Game, Cutscene, Credits, LevelEnd, Quit, Restart,
+           RemotePlay, Last)
 
 ENUM_MACRO(InputActions, Run1, Run2, Jump1, Jump2, Left1, Right1, Up1, Down1, Left2, Right2, Up2, Down2, Pause1,
            Pause2, Kill_Self, FullScreen_Toggle, Action, Dodge, Selection1, Back1, DEBUG_EDITOR_Open_Editor,
@@ -155,7 +156,7 @@ ENUM_MACRO(Texture, ProfilePic, BoundingBoxRectangle, DebugProfilePic, DebugBall
            SusieQNormal, SusieQSassy, Spike, LavaTop, LavaFill, Effects_GroundPound, Effects_Star1, Effects_Star2,
            Effects_Star3, Effects_Star4, Effects_Ring, Effects_Square1, Effects_Square2, Effects_Square3,
            Effects_Square4, Effects_Square5, Effects_Gear, EndOfEditorEnabledTextures, DebugButtonsInMapEditor,
-           Last)
+           HUD_mainmenu_host, HUD_mainmenu_join, Last)
 
 ENUM_MACRO(ForceType, None, Gravity, CounterGravity, Last)
 
@@ -286,4 +287,10 @@ ENUM_MACRO(MainMenuState, Waiting, EnteringBase, Base, LeavingBase, EnteringNote
            EnteringNote2, Note2, LeavingNote2, EnteringNote3, Note3, LeavingNote3, EnteringQuitConfirmation,
            QuitConfirmation, LeavingQuitConfirmation, FadingToNewGame, EnteringOptions, Options, LeavingOptions,
            EnteringCutscenes, Cutscenes, LeavingCutscenes, EnteringMusicPlayer, MusicPlayer, LeavingMusicPlayer,
-           Last)
+           EnteringJoin, Join, LeavingJoin, Last)
+
+// Messages of network play, by their type byte on the wire.
+ENUM_MACRO(NetMessage, Hello, Welcome, Refused, Input, Snapshot, StateChange, Goodbye, Last)
+
+// Why a host turned a receiver away or a side said goodbye.
+ENUM_MACRO(NetFarewell, GameFull, WrongVersion, HostLeft, ReceiverLeft, Last)

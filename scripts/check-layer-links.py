@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 LAYERS = ["base", "objects", "physics", "render", "audio", "persistence", "ai", "players", "levelobjects", "enemies",
-          "components", "levels", "core", "frontend", "main"]
+          "components", "levels", "net", "core", "frontend", "main"]
 
 
 def symbols(path, *flags):

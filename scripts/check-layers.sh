@@ -5,7 +5,7 @@
 # Exits 1 when any such include exists.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-layers=(base objects physics render audio persistence ai players levelobjects enemies components levels core frontend main)
+layers=(base objects physics render audio persistence ai players levelobjects enemies components levels net core frontend main)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 status=0

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the level reader, the save readers (slot and level progress), the
-# sound-bank parser, the Ogg Vorbis decoder behind its stream check and the
-# play tool's recordings for a bounded time in total (FUZZ_SECONDS, default
-# 60: a third for the level reader, the rest shared by the others) with
+# sound-bank parser, the Ogg Vorbis decoder behind its stream check, the
+# play tool's recordings and network play's message decoders for a bounded
+# time in total (FUZZ_SECONDS, default 60: a third for the level reader, the
+# rest shared by the others) with
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, starting from
 # seed corpora of real files. Exits non-zero on any crash, hang or leak.
 # Builds in build-fuzz/ with clang, the whole game library instrumented.
@@ -25,7 +26,7 @@ mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLFEN_CONTENT=OFF -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" > "$build/configure.log" 2>&1 \
   || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target fuzz_level fuzz_saves fuzz_bank fuzz_vorbis fuzz_recording levelc
+cmake --build "$build" -j "$jobs" --target fuzz_level fuzz_saves fuzz_bank fuzz_vorbis fuzz_recording fuzz_net levelc
 
 # Seeds: every level source of the game and of the fuzz seeds, compiled by
 # the level compiler, plus hand-written level files. The run adds its finds
@@ -46,9 +47,11 @@ cp "$seeds"/* "$corpus/"
 # banks of the game folder when it has been built (the small master banks).
 save_corpus="$build/fuzz-corpus-saves"
 bank_corpus="$build/fuzz-corpus-bank"
-rm -rf "$save_corpus" "$bank_corpus"
-mkdir -p "$save_corpus" "$bank_corpus"
+net_corpus="$build/fuzz-corpus-net"
+rm -rf "$save_corpus" "$bank_corpus" "$net_corpus"
+mkdir -p "$save_corpus" "$bank_corpus" "$net_corpus"
 cp tests/fuzz/seeds-saves/* "$save_corpus/"
+cp tests/fuzz/seeds-net/* "$net_corpus/"
 for bank in "build/game/sound/master/"*.bank; do cp "$bank" "$bank_corpus/"; done
 
 # Vorbis seeds: the first effects' streams out of the generated effects bank
@@ -101,9 +104,10 @@ fuzz() {
 }
 
 third=$(( seconds / 3 > 0 ? seconds / 3 : 1 ))
-share=$(( (seconds - third) / 4 > 0 ? (seconds - third) / 4 : 1 ))
+share=$(( (seconds - third) / 5 > 0 ? (seconds - third) / 5 : 1 ))
 fuzz fuzz_level "$third" "$corpus" "level reader"
 fuzz fuzz_saves "$share" "$save_corpus" "save reader"
 fuzz fuzz_bank "$share" "$bank_corpus" "sound-bank parser"
 fuzz fuzz_vorbis "$share" "$vorbis_corpus" "Vorbis decoder"
 fuzz fuzz_recording "$share" "$recording_corpus" "recording reader"
+fuzz fuzz_net "$share" "$net_corpus" "network message decoder"

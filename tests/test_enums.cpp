@@ -24,12 +24,12 @@ const EnumCount kEnumCounts[] = {
     {"dialog", 2},
     {"ForceType", 3},
     {"CheckPointState", 3},
-    {"Texture", 505},
+    {"Texture", 507},
     {"WorldSelectState", 8},
     {"CollisionType", 4},
     {"CollectableTypes", 11},
     {"CollisionLayer", 8},
-    {"GameState", 9},
+    {"GameState", 10},
     {"InputActions", 26},
     {"ChromeoState", 14},
     {"XBoxButtons", 25},
@@ -63,7 +63,9 @@ const EnumCount kEnumCounts[] = {
     {"LevelEndState", 4},
     {"PlayerGeneralSprite", 11},
     {"LevelSelectState", 7},
-    {"MainMenuState", 26},
+    {"MainMenuState", 29},
+    {"NetMessage", 7},
+    {"NetFarewell", 4},
 };
 
 std::string Spelling(const char* enumName, int value) {
@@ -129,7 +131,9 @@ TEST(Enums, TextureSlots) {
         {260, "LevelElement_PrimeTime_Empty"},
         {503, "EndOfEditorEnabledTextures"},
         {504, "DebugButtonsInMapEditor"},
-        {505, "Last"},
+        {505, "HUD_mainmenu_host"},
+        {506, "HUD_mainmenu_join"},
+        {507, "Last"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Spelling("Texture", c.slot), c.spelling);

@@ -180,6 +180,7 @@ void ResetControllers() {
     for (int i = 0; i < ControllerSlotCount; ++i) {
         ControllerSlot& slot = Controllers[i];
         CloseSlotDevice(slot);
+        slot.remote = false;
         slot.slotIndex = i;
         for (int a = 0; a < InputActionCount; ++a) slot.buttons[a] = EnumValue(DefaultButtons[a]);
         std::memset(slot.pressed, 0, sizeof slot.pressed);
@@ -241,7 +242,7 @@ void OnJoystickAxis(SDL_JoystickID instanceId, int axis, std::int16_t value) {
 
 void OnJoystickAdded(int deviceIndex) {
     for (ControllerSlot& slot : Controllers) {
-        if (slot.joystick != nullptr) continue;
+        if (slot.joystick != nullptr || slot.remote) continue;
         if (SDL_IsGameController(deviceIndex)) {
             slot.gameController = SDL_GameControllerOpen(deviceIndex);
             slot.joystick = slot.gameController ? SDL_GameControllerGetJoystick(slot.gameController) : nullptr;
@@ -258,16 +259,43 @@ void OnJoystickAdded(int deviceIndex) {
     }
 }
 
+// A device that goes lets go of everything it held, so a character does
+// not keep walking and the next device in the slot gets its first press.
+static void LetGoOfEverything(ControllerSlot& slot) {
+    for (int a = 0; a < InputActionCount; ++a) {
+        if (slot.held[a]) slot.released[a] = true;
+        slot.held[a] = false;
+    }
+}
+
 void OnJoystickRemoved(SDL_JoystickID instanceId) {
     ControllerSlot* slot = SlotOfInstance(instanceId);
     if (slot == nullptr) return;
-    // An unplugged pad lets go of everything it held, so a character does
-    // not keep walking and the next pad in the slot gets its first press.
-    for (int a = 0; a < InputActionCount; ++a) {
-        if (slot->held[a]) slot->released[a] = true;
-        slot->held[a] = false;
-    }
+    LetGoOfEverything(*slot);
     CloseSlotDevice(*slot);
+}
+
+bool ControllerSlotInUse(int slot) {
+    if (slot < 0 || slot >= ControllerSlotCount) return false;
+    return Controllers[slot].joystick != nullptr || Controllers[slot].remote;
+}
+
+int ClaimRemoteControllerSlot() {
+    for (int i = 0; i < ControllerSlotCount; ++i) {
+        if (ControllerSlotInUse(i)) continue;
+        ControllerSlot& slot = Controllers[i];
+        LetGoOfEverything(slot);
+        slot.remote = true;
+        slot.slotIndex = i;
+        return i;
+    }
+    return -1;
+}
+
+void ReleaseRemoteControllerSlot(int slot) {
+    if (slot < 0 || slot >= ControllerSlotCount || !Controllers[slot].remote) return;
+    LetGoOfEverything(Controllers[slot]);
+    Controllers[slot].remote = false;
 }
 
 void HandleInputEvent(const SDL_Event& event) {

@@ -38,6 +38,7 @@ struct ControllerSlot {
     bool held[InputActionCount];
     bool released[InputActionCount];
     std::int16_t axes[ControllerAxisCount];
+    bool remote = false;  // the slot carries a network player's device (its tables are written by network play)
 };
 
 extern KeyboardInputRecord KeyboardInput;
@@ -65,6 +66,13 @@ void OnJoystickRemoved(SDL_JoystickID instanceId);
 // SDL game-controller numbering to the game's; -1 for buttons it does not use.
 int XBoxButtonOf(SDL_GameControllerButton button);
 int ControllerAxisOf(SDL_GameControllerAxis axis);
+
+// A slot is in use with a device plugged in or a network player's device in it.
+bool ControllerSlotInUse(int slot);
+// Network play: the lowest free slot becomes a remote device's (-1 when all
+// four are in use); releasing it lets go of everything it held.
+int ClaimRemoteControllerSlot();
+void ReleaseRemoteControllerSlot(int slot);
 
 bool IsHeld(InputActions action, int controllerIndex);
 bool WasPressed(InputActions action, int controllerIndex);

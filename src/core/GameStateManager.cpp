@@ -75,6 +75,7 @@ static void InstallGameState() {
         case GameState::Cutscene:
         case GameState::Credits:
         case GameState::LevelEnd:
+        case GameState::RemotePlay:
             gsm.handlers = HandlerTable(CurrentGameState);
             gsm.handlers.load();
             break;

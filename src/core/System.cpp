@@ -289,9 +289,11 @@ bool UpdateSystem() {
             HandleInputEvent(event);
         }
     }
+    SystemHooks().networkBeforeFrame();
     StartFrameClock();
     SystemHooks().rebuildQuadtree();
     if (!StepGameState()) return false;
+    SystemHooks().networkAfterFrame();
     UpdateSaveFailedNotice(FrameDelta);
     if (KeyboardInput.pressed[EnumValue(InputActions::FullScreen_Toggle)]) SetFullscreen(!GameSettings.fullscreen);
     KeepSettings(FrameDelta);
@@ -303,6 +305,7 @@ bool UpdateSystem() {
 }
 
 void ShutdownSystem() {
+    SystemHooks().stopNetwork();
     StopKeepingSettings();
     SystemHooks().writeSaveSlot();
     // Every object's quad buffers are GL objects: they go while the context

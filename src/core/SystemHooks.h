@@ -19,6 +19,9 @@ struct SystemCallTable {
     void (*focusLost)();
     void (*focusGained)();
     void (*writeSaveSlot)();
+    void (*networkBeforeFrame)();  // after the event pump: what the network brought
+    void (*networkAfterFrame)();   // after the game-state step: what goes out
+    void (*stopNetwork)();         // shutdown: goodbye to the other side
 };
 
 SystemCallTable& SystemHooks();

@@ -9,6 +9,7 @@
 #include "base/Input.h"
 #include "core/System.h"
 #include "levels/LevelLoad.h"
+#include "net/NetSession.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
@@ -38,6 +39,15 @@ constexpr double ValueX = 0.8;               // value labels and the on/off mark
 constexpr double GlyphSize = 0.08;           // HUD units per glyph of the menu's labels
 constexpr double TrackGlyphSize = 0.15;
 constexpr double TrackLineY = 0.1;
+// The join screen and the line telling how a network game ended.
+constexpr double AddressY = 0.1;
+constexpr double AddressGlyphSize = 0.07;
+constexpr double StatusY = -0.2;
+constexpr double StatusGlyphSize = 0.035;
+constexpr double NetworkNoticeY = 0.62;
+constexpr const char* JoinHint = "UP/DOWN DIGIT  LEFT/RIGHT MOVE  CONFIRM JOIN  BACK";
+const Texture PlayModeTextures[PlayMode::Count] = {Texture::HUD_mainmenu_play, Texture::HUD_mainmenu_host,
+                                                   Texture::HUD_mainmenu_join};
 
 constexpr double ItemX = 0.53333336;          // 8/15
 constexpr double BackMusicPlayerStartX = 0.26666668;  // 4/15
@@ -80,6 +90,7 @@ const ItemLayout ItemLayouts[kMenuItemCount] = {
     {Texture::HUD_mainmenu_back, ItemX, -0.65, 0.75},
     {Texture::HUD_mainmenu_off, ValueX, 0.2, 0.5},
     {Texture::HUD_mainmenu_back, 0.85, -0.68, 0.65},
+    {Texture::HUD_mainmenu_join, ItemX, 0.4, 1},
 };
 
 // The items each screen fades (the cursor is added where the screen has it).
@@ -96,6 +107,7 @@ const std::vector<MenuItem> OptionsItems = {
     MenuItem::BackOptions,  MenuItem::Cursor};
 const std::vector<MenuItem> CutsceneItems = {MenuItem::BackCutscenes, MenuItem::Cursor};
 const std::vector<MenuItem> MusicPlayerItems = {MenuItem::BackMusicPlayer, MenuItem::Cursor};
+const std::vector<MenuItem> JoinItems = {MenuItem::JoinTitle};
 const std::vector<MenuItem> NoItems = {};
 
 const char* const NoticeText[3] = {
@@ -348,6 +360,7 @@ const std::vector<MenuItem>& ScreenItems(MainMenuState state) {
         case S::EnteringOptions: case S::Options: case S::LeavingOptions: return OptionsItems;
         case S::EnteringCutscenes: case S::Cutscenes: case S::LeavingCutscenes: return CutsceneItems;
         case S::EnteringMusicPlayer: case S::MusicPlayer: case S::LeavingMusicPlayer: return MusicPlayerItems;
+        case S::EnteringJoin: case S::Join: case S::LeavingJoin: return JoinItems;
         default: return NoItems;
     }
 }
@@ -364,6 +377,9 @@ void ApplyScreenAlpha() {
     if (ScreenItems(Menu.state) == OptionsItems) ShowOptionValue();
     if (ScreenItems(Menu.state) == CutsceneItems) DrawCutsceneList();
     if (ScreenItems(Menu.state) == MusicPlayerItems && Menu.trackLabelMade) SetLabelAlpha(Menu.trackLabel, a);
+    const bool joinScreen = ScreenItems(Menu.state) == JoinItems;
+    if (joinScreen && Menu.addressLabelMade) SetLabelAlpha(Menu.addressLabel, a);
+    if ((joinScreen || ScreenItems(Menu.state) == BaseItems) && Menu.statusLabelMade) SetLabelAlpha(Menu.statusLabel, a);
 }
 
 void SetScreenAlpha(float alpha) {
@@ -426,17 +442,53 @@ void WaitingUpdate() {
     if (Menu.waitTimer > WaitSeconds) GoTo(MainMenuState::EnteringBase);
 }
 
+void PlayInvalidSound() { PlayCursorSound(soundFX::Action_MainMenu_Invalid); }
+
+void ShowPlayMode() { SetItemTexture(MenuItem::Play, PlayModeTextures[Menu.playMode]); }
+
+// How the last network game ended, once, above the menu.
+void ShowNetworkNotice() {
+    const std::string notice = TakeNetworkNotice();
+    if (notice.empty()) return;
+    MakeLabel(Menu.statusLabel, Menu.statusLabelMade, notice, {0.0, NetworkNoticeY}, StatusGlyphSize * 1.4,
+              {1.0f, 0.55f, 0.45f, 0.0f});
+}
+
 void EnteringBaseEnter() {
+    ShowNetworkNotice();
+    Menu.playMode = CurrentNetRole() == NetRole::Host ? PlayMode::Host : PlayMode::Local;
+    ShowPlayMode();
     MakeNotice();
     PlaceCursor();
     EnterTransparent();
+}
+
+// Local play ends any hosting; hosting opens the port first (a port in use
+// leaves the menu where it is); joining leads to the address entry.
+void ConfirmPlay() {
+    switch (Menu.playMode) {
+        case PlayMode::Host:
+            if (CurrentNetRole() != NetRole::Host && !StartHosting(NetDefaultPort)) {
+                PlayInvalidSound();
+                return;
+            }
+            GoTo(MainMenuState::FadingToNewGame);
+            break;
+        case PlayMode::Join:
+            Leave(MainMenuState::LeavingBase, MainMenuState::EnteringJoin);
+            break;
+        default:
+            if (CurrentNetRole() != NetRole::None) StopNetworkPlay();
+            GoTo(MainMenuState::FadingToNewGame);
+            break;
+    }
 }
 
 void ConfirmOnBase() {
     using namespace MenuSelection;
     switch (Menu.selection) {
         case Play:
-            GoTo(MainMenuState::FadingToNewGame);
+            ConfirmPlay();
             break;
         case HowToPlay:
             Leave(MainMenuState::LeavingBase, Menu.confirmDevice == KeyboardControllerIndex
@@ -472,7 +524,11 @@ void ConfirmOnBase() {
 
 void BaseUpdate() {
     using namespace MenuSelection;
-    if (DownPressed()) {
+    if (Menu.selection == Play && (LeftPressed() || RightPressed())) {
+        Menu.playMode = (Menu.playMode + (RightPressed() ? 1 : PlayMode::Count - 1)) % PlayMode::Count;
+        ShowPlayMode();
+        PlayMoveSound();
+    } else if (DownPressed()) {
         MoveSelection(Menu.selection >= Quit ? Play : Menu.selection + 1);
     } else if (UpPressed()) {
         MoveSelection(Menu.selection <= Play ? Quit : Menu.selection - 1);
@@ -531,6 +587,66 @@ void FadingToNewGameUpdate() {
         cursor->Rotation = rotation;
         cursor->Moved = true;
     }
+}
+
+// ---- Join screen -----------------------------------------------------------
+
+void ShowAddress() {
+    MakeLabel(Menu.addressLabel, Menu.addressLabelMade, AddressEntryText(Menu.address, true), {ItemX, AddressY},
+              AddressGlyphSize, {1, 1, 1, Menu.screenAlpha});
+}
+
+void ShowJoinStatus(const std::string& text) {
+    MakeLabel(Menu.statusLabel, Menu.statusLabelMade, text, {ItemX, StatusY}, StatusGlyphSize,
+              {1, 1, 1, Menu.screenAlpha});
+}
+
+void EnteringJoinEnter() {
+    EnterTransparent();
+    ShowAddress();
+    ShowJoinStatus(JoinHint);
+}
+
+void JoinUpdate() {
+    const std::string notice = TakeNetworkNotice();
+    if (!notice.empty()) {  // refused or unreachable: the address can be changed and tried again
+        StopNetworkPlay();
+        ShowJoinStatus(notice);
+        PlayInvalidSound();
+        return;
+    }
+    const bool joining = CurrentNetRole() == NetRole::Receiver;
+    if (BackPressed()) {
+        if (joining) StopNetworkPlay();
+        PlaySelectSound();
+        Leave(MainMenuState::LeavingJoin, MainMenuState::EnteringBase);
+        return;
+    }
+    if (joining) return;  // waiting for the host's welcome
+    if (UpPressed() || DownPressed()) {
+        StepAddressDigit(Menu.address, UpPressed() ? 1 : -1);
+        ShowAddress();
+        PlayMoveSound();
+    } else if (LeftPressed() || RightPressed()) {
+        MoveAddressCursor(Menu.address, RightPressed() ? 1 : -1);
+        ShowAddress();
+        PlayMoveSound();
+    } else if (ConfirmPressed()) {
+        std::string address;
+        std::uint16_t port = 0;
+        if (AddressOfEntry(Menu.address, address, port) && StartJoining(address, port)) {
+            ShowJoinStatus("JOINING " + address + ":" + std::to_string(port) + " ...");
+            PlaySelectSound();
+        } else {
+            ShowJoinStatus("THAT ADDRESS CANNOT BE USED");
+            PlayInvalidSound();
+        }
+    }
+}
+
+void LeavingJoinExit() {
+    DestroyLabel(Menu.addressLabel, Menu.addressLabelMade);
+    DestroyLabel(Menu.statusLabel, Menu.statusLabelMade);
 }
 
 void EnteringOptionsEnter() {
@@ -805,6 +921,9 @@ const MenuStateHandlers MenuStates[EnumValue(MainMenuState::Last)] = {
     {EnteringMusicPlayerEnter, FadeIn, Nothing},                  // EnteringMusicPlayer
     {Nothing, MusicPlayerUpdate, Nothing},                        // MusicPlayer
     {Nothing, FadeOut, LeavingMusicPlayerExit},                   // LeavingMusicPlayer
+    {EnteringJoinEnter, FadeIn, Nothing},                         // EnteringJoin
+    {Nothing, JoinUpdate, Nothing},                               // Join
+    {Nothing, FadeOut, LeavingJoinExit},                          // LeavingJoin
 };
 
 bool InstallMenuState(MainMenuState state) {
@@ -835,6 +954,8 @@ void StopMainMenuController() {
     if (!MenuRunning) return;
     DestroyLabel(Menu.valueLabel, Menu.valueLabelMade);
     DestroyLabel(Menu.trackLabel, Menu.trackLabelMade);
+    DestroyLabel(Menu.addressLabel, Menu.addressLabelMade);
+    DestroyLabel(Menu.statusLabel, Menu.statusLabelMade);
     DestroyCutsceneList();
     if (Menu.noticeMade) {
         for (TextLabel& line : Menu.noticeLines) DestroyTextLabel(&line);

@@ -10,6 +10,7 @@
 
 #include "Enums.h"
 #include "core/GameStateManager.h"
+#include "frontend/NetworkScreens.h"
 #include "objects/TextLabel.h"
 
 // Everything the menu shows, each one object on the Hud2 layer.
@@ -40,6 +41,7 @@ enum class MenuItem {
     BackOptions,
     OnOffMark,
     BackCutscenes,
+    JoinTitle,
     Count
 };
 constexpr int kMenuItemCount = static_cast<int>(MenuItem::Count);
@@ -78,7 +80,19 @@ struct MainMenuController {
     bool noticeMade = false;
     music track = music::None;  // the music player's track
     int confirmDevice = -1;  // -1 keyboard, 0..3 the controller of the last confirm
+    // Play's mode, changed with Left/Right while Play is selected.
+    int playMode = 0;  // PlayMode values
+    AddressEntry address;  // the join screen's
+    TextLabel addressLabel;
+    TextLabel statusLabel;  // the join screen's hint or state, or a network game's end on the base screen
+    bool addressLabelMade = false;
+    bool statusLabelMade = false;
 };
+
+// What Play starts: a game on this machine, a hosted one, or joining one.
+namespace PlayMode {
+constexpr int Local = 0, Host = 1, Join = 2, Count = 3;
+}
 
 // The running menu, or null outside the MainMenu state.
 MainMenuController* ActiveMainMenu();

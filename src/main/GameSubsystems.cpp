@@ -29,12 +29,14 @@
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
 #include "frontend/MainMenu.h"
+#include "frontend/NetworkScreens.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/LevelEnd.h"
 #include "frontend/LevelSelect.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/VictoryBanner.h"
 #include "levels/LevelLoad.h"
+#include "net/NetSession.h"
 #include "objects/ObjectHooks.h"
 #include "persistence/LevelInfoIO.h"
 #include "persistence/LevelSave.h"
@@ -219,6 +221,18 @@ void InstallLevelObjectCalls() {
     SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
 }
 
+void InstallNetworkCalls() {
+    SystemHooks().networkBeforeFrame = [] {
+        NetBeforeFrame();
+        UpdateNetworkOverlay();
+    };
+    NetCalls().receiverAccepted = OnAcceptedByHost;
+    NetCalls().receiverEnded = OnReceiverGameEnded;
+    SystemHooks().networkAfterFrame = NetAfterFrame;
+    SystemHooks().stopNetwork = StopNetworkPlay;
+    SetStateHandlers(GameState::RemotePlay, StateHandlers{Nothing, RemotePlayInit, Nothing, RemotePlayShutdown});
+}
+
 void InstallGameSubsystems() {
     InstallComponentSwitch();
     InstallSoundCalls();
@@ -230,6 +244,7 @@ void InstallGameSubsystems() {
     InstallKeyframeSoundCalls();
     InstallLevelObjectCalls();
     InstallEnemyBehaviours();
+    InstallNetworkCalls();
     SystemHooks().rebuildQuadtree = RebuildQuadtree;
     SystemHooks().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;

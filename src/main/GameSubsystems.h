@@ -19,4 +19,5 @@ void InstallLevelCalls();           // level loads, completion, play time and th
 void InstallPlayerCalls();          // respawn, slots, physics contacts and cameras that follow players
 void InstallKeyframeSoundCalls();   // dialogue that keyframed paths wait on
 void InstallLevelObjectCalls();     // pick-ups, checkpoints, balloon, environment effects, pause menu, banner, Game state
-void InstallEnemyBehaviours();      // enemy and bullet behaviours, spawners' live copies, the Desperado's landing, Chromeo's gun
+void InstallEnemyBehaviours();
+void InstallNetworkCalls();        // network play in the main loop and the receiver's RemotePlay state      // enemy and bullet behaviours, spawners' live copies, the Desperado's landing, Chromeo's gun

@@ -194,11 +194,21 @@ void ClearPlayerStatistics() {
 
 void JoinPlayers() {
     for (int c = 0; c < ControllerSlotCount; ++c) {
-        if (Controllers[c].joystick != nullptr && !SlotUsesDevice(c)) JoinSlot(c);
+        if (ControllerSlotInUse(c) && !SlotUsesDevice(c)) JoinSlot(c);
     }
     if (!KeyboardJoined && AnyKeyboardActionPressed() && FirstFreeSlot() >= 0) {
         KeyboardJoined = true;
         JoinSlot(kKeyboardDevice);
+    }
+}
+
+void LeavePlayersOfDevice(int device) {
+    for (PlayerSlot& s : PlayerSlots) {
+        if (!s.joined || s.device != device) continue;
+        if (GameObject* o = GetObject(s.object)) QueueDestroy(o);
+        s.object = -1;
+        s.joined = false;
+        s.device = kUnassignedDevice;
     }
 }
 

@@ -38,6 +38,9 @@ void ResetPlayerSlots();
 void ClearPlayerStatistics();
 
 void JoinPlayers();
+// The players of a device that has gone for good (a network player who left):
+// their objects are queued for destruction and their slots are free again.
+void LeavePlayersOfDevice(int device);
 int JoinedCount();
 int FirstFreeSlot();
 GameObject* CreatePlayer(int slot, double x, double y);

@@ -508,6 +508,8 @@ static constexpr TextureTableRow TextureRows[] = {
     {Texture::Effects_Gear, "art/effects/effect_gear.png", 3, 3},
     {Texture::EndOfEditorEnabledTextures, nullptr, 0, 0},
     {Texture::DebugButtonsInMapEditor, "art/debug/DebugButtonsInMapEditor.png", 8, 8},
+    {Texture::HUD_mainmenu_host, "art/HUD/HUD_mainmenu_host.png", 1, 1},
+    {Texture::HUD_mainmenu_join, "art/HUD/HUD_mainmenu_join.png", 1, 1},
 };
 
 static_assert(sizeof(TextureRows) / sizeof(TextureRows[0]) == TextureTableSize, "one row per texture slot");

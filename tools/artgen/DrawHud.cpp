@@ -53,6 +53,8 @@ const Words ButtonWords[] = {
     {Texture::HUD_mainmenu_vsync, "VSYNC"},
     {Texture::HUD_mainmenu_brightness, "BRIGHTNESS"},
     {Texture::HUD_mainmenu_credits, "CREDITS"},
+    {Texture::HUD_mainmenu_host, "HOST GAME"},
+    {Texture::HUD_mainmenu_join, "JOIN GAME"},
     {Texture::HUD_letsrock_blank, ""},
 };
 

@@ -1,0 +1,120 @@
+#include "frontend/NetworkScreens.h"
+
+#include "base/GameFlags.h"
+#include "core/GameStateManager.h"
+#include "net/NetSession.h"
+#include "objects/Object.h"
+#include "objects/TextLabel.h"
+
+namespace {
+
+constexpr float AcceptedFadeSeconds = 0.5f;
+constexpr float EndedFadeSeconds = 1.25f;
+// The hosting line: top left, small, on the front HUD layer.
+constexpr double HostLineX = -0.55;
+constexpr double HostLineY = 0.93;
+constexpr double HostLineGlyph = 0.035;
+
+constexpr int AddressDigits = 17;
+constexpr int PortFirstDigit = 12;
+
+std::string Notice;
+
+struct HostLine {
+    TextLabel label;
+    bool made = false;
+    std::uint64_t release = 0;  // PoolReleaseCount the glyphs belong to
+    std::string text;
+} Line;
+
+std::string HostLineText() {
+    const int receivers = CurrentNetStatus().receivers;
+    return "HOSTING AT " + HostingAddressText() + "  -  " + std::to_string(receivers) +
+           (receivers == 1 ? " MACHINE JOINED" : " MACHINES JOINED");
+}
+
+// The glyphs went with a level load, or go now.
+void DropHostLine() {
+    if (Line.made && Line.release == PoolReleaseCount) DestroyTextLabel(&Line.label);
+    Line.label = TextLabel{};
+    Line.made = false;
+}
+
+}  // namespace
+
+void OnAcceptedByHost() { RequestGameState(GameState::RemotePlay, AcceptedFadeSeconds); }
+
+void OnReceiverGameEnded(const char* message) {
+    Notice = message;
+    RequestGameState(GameState::MainMenu, EndedFadeSeconds);
+}
+
+std::string TakeNetworkNotice() {
+    std::string taken;
+    taken.swap(Notice);
+    return taken;
+}
+
+void UpdateNetworkOverlay() {
+    const bool shown = CurrentNetRole() == NetRole::Host &&
+                       (CurrentGameState == GameState::MainMenu || CurrentGameState == GameState::LevelSelect);
+    if (!shown) {
+        DropHostLine();
+        return;
+    }
+    if (Line.made && Line.release != PoolReleaseCount) DropHostLine();
+    const std::string text = HostLineText();
+    if (!Line.made) {
+        CreateTextLabel(&Line.label, text, Layer::Hud1, 0.0f, {HostLineX, HostLineY}, {HostLineGlyph, HostLineGlyph},
+                        {1.0f, 0.9f, 0.4f, 1.0f}, 0.0f);
+        Line.made = true;
+        Line.release = PoolReleaseCount;
+        Line.text = text;
+    } else if (text != Line.text) {
+        SetTextLabelText(&Line.label, text);
+        Line.text = text;
+    }
+}
+
+std::string NetworkOverlayText() { return Line.made && Line.release == PoolReleaseCount ? Line.text : ""; }
+
+void StepAddressDigit(AddressEntry& entry, int by) {
+    int& d = entry.digits[entry.cursor];
+    d = ((d + by) % 10 + 10) % 10;
+}
+
+void MoveAddressCursor(AddressEntry& entry, int by) {
+    entry.cursor = ((entry.cursor + by) % AddressDigits + AddressDigits) % AddressDigits;
+}
+
+std::string AddressEntryText(const AddressEntry& entry, bool markCursor) {
+    std::string text;
+    for (int i = 0; i < AddressDigits; ++i) {
+        if (i > 0 && i < PortFirstDigit && i % 3 == 0) text += '.';
+        if (i == PortFirstDigit) text += ':';
+        const char digit = static_cast<char>('0' + entry.digits[i]);
+        if (markCursor && i == entry.cursor) {
+            text += '[';
+            text += digit;
+            text += ']';
+        } else {
+            text += digit;
+        }
+    }
+    return text;
+}
+
+bool AddressOfEntry(const AddressEntry& entry, std::string& address, std::uint16_t& port) {
+    address.clear();
+    for (int part = 0; part < 4; ++part) {
+        const int value = entry.digits[part * 3] * 100 + entry.digits[part * 3 + 1] * 10 + entry.digits[part * 3 + 2];
+        if (value > 255) return false;
+        if (part > 0) address += '.';
+        address += std::to_string(value);
+    }
+    int value = 0;
+    for (int i = PortFirstDigit; i < AddressDigits; ++i) value = value * 10 + entry.digits[i];
+    if (value == 0 || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
