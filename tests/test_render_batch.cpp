@@ -183,7 +183,7 @@ TEST_F(RenderBatchTest, ReleasedSlotsLoadAgainAndPaintTheSamePixels) {
                      CollisionLayer::Not_Specified, -9.0 + 2.3 * (i % 8), -5.0 + 3.1 * (i / 8), 2.8, 2.4, 1.0f,
                      1.0f - 0.03f * i, 1.0f, 0.85f, 0.4 * i);
 
-    EXPECT_EQ(ReleasePreloadedTexturesNotOnScreen(), 3) << "the three patterns no object shows";
+    EXPECT_EQ(ReleasePreloadedTexturesNotOnScreen(true), 3) << "the three patterns no object shows";
     for (int i = 3; i < 6; ++i) EXPECT_FALSE(IsTextureLoaded(Patterned[i]));
     for (Texture slot : shown) {
         EXPECT_TRUE(IsTextureLoaded(slot));

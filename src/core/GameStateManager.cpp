@@ -104,7 +104,6 @@ void StartGameStateManager() {
     StateTimer = 0.0f;
     gsm.fadeDuration = 1.25f;
     gsm.handlers.init();
-    ReleasePreloadedTexturesNotOnScreen();
 }
 
 void RequestGameState(GameState state, float fadeSeconds) {
@@ -190,11 +189,12 @@ bool StepGameState() {
         gsm.handlers.shutdown();
         CommitGameState();
         if (gsm.next == GameState::Quit) return true;
+        // What the title preloaded is let go before the next screen loads,
+        // so the two never take memory at once; the next screen loads again
+        // what it shows, while the window is black.
+        ReleasePreloadedTexturesNotOnScreen(false);
         InstallGameState();
         gsm.handlers.init();
-        // What the title preloaded and this screen does not show is let go;
-        // its first use loads it again.
-        ReleasePreloadedTexturesNotOnScreen();
         GameStateCalls().resetRespawnCounter();
         return true;
     }

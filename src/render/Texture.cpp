@@ -1,5 +1,7 @@
 #include "render/Texture.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
 
@@ -202,8 +204,20 @@ void ReleaseTexture(Texture slot) {
     ForgetTextureLayer(slot);
 }
 
-int ReleasePreloadedTexturesNotOnScreen() {
+namespace {
+
+int FinishRelease(int released) {
+    PrepareTextureLayers();
+    // The driver keeps texture pixels in the C heap; hand the freed pages back.
+    if (released > 0) malloc_trim(0);
+    return released;
+}
+
+}  // namespace
+
+int ReleasePreloadedTexturesNotOnScreen(bool keepWhatObjectsShow) {
     bool inUse[TextureTableSize] = {};
+    if (!keepWhatObjectsShow) return FinishRelease(ReleasePreloadedTexturesNotIn(inUse));
     auto note = [&inUse](const GameObject* o) {
         if (o->PoolIndex != -1 && EnumValue(o->TextureSlot) >= 0 && EnumValue(o->TextureSlot) < TextureTableSize)
             inUse[EnumValue(o->TextureSlot)] = true;
@@ -212,9 +226,7 @@ int ReleasePreloadedTexturesNotOnScreen() {
         for (const GameObject* o : pool) note(o);
     if (EnumValue(ScreenQuad.TextureSlot) >= 0 && EnumValue(ScreenQuad.TextureSlot) < TextureTableSize)
         inUse[EnumValue(ScreenQuad.TextureSlot)] = true;
-    const int released = ReleasePreloadedTexturesNotIn(inUse);
-    PrepareTextureLayers();
-    return released;
+    return FinishRelease(ReleasePreloadedTexturesNotIn(inUse));
 }
 
 int ReleasePreloadedTexturesNotIn(const bool (&inUse)[TextureTableSize]) {

@@ -44,10 +44,10 @@ void ReleaseTexture(Texture slot);
 // Preloaded slots not in `inUse` are released; those in it are kept for
 // good and get their layers. Returns how many were released.
 int ReleasePreloadedTexturesNotIn(const bool (&inUse)[TextureTableSize]);
-// The same for the slots the live objects show: called once a screen or
-// level is set up, before its first frame is drawn (so the layers of what
-// it shows are made there and not in the middle of play).
-int ReleasePreloadedTexturesNotOnScreen();
+// The same for the slots the live objects show (with keepWhatObjectsShow;
+// without it every preloaded slot goes: the screens change). Packs the
+// layers at once, so call it where nothing is being drawn.
+int ReleasePreloadedTexturesNotOnScreen(bool keepWhatObjectsShow);
 bool IsTextureLoaded(Texture slot);  // false for a value outside the table
 GLuint TextureName(Texture slot);    // 0 for a value outside the table
 FrameGrid FrameGridOf(Texture slot); // 0 x 0 until loaded
