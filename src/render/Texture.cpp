@@ -32,6 +32,10 @@ struct TextureSlotState {
     bool preloadedOnly = false;  // loaded ahead of use and not used by a screen since
     FrameGrid grid;
     std::uint64_t bytes = 0;  // of decoded pixels uploaded for the slot
+    // The picture lives in its array layer only; the slot's own texture is
+    // filled again from the layer when something draws from it.
+    bool onlyInLayer = false;
+    bool ownTextureWanted = false;  // filled again once: kept from then on
 };
 
 TextureSlotState Slots[TextureTableSize];
@@ -126,7 +130,10 @@ void InitTextureTable() {
 
     GLuint names[TextureTableSize];
     glGenTextures(TextureTableSize, names);
-    for (int i = 0; i < TextureTableSize; ++i) Slots[i] = TextureSlotState{names[i], false, false, FrameGrid{}, 0};
+    for (int i = 0; i < TextureTableSize; ++i) {
+        Slots[i] = TextureSlotState{};
+        Slots[i].name = names[i];
+    }
     DecodedImageBytes = 0;
     ForgetTextureLayers();
     ForgetBoundTexture();
@@ -201,6 +208,8 @@ void ReleaseTexture(Texture slot) {
     state.preloadedOnly = false;
     state.grid = FrameGrid{};
     state.bytes = 0;
+    state.onlyInLayer = false;
+    state.ownTextureWanted = false;
     ForgetTextureLayer(slot);
 }
 
@@ -247,7 +256,35 @@ int ReleasePreloadedTexturesNotIn(const bool (&inUse)[TextureTableSize]) {
 
 bool IsTextureLoaded(Texture slot) { return InTable(slot) && Slots[EnumValue(slot)].loaded; }
 
-GLuint TextureName(Texture slot) { return InTable(slot) ? Slots[EnumValue(slot)].name : 0; }
+void RefillOwnTexture(Texture slot) {
+    if (!InTable(slot)) return;
+    TextureSlotState& state = Slots[EnumValue(slot)];
+    if (!state.onlyInLayer) return;
+    state.onlyInLayer = false;
+    FillTextureFromLayer(slot, state.name);
+    BoundTextureKnown = false;  // the copy bound the slot's texture itself
+}
+
+GLuint TextureName(Texture slot) {
+    if (!InTable(slot)) return 0;
+    TextureSlotState& state = Slots[EnumValue(slot)];
+    if (state.onlyInLayer) {
+        RefillOwnTexture(slot);
+        state.ownTextureWanted = true;
+    }
+    return state.name;
+}
+
+void KeepTextureOnlyInLayer(Texture slot) {
+    if (!IsTextureLoaded(slot)) return;
+    TextureSlotState& state = Slots[EnumValue(slot)];
+    if (state.onlyInLayer || state.ownTextureWanted) return;
+    FlushQueuedQuads();
+    if (BoundTextureKnown && BoundTexture == state.name) ForgetBoundTexture();
+    glDeleteTextures(1, &state.name);
+    glGenTextures(1, &state.name);
+    state.onlyInLayer = true;
+}
 
 FrameGrid FrameGridOf(Texture slot) { return InTable(slot) ? Slots[EnumValue(slot)].grid : FrameGrid{}; }
 

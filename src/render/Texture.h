@@ -49,7 +49,15 @@ int ReleasePreloadedTexturesNotIn(const bool (&inUse)[TextureTableSize]);
 // layers at once, so call it where nothing is being drawn.
 int ReleasePreloadedTexturesNotOnScreen(bool keepWhatObjectsShow);
 bool IsTextureLoaded(Texture slot);  // false for a value outside the table
-GLuint TextureName(Texture slot);    // 0 for a value outside the table
+// 0 for a value outside the table. A slot kept only in its array layer has
+// its own texture filled again from the layer first (and kept from then on).
+GLuint TextureName(Texture slot);
+// Once a slot's picture is copied into its array layer, its own texture is
+// emptied: drawing from the layer needs no second copy.
+void KeepTextureOnlyInLayer(Texture slot);
+// Fills the slot's own texture from its layer again without keeping it so
+// (the layers are about to be copied anew).
+void RefillOwnTexture(Texture slot);
 FrameGrid FrameGridOf(Texture slot); // 0 x 0 until loaded
 
 // Binds a GL texture to GL_TEXTURE_2D on unit 0, skipping a repeat of the

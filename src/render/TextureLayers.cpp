@@ -142,13 +142,18 @@ SlotLayer MakeLayer(Texture slot) {
     return SlotLayer{true, index, group.count - 1};
 }
 
+GLuint CopyFramebuffer = 0;  // reads a layer back into a slot's own texture
+
 }  // namespace
 
 TextureLayer TextureLayerOf(Texture slot) {
     const int index = EnumValue(slot);
     if (index < 0 || index >= TextureTableSize || !IsTextureLoaded(slot)) return TextureLayer{};
     SlotLayer& entry = SlotLayers[index];
-    if (!entry.known) entry = MakeLayer(slot);
+    if (!entry.known) {
+        entry = MakeLayer(slot);
+        if (entry.group >= 0) KeepTextureOnlyInLayer(slot);
+    }
     return PreparedTextureLayerOf(slot);
 }
 
@@ -191,6 +196,9 @@ void PackLayers() {
     std::vector<Texture> layered;
     for (int i = 0; i < TextureTableSize; ++i)
         if (SlotLayers[i].known && SlotLayers[i].group >= 0) layered.push_back(static_cast<Texture>(i));
+    // The new layers are copied from the slots' own textures: fill those
+    // first, while the old arrays still hold the pictures.
+    for (Texture slot : layered) RefillOwnTexture(slot);
     std::vector<Texture> waiting;
     waiting.swap(LoadedSinceLastPreparation);
     DeleteTextureLayers();
@@ -222,6 +230,29 @@ void PrepareTextureLayers() {
     for (Texture slot : slots) TextureLayerOf(slot);
 }
 
+void FillTextureFromLayer(Texture slot, GLuint texture) {
+    const TextureLayer layer = PreparedTextureLayerOf(slot);
+    if (layer.array == 0) return;
+    const SizeGroup& group = Groups[static_cast<std::size_t>(SlotLayers[EnumValue(slot)].group)];
+    // Nothing queued is flushed: the copy changes no state a queued draw uses.
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    if (CopyFramebuffer == 0) glGenFramebuffers(1, &CopyFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, CopyFramebuffer);
+    glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, layer.array, 0,
+                              static_cast<GLint>(layer.layer));
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, group.width, group.height, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+}
+
 void BindTextureArray(GLuint name) {
     if (BoundArrayKnown && name == BoundArray) return;
     FlushQueuedQuads();
@@ -234,12 +265,15 @@ void ForgetBoundTextureArray() { BoundArrayKnown = false; }
 
 void DeleteTextureLayers() {
     FlushQueuedQuads();
+    if (CopyFramebuffer != 0) glDeleteFramebuffers(1, &CopyFramebuffer);
+    CopyFramebuffer = 0;
     for (SizeGroup& group : Groups)
         if (group.array != 0) glDeleteTextures(1, &group.array);
     ForgetTextureLayers();
 }
 
 void ForgetTextureLayers() {
+    CopyFramebuffer = 0;
     Groups.clear();
     LayersToPack = false;
     LoadedSinceLastPreparation.clear();

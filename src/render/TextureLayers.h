@@ -45,6 +45,10 @@ void ForgetTextureLayer(Texture slot);
 // draws anything, for slots first loaded during the frame before.
 void PrepareTextureLayers();
 
+// Fills a GL texture (bound to GL_TEXTURE_2D on unit 0 afterwards) with the
+// slot's layer, sampled as the slot's own texture was; nothing without one.
+void FillTextureFromLayer(Texture slot, GLuint texture);
+
 // Binds an array to GL_TEXTURE_2D_ARRAY on unit 0, skipping a repeat.
 void BindTextureArray(GLuint name);
 void ForgetBoundTextureArray();
