@@ -7,6 +7,7 @@
 #include "objects/Object.h"
 #include "core/System.h"
 #include "render/Texture.h"
+#include "render/TextureTable.h"
 
 GameStateManagerData GameStates;
 
@@ -124,7 +125,7 @@ void RequestLevelLoad(const std::string& name, float fadeSeconds) {
 }
 
 static GameObject* CreateFadeOverlay(float alpha) {
-    GameObject* overlay = CreateObject(Texture::NeonTrees_DiagonalFilling, Layer::Hud1, 0, CollisionType::Rectangle,
+    GameObject* overlay = CreateObject(ScreenShadeTexture, Layer::Hud1, 0, CollisionType::Rectangle,
                                        false, -1, CollisionLayer::Not_Specified, 0.0, 0.0, 50.0, 50.0, 0.0f, 0.0f,
                                        0.0f, alpha, 0.0);
     overlay->Collidable = false;
