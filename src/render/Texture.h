@@ -1,6 +1,9 @@
 #pragma once
 // Texture slots: one GL texture per slot of the Texture enumeration, named
 // at start-up and filled from its file under art/ on the slot's first use.
+// A picture copied into an array layer is kept there only, until something
+// draws from the slot's own texture; pictures preloaded ahead of use can be
+// released while no screen shows them, and load again on their next use.
 // Uses: base, objects, render; GL, stb_image.
 
 #include <GL/glew.h>
