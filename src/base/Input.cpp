@@ -113,6 +113,30 @@ void ApplyTriggerValue(ControllerSlot& slot, XB trigger, std::int16_t v) {
     }
 }
 
+// Keys that are down whether or not an action is bound to them; a few
+// suffice, as only "is anything down" is asked.
+constexpr int kRawKeySlots = 16;
+SDL_Keycode RawKeysDown[kRawKeySlots];
+int RawKeysDownCount = 0;
+
+void NoteRawKey(SDL_Keycode key, bool down) {
+    for (int i = 0; i < RawKeysDownCount; ++i) {
+        if (RawKeysDown[i] != key) continue;
+        if (!down) RawKeysDown[i] = RawKeysDown[--RawKeysDownCount];
+        return;
+    }
+    if (down && RawKeysDownCount < kRawKeySlots) RawKeysDown[RawKeysDownCount++] = key;
+}
+
+void NoteRawButton(SDL_JoystickID instanceId, int button, bool down) {
+    if (button < 0 || button >= 32) return;
+    for (ControllerSlot& slot : Controllers) {
+        if (slot.instanceId != instanceId) continue;
+        const std::uint32_t bit = 1u << button;
+        slot.rawButtonsHeld = down ? slot.rawButtonsHeld | bit : slot.rawButtonsHeld & ~bit;
+    }
+}
+
 void CloseSlotDevice(ControllerSlot& slot) {
     if (slot.gameController != nullptr) {
         SDL_GameControllerClose(slot.gameController);  // also closes its joystick
@@ -122,6 +146,7 @@ void CloseSlotDevice(ControllerSlot& slot) {
     slot.gameController = nullptr;
     slot.joystick = nullptr;
     slot.instanceId = -1;
+    slot.rawButtonsHeld = 0;
 }
 
 ControllerSlot* SlotOfInstance(SDL_JoystickID instanceId) {
@@ -141,7 +166,11 @@ bool IsMappedController(SDL_JoystickID instanceId) {
 void HandleControllerButton(const SDL_ControllerButtonEvent& e, bool down) {
     if (!IsMappedController(e.which)) return;
     const int button = XBoxButtonOf(static_cast<SDL_GameControllerButton>(e.button));
-    if (button < 0) return;
+    if (button < 0) {
+        // Buttons the game does not number (paddles, touchpad) still count as held.
+        NoteRawButton(e.which, e.button, down);
+        return;
+    }
     if (down) {
         OnJoystickButtonDown(e.which, button);
     } else {
@@ -174,6 +203,7 @@ void ResetKeyboardInput() {
     std::memset(KeyboardInput.held, 0, sizeof KeyboardInput.held);
     std::memset(KeyboardInput.pressed, 0, sizeof KeyboardInput.pressed);
     std::memset(KeyboardInput.released, 0, sizeof KeyboardInput.released);
+    RawKeysDownCount = 0;
 }
 
 void ResetControllers() {
@@ -199,16 +229,19 @@ void EndFrameInput() {
 }
 
 void OnKeyDown(SDL_Keycode key) {
+    NoteRawKey(key, true);
     const int a = FirstActionWithKey(key);
     if (a >= 0) PressAction(KeyboardInput, a);
 }
 
 void OnKeyUp(SDL_Keycode key) {
+    NoteRawKey(key, false);
     const int a = FirstActionWithKey(key);
     if (a >= 0) ReleaseAction(KeyboardInput, a);
 }
 
 void OnJoystickButtonDown(SDL_JoystickID instanceId, int button) {
+    NoteRawButton(instanceId, button, true);
     for (ControllerSlot& slot : Controllers) {
         if (slot.instanceId != instanceId) continue;
         const int a = FirstActionWithButton(slot, button);
@@ -217,6 +250,7 @@ void OnJoystickButtonDown(SDL_JoystickID instanceId, int button) {
 }
 
 void OnJoystickButtonUp(SDL_JoystickID instanceId, int button) {
+    NoteRawButton(instanceId, button, false);
     for (ControllerSlot& slot : Controllers) {
         if (slot.instanceId != instanceId) continue;
         const int a = FirstActionWithButton(slot, button);
@@ -408,4 +442,34 @@ ControllerSlot* ControllerPressing(InputActions action) {
         if (slot.pressed[EnumValue(action)]) return &slot;
     }
     return nullptr;
+}
+
+bool AnyInputHeldAtAll() {
+    if (RawKeysDownCount > 0 || AnySet(KeyboardInput.held)) return true;
+    for (const ControllerSlot& slot : Controllers) {
+        if (slot.rawButtonsHeld != 0) return true;
+    }
+    return AnyControllerHeld() != nullptr;
+}
+
+namespace {
+// Controller buttons as a pad prints them, by XBoxButtons value.
+constexpr const char* kButtonNames[] = {
+    "D-pad up", "D-pad down", "D-pad left", "D-pad right", "Start", "Back", "L3", "R3", "LB", "RB", "A", "B", "X",
+    "Y", "Guide", "Stick up", "Stick down", "Stick left", "Stick right", "LT", "RT", "Right stick up",
+    "Right stick down", "Right stick left", "Right stick right",
+};
+}  // namespace
+
+std::string ControlName(InputActions action, int device) {
+    const int a = EnumValue(action);
+    if (a < 0 || a >= InputActionCount) return "?";
+    if (device == KeyboardControllerIndex) {
+        const char* name = SDL_GetKeyName(KeyboardInput.keys[a]);
+        return name != nullptr && *name != '\0' ? name : "?";
+    }
+    if (device < 0 || device >= ControllerSlotCount) return "?";
+    const int button = Controllers[device].buttons[a];
+    if (button < 0 || button >= static_cast<int>(std::size(kButtonNames))) return "?";
+    return kButtonNames[button];
 }

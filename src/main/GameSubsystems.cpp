@@ -26,11 +26,13 @@
 #include "levelobjects/Collectables.h"
 #include "levelobjects/PumpBalloon.h"
 #include "levelobjects/PumpButtonComponent.h"
+#include "levelobjects/SignComponent.h"
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
 #include "frontend/MainMenu.h"
 #include "frontend/NetworkScreens.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/PlayHud.h"
 #include "frontend/LevelEnd.h"
 #include "frontend/LevelSelect.h"
 #include "frontend/SplashScreen.h"
@@ -91,6 +93,13 @@ void ForgetScreenObjects() {
     ForgetPauseMenu();
     ForgetVictoryBanner();
     ForgetCutsceneObjects();
+    ForgetPlayHud();
+}
+
+// A level of the Game state gets its pause menu and the players' display.
+void CreatePlayScreens() {
+    CreatePauseMenu();
+    CreatePlayHud();
 }
 
 }  // namespace
@@ -144,6 +153,7 @@ void InstallRendererCalls() {
 void InstallFrontDrawCalls() {
     DrawCalls.drawFrontEmitter = DrawFrontEmitter;
     DrawCalls.drawFrontOverlay = DrawFrontOverlay;
+    DrawCalls.beforeScreenFixedLayers = UpdatePlayHud;
 }
 
 void InstallCollisionHooks() {
@@ -170,7 +180,7 @@ void InstallPlayerCalls() {
     CameraCalls.playerObjectId = CameraPlayerId;
     CameraCalls.playerIsActive = CameraPlayerActive;
     LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
-    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
+    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject, NotePlayerHitCause};
 }
 
 void InstallKeyframeSoundCalls() {
@@ -205,13 +215,14 @@ void InstallLevelObjectCalls() {
     SetAIBehaviour(AI_ID::CheckPoint, UpdateCheckPointBehaviour);
     SetAIBehaviour(AI_ID::PumpButton, UpdatePumpButtonBehaviour);
     SetAIBehaviour(AI_ID::PumpBalloon, UpdatePumpBalloonBehaviour);
+    SetAIBehaviour(AI_ID::Sign, UpdateSignBehaviour);
     LevelObjectCalls.triggerStageClear = TriggerStageClear;
     EnvironmentEffectCalls.isPlayerUp = IsPlayerUp;
     EnvironmentEffectCalls.gatherPlayersAt = GatherPlayersAt;
     EnvironmentEffectCalls.switchMusic = StartLevelMusic;
     EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
     AddReleaseListener(ForgetBackgroundFade);
-    LevelLoadCalls.createPauseMenu = CreatePauseMenu;
+    LevelLoadCalls.createPauseMenu = CreatePlayScreens;
     AddReleaseListener(ForgetScreenObjects);
     SystemHooks().focusLost = PauseOnFocusLost;
     GameStateCalls().gameInit = GameInit;

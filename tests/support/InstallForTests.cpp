@@ -8,7 +8,7 @@
 namespace {
 const bool kGameRulesInstalled = [] {
     InstallComponentSwitch();
-    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
+    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject, NotePlayerHitCause};
     return true;
 }();
 }  // namespace

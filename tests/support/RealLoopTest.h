@@ -51,17 +51,19 @@ protected:
         return done();
     }
 
-    // A press and a release, a frame each.
-    void Key(SDL_Keycode key) {
+    // A key going down or up, seen by the next frame.
+    static void HoldKey(SDL_Keycode key, bool down) {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = key;
         SDL_PushEvent(&event);
+    }
+    // A press and a release, a frame each.
+    void Key(SDL_Keycode key) {
+        HoldKey(key, true);
         Frame();
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        SDL_PushEvent(&event);
+        HoldKey(key, false);
         Frame();
     }
     // The key the keyboard table binds to the action.
@@ -85,6 +87,18 @@ protected:
         ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() != nullptr; }));
         SDL_JoystickSetVirtualButton(pad, button, 0);
         ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() == nullptr; }));
+    }
+
+    // Other tests' windows on the same display take the focus now and then;
+    // a lost focus would pause a level under the drive, so it is not passed on.
+    static int PollWithoutFocusLoss(SDL_Event* event) {
+        while (SDL_PollEvent(event) != 0) {
+            const bool focusLost = event->type == SDL_WINDOWEVENT &&
+                                   (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                    event->window.event == SDL_WINDOWEVENT_MINIMIZED);
+            if (!focusLost) return 1;
+        }
+        return 0;
     }
 
     static std::uint32_t& FakeNow() {
