@@ -62,7 +62,7 @@ void BM_PlayHudFrame(benchmark::State& state) {
     CurrentGameState = GameState::Game;
     GamePaused = StageCleared = false;
     FrameDelta = 1.0f / 60.0f;
-    DrawCalls.beforeScreenFixedLayers = UpdatePlayHud;
+    DrawCalls().beforeScreenFixedLayers = UpdatePlayHud;
     if (display) CreatePlayHud();
     for (int i = 0; i < 3; ++i) UpdateAndDrawFrame();  // panels built, transforms settled
 

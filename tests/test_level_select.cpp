@@ -18,6 +18,7 @@
 #include "frontend/LevelSelect.h"
 #include "levels/LevelLoad.h"
 #include "levelobjects/Collectables.h"
+#include "frontend/GameScreen.h"
 #include "main/GameSubsystems.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
@@ -89,11 +90,13 @@ protected:
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;
         LevelSelectResumeRequest = LevelSelectResume{};
-        InstallLevelSelectState();
+        SetStateHandlers(GameState::LevelSelect, LevelSelectHandlers());
+        SetStateHandlers(GameState::Game, GameScreenHandlers());
         StartGameStateManager();
     }
     void TearDown() override {
         SetStateHandlers(GameState::LevelSelect, NoStateHandlers());
+        SetStateHandlers(GameState::Game, NoStateHandlers());
         LevelSelectShutdown();
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;

@@ -41,7 +41,7 @@ protected:
         RealLoopTest::SetUp();
         if (IsSkipped()) return;
         driver.LinkContent();
-        Platform().pollEvent = PollWithoutFocusLoss;
+        PlatformCalls().pollEvent = PollWithoutFocusLoss;
         StartGame();
         Resize(960, 720);
     }

@@ -126,6 +126,8 @@ protected:
     void SetUp() override {
         RealLoopTest::SetUp();
         if (IsSkipped()) return;
+        // Other tests' windows on the display must not pause this game.
+        PlatformCalls().pollEvent = PollWithoutFocusLoss;
         StartGame();
         GameStateCalls().swapWindow = ReadThenSwap;
     }

@@ -55,15 +55,18 @@ const char* HitCauseOf(const GameObject* source) {
 }
 
 void NoteHitCause(GameObject* target, const char* cause) {
-    if (target != nullptr) HealthCalls.noteHitCause(target, cause);
+    if (target != nullptr) HealthCalls().noteHitCause(target, cause);
 }
 
-HealthCallTable HealthCalls = kNoPlayers;
-void ResetHealthCalls() { HealthCalls = kNoPlayers; }
+HealthCallTable& HealthCalls() {
+    static HealthCallTable table = kNoPlayers;
+    return table;
+}
+void ResetHealthCalls() { HealthCalls() = kNoPlayers; }
 
 void ApplyHealthChange(HealthData& h, int amount, GameObject* target) {
     if (target != nullptr) {
-        if (!HealthCalls.takePlayerHitLatch(target)) return;
+        if (!HealthCalls().takePlayerHitLatch(target)) return;
     }
     ChangeHealthWithoutLatch(h, amount);
 }

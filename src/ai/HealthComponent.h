@@ -35,7 +35,7 @@ struct HealthCallTable {
     // the player keeps it only if the hit counts.
     void (*noteHitCause)(GameObject* target, const char* cause);
 };
-extern HealthCallTable HealthCalls;
+HealthCallTable& HealthCalls();
 void ResetHealthCalls();
 
 // target may be null (no latch). A player target whose latch is already set

@@ -44,4 +44,4 @@ void PaceFrame();
 struct FrameClockCallTable {
     void (*addPlayTime)(float seconds);
 };
-extern FrameClockCallTable FrameClockCalls;
+FrameClockCallTable& FrameClockCalls();

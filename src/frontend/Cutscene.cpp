@@ -227,3 +227,11 @@ void SplitSubtitle(const std::string& line, std::size_t maxChars, std::string* f
     *first = line.substr(0, std::min(best, maxChars));
     *second = line.substr(best + 1, maxChars);
 }
+
+StateHandlers CutsceneHandlers() {
+    StateHandlers handlers = NoStateHandlers();
+    handlers.load = CutsceneLoad;
+    handlers.init = CutsceneInit;
+    handlers.update = CutsceneUpdate;
+    return handlers;
+}

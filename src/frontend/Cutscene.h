@@ -12,6 +12,8 @@
 
 #include "objects/TextLabel.h"
 
+#include "core/GameStateManager.h"
+
 struct GameObject;
 
 // Seconds of the story after the card, the card's time, the hold that skips
@@ -39,6 +41,7 @@ extern CutsceneState Cutscene;
 void CutsceneLoad();
 void CutsceneInit();
 void CutsceneUpdate();
+StateHandlers CutsceneHandlers();
 // Release listener: the card and the skip bar go with every object.
 void ForgetCutsceneObjects();
 

@@ -10,6 +10,7 @@
 
 #include "Enums.h"
 #include "core/GameStateManager.h"
+#include "objects/StateMachine.h"
 #include "frontend/NetworkScreens.h"
 #include "objects/TextLabel.h"
 
@@ -55,12 +56,7 @@ constexpr int BackMusicPlayer = 16, CutsceneList = 17, BackCutscenes = 18, Yes =
 }  // namespace MenuSelection
 
 struct MainMenuController {
-    void (*onEnter)() = nullptr;
-    void (*onUpdate)() = nullptr;
-    void (*onExit)() = nullptr;
-    MainMenuState state = MainMenuState::Waiting;
-    MainMenuState nextState = MainMenuState::Waiting;
-    MainMenuState previousState = MainMenuState::Waiting;
+    StateMachine machine;  // MainMenuState values
     MainMenuState afterLeaving = MainMenuState::EnteringBase;
     int selection = MenuSelection::Play;
     int items[kMenuItemCount] = {};  // object identifiers, -1 when missing
@@ -89,6 +85,7 @@ struct MainMenuController {
     bool statusLabelMade = false;
 };
 
+inline MainMenuState CurrentMenuState(const MainMenuController& m) { return static_cast<MainMenuState>(m.machine.state); }
 // What Play starts: a game on this machine, a hosted one, or joining one.
 namespace PlayMode {
 constexpr int Local = 0, Host = 1, Join = 2, Count = 3;

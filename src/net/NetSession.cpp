@@ -277,7 +277,7 @@ void HostEvents() {
             case NetTransportEventKind::Connected: {
                 RemoteReceiver r;
                 r.peer = e.peer;
-                r.connectedAt = Platform().ticks();
+                r.connectedAt = PlatformCalls().ticks();
                 s.receivers.push_back(r);
                 break;
             }
@@ -300,7 +300,7 @@ void HostEvents() {
     s.status.receivers = 0;
     for (RemoteReceiver& r : s.receivers) {
         s.status.receivers += r.welcomed ? 1 : 0;
-        if (!r.welcomed && !r.closing && Platform().ticks() - r.connectedAt > kHelloWithinMs) {
+        if (!r.welcomed && !r.closing && PlatformCalls().ticks() - r.connectedAt > kHelloWithinMs) {
             r.closing = true;
             DisconnectPeer(s.transport, r.peer);
         }

@@ -95,7 +95,7 @@ struct DrawCallTable {
     // shows this frame's play catches every change the world made.
     void (*beforeScreenFixedLayers)();
 };
-extern DrawCallTable DrawCalls;
+DrawCallTable& DrawCalls();
 void ResetDrawCalls();
 
 // Forgets the cached program and texture bindings and the known quad buffer

@@ -168,8 +168,8 @@ void UseRecordingView() {
 void StartReplayedRun(const Recording& recording) {
     UseRecordingView();
     // Other windows on the display must not pause a replay.
-    SystemHooks().focusLost = [] {};
-    SystemHooks().focusGained = [] {};
+    SystemCalls().focusLost = [] {};
+    SystemCalls().focusGained = [] {};
     // A run before this one in the same process leaves its clear behind.
     ResetVictoryBanner();
     GamePaused = false;
