@@ -2,7 +2,8 @@
 // display the benchmark runs on):
 // - the splash screen's 19.75 s with its background texture preload: the
 //   work of each frame (everything but the pacing's sleep), worst and median,
-//   against the 16 ms pace;
+//   against the 16 ms pace; then the change to the menu (its worst frame)
+//   and the memory held at the title's end and on the menu;
 // - the preload's single step on its own: decoding and uploading one slot,
 //   for every slot the splash preloads, worst and median;
 // - the main menu left alone for 15 s of wall time with the real pacing: the
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "GlContext.h"
@@ -40,6 +43,18 @@ double ProcessCpuSeconds() {
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
+// Resident and peak resident memory of this process, from /proc.
+double StatusMb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;  // kB
+    return 0.0;
+}
+double ResidentMb() { return StatusMb("VmRSS"); }
+double PeakResidentMb() { return StatusMb("VmHWM"); }
+
 bool StartGame() {
     InstallGameSubsystems();
     return InitializeSystem();
@@ -57,14 +72,35 @@ void BM_SplashFrameWork(benchmark::State& state) {
         }
         SetFullscreen(false);
         std::vector<double> workMs, preloadMs, otherMs;
+        double worstMs = 0.0;
+        int worstFrame = 0, worstFrameSlot = 0;
         while (CurrentGameState == GameState::SplashScreen && GameStates.next == GameState::SplashScreen) {
             const int slotBefore = SplashScreen.preloadIndex;
             const auto begin = Clock::now();
             UpdateSystem();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+            if (ms > worstMs) {
+                worstMs = ms;
+                worstFrame = static_cast<int>(workMs.size());
+                worstFrameSlot = SplashScreen.preloadIndex != slotBefore ? SplashScreen.preloadIndex : 0;
+            }
             workMs.push_back(ms);
             (SplashScreen.preloadIndex != slotBefore ? preloadMs : otherMs).push_back(ms);
         }
+        // The change to the menu: the fade, then the frame that sets the
+        // menu up (and lets go of what the title preloaded for nothing).
+        const double titleRssMb = ResidentMb();
+        double menuStartMs = 0.0;
+        while (CurrentGameState != GameState::MainMenu) {
+            const auto begin = Clock::now();
+            UpdateSystem();
+            menuStartMs = std::max(menuStartMs, std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        }
+        for (int i = 0; i < 60; ++i) UpdateSystem();
+        state.counters["menu_change_worst_ms"] = menuStartMs;
+        state.counters["rss_mb_title_end"] = titleRssMb;
+        state.counters["rss_mb_menu"] = ResidentMb();
+        state.counters["rss_mb_peak"] = PeakResidentMb();
         ShutdownSystem();
         UseSdlPlatform();
         std::sort(workMs.begin(), workMs.end());
@@ -78,6 +114,8 @@ void BM_SplashFrameWork(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(workMs.size());
         state.counters["view_height"] = GameSettings.windowHeight;
         state.counters["worst_ms"] = workMs.back();
+        state.counters["worst_frame"] = worstFrame;            // counted from the splash's first update
+        state.counters["worst_frame_slot"] = worstFrameSlot;   // the slot it preloaded, 0 for none
         state.counters["median_ms"] = workMs[workMs.size() / 2];
         state.counters["p99_ms"] = workMs[workMs.size() * 99 / 100];
         state.counters["over_16ms"] =

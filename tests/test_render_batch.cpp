@@ -20,6 +20,7 @@
 #include "render/OverlayTextureComponent.h"
 #include "render/ParticleEmitter.h"
 #include "render/ShaderEffects.h"
+#include "render/Texture.h"
 #include "render/TextureLayers.h"
 #include "render/TextureTable.h"
 
@@ -167,6 +168,46 @@ TEST_F(RenderBatchTest, LayeredTexturesPaintWhatTheSlotsOwnTexturesPaint) {
     }
     EXPECT_EQ(TextureLayerOf(Large).array, 0u);
     EXPECT_EQ(TextureLayerOf(Missing).array, 0u);
+}
+
+// Pictures preloaded ahead of use that the screen does not show are let go;
+// what it shows stays. A slot released and loaded again on its next draw
+// paints exactly what it painted before, through its array layer again.
+TEST_F(RenderBatchTest, ReleasedSlotsLoadAgainAndPaintTheSamePixels) {
+    const std::uint64_t bytesBefore = DecodedImageBytesInUse();
+    for (Texture slot : Patterned) PreloadTexture(slot);
+    PreloadTexture(Large);
+    const Texture shown[] = {Patterned[0], Patterned[1], Large, Patterned[2]};
+    for (int i = 0; i < 24; ++i)
+        CreateObject(shown[i % 4], Layer::NormalLayerFront, 0, CollisionType::Rectangle, false, 0,
+                     CollisionLayer::Not_Specified, -9.0 + 2.3 * (i % 8), -5.0 + 3.1 * (i / 8), 2.8, 2.4, 1.0f,
+                     1.0f - 0.03f * i, 1.0f, 0.85f, 0.4 * i);
+
+    EXPECT_EQ(ReleasePreloadedTexturesNotOnScreen(true), 3) << "the three patterns no object shows";
+    for (int i = 3; i < 6; ++i) EXPECT_FALSE(IsTextureLoaded(Patterned[i]));
+    for (Texture slot : shown) {
+        EXPECT_TRUE(IsTextureLoaded(slot));
+        EXPECT_FALSE(IsTexturePreloadedOnly(slot)) << "kept for good once a screen shows it";
+    }
+    EXPECT_EQ(DecodedImageBytesInUse() - bytesBefore, 3u * 8 * 8 * 4 + 600u * 600 * 4);
+    ObjectQuadBatching = true;
+    const Frame before = DrawScene();
+    EXPECT_NE(PreparedTextureLayerOf(Patterned[0]).array, 0u);
+
+    for (Texture slot : shown) ReleaseTexture(slot);
+    EXPECT_EQ(DecodedImageBytesInUse(), bytesBefore);
+    EXPECT_FALSE(IsTextureLoaded(Patterned[0]));
+    EXPECT_EQ(PreparedTextureLayerOf(Patterned[0]).array, 0u) << "the layer went with the slot";
+    const Frame reloaded = DrawScene();  // loads the slots again, from their own textures
+    const Frame relayered = DrawScene(); // and through their layers again
+    EXPECT_TRUE(IsTextureLoaded(Patterned[0]));
+    EXPECT_NE(PreparedTextureLayerOf(Patterned[1]).array, 0u);
+    EXPECT_EQ(PreparedTextureLayerOf(Patterned[1]).layer, 1.0f) << "the arrays were packed again";
+
+    EXPECT_EQ(CountDifferences(reloaded.scene, before.scene, "scene"), 0);
+    EXPECT_EQ(CountDifferences(reloaded.window, before.window, "window"), 0);
+    EXPECT_EQ(CountDifferences(relayered.window, before.window, "window"), 0);
+    EXPECT_GT(CountPainted(before.window), Width * Height / 10);
 }
 
 }  // namespace

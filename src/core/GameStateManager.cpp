@@ -6,6 +6,7 @@
 #include "persistence/LevelInfoIO.h"
 #include "objects/Object.h"
 #include "core/System.h"
+#include "render/Texture.h"
 #include "render/TextureTable.h"
 
 GameStateManagerData GameStates;
@@ -161,6 +162,10 @@ bool StepGameState() {
         gsm.handlers.shutdown();
         CommitGameState();
         if (gsm.next == GameState::Quit) return true;
+        // What the title preloaded is let go before the next screen loads,
+        // so the two never take memory at once; the next screen loads again
+        // what it shows, while the window is black.
+        ReleasePreloadedTexturesNotOnScreen(false);
         InstallGameState();
         gsm.handlers.init();
         GameStateCalls().resetRespawnCounter();

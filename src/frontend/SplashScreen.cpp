@@ -57,7 +57,7 @@ void StepPreload(float dt) {
     if (!(s.preloadTimer > PreloadStepSeconds)) return;
     s.preloadIndex += 1;
     const Texture slot = static_cast<Texture>(s.preloadIndex);
-    if (!IsTextureLoaded(slot)) LoadTexture(slot);
+    PreloadTexture(slot);
     s.preloadTimer = 0.0f;
 }
 

@@ -1,7 +1,12 @@
 #include "render/Texture.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <string>
 
+#include "objects/Object.h"
+#include "render/Draw.h"
 #include "render/EffectDraw.h"
 #include "base/ErrorLog.h"
 #include "base/FileCheck.h"
@@ -24,7 +29,13 @@ namespace {
 struct TextureSlotState {
     GLuint name = 0;
     bool loaded = false;
+    bool preloadedOnly = false;  // loaded ahead of use and not used by a screen since
     FrameGrid grid;
+    std::uint64_t bytes = 0;  // of decoded pixels uploaded for the slot
+    // The picture lives in its array layer only; the slot's own texture is
+    // filled again from the layer when something draws from it.
+    bool onlyInLayer = false;
+    bool ownTextureWanted = false;  // filled again once: kept from then on
 };
 
 TextureSlotState Slots[TextureTableSize];
@@ -58,7 +69,8 @@ void ReportImageProblem(const std::string& problem, const char* path, int line) 
 // A slot is loaded once, so each broken file is reported once. The header
 // is read first: an image larger than any of the game's is refused before
 // anything is decoded (a few such files could otherwise take gigabytes).
-void UploadImage(const char* path) {
+// Returns the bytes of pixels uploaded (0 when nothing was).
+std::uint64_t UploadImage(const char* path) {
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -68,19 +80,19 @@ void UploadImage(const char* path) {
     if (problem != FileProblem::None && problem != FileProblem::Missing) {
         ReportImageProblem("Image " + FileProblemText(problem, kLargestImageFile) + " and was not read", path,
                            __LINE__);
-        return;
+        return 0;
     }
     if (!stbi_info(path, &width, &height, &channels)) {
         ReportImageProblem(std::string("Image is missing or cannot be decoded (") + stbi_failure_reason() + ")", path,
                            __LINE__);
-        return;
+        return 0;
     }
     if (width > kLargestImageSide || height > kLargestImageSide) {
         ReportImageProblem("Image of " + std::to_string(width) + " x " + std::to_string(height) +
                                " pixels is larger than " + std::to_string(kLargestImageSide) + " x " +
                                std::to_string(kLargestImageSide) + " and was refused",
                            path, __LINE__);
-        return;
+        return 0;
     }
     const std::uint64_t bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
     if (DecodedImageBytes + bytes > DecodedImageBudget) {
@@ -88,17 +100,18 @@ void UploadImage(const char* path) {
                                " pixels would take the decoded images past their budget of " +
                                std::to_string(DecodedImageBudget) + " bytes and was refused",
                            path, __LINE__);
-        return;
+        return 0;
     }
     // stb_image returns the first row at the top, as the quads expect.
     stbi_uc* pixels = stbi_load(path, &width, &height, &channels, 4);
     if (pixels == nullptr) {
         ReportImageProblem(std::string("Image cannot be decoded (") + stbi_failure_reason() + ")", path, __LINE__);
-        return;
+        return 0;
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     stbi_image_free(pixels);
     DecodedImageBytes += bytes;
+    return bytes;
 }
 
 }  // namespace
@@ -117,12 +130,16 @@ void InitTextureTable() {
 
     GLuint names[TextureTableSize];
     glGenTextures(TextureTableSize, names);
-    for (int i = 0; i < TextureTableSize; ++i) Slots[i] = TextureSlotState{names[i], false, FrameGrid{}};
+    for (int i = 0; i < TextureTableSize; ++i) {
+        Slots[i] = TextureSlotState{};
+        Slots[i].name = names[i];
+    }
     DecodedImageBytes = 0;
     ForgetTextureLayers();
     ForgetBoundTexture();
 
     for (Texture slot : PreloadedDebugSlots) EnsureTextureLoaded(slot);
+    // Kept for good: a character can join at any moment.
     for (int i = EnumValue(Texture::SamsonStill); i <= EnumValue(Texture::ReznorScissor); ++i)
         EnsureTextureLoaded(static_cast<Texture>(i));
 }
@@ -151,22 +168,123 @@ void LoadTexture(Texture slot) {
     BindTexture2D(state.name);
     if (row->path != nullptr) {
         state.grid = FrameGrid{row->columns, row->rows};
-        UploadImage(row->path);
+        state.bytes = UploadImage(row->path);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    state.preloadedOnly = false;
     NoteTextureLoaded(slot);
+}
+
+void PreloadTexture(Texture slot) {
+    if (IsTextureLoaded(slot)) return;
+    LoadTexture(slot);
+    if (!IsTextureLoaded(slot)) return;
+    // Its array layer waits until the slot is drawn: many preloaded
+    // pictures are never shown on the screen that loads them.
+    Slots[EnumValue(slot)].preloadedOnly = true;
+    ForgetTextureLoaded(slot);
 }
 
 void EnsureTextureLoaded(Texture slot) {
     if (!IsTextureLoaded(slot)) LoadTexture(slot);
 }
 
+bool IsTexturePreloadedOnly(Texture slot) { return InTable(slot) && Slots[EnumValue(slot)].preloadedOnly; }
+
+void ReleaseTexture(Texture slot) {
+    if (!IsTextureLoaded(slot)) return;
+    FlushQueuedQuads();
+    TextureSlotState& state = Slots[EnumValue(slot)];
+    // A fresh name for the slot: deleting the old one frees its pixels
+    // whatever the driver does with an emptied image.
+    if (BoundTextureKnown && BoundTexture == state.name) ForgetBoundTexture();
+    glDeleteTextures(1, &state.name);
+    glGenTextures(1, &state.name);
+    DecodedImageBytes -= std::min(DecodedImageBytes, state.bytes);
+    state.loaded = false;
+    state.preloadedOnly = false;
+    state.grid = FrameGrid{};
+    state.bytes = 0;
+    state.onlyInLayer = false;
+    state.ownTextureWanted = false;
+    ForgetTextureLayer(slot);
+}
+
+namespace {
+
+int FinishRelease(int released) {
+    PrepareTextureLayers();
+    // The driver keeps texture pixels in the C heap; hand the freed pages back.
+    if (released > 0) malloc_trim(0);
+    return released;
+}
+
+}  // namespace
+
+int ReleasePreloadedTexturesNotOnScreen(bool keepWhatObjectsShow) {
+    bool inUse[TextureTableSize] = {};
+    if (!keepWhatObjectsShow) return FinishRelease(ReleasePreloadedTexturesNotIn(inUse));
+    auto note = [&inUse](const GameObject* o) {
+        if (o->PoolIndex != -1 && EnumValue(o->TextureSlot) >= 0 && EnumValue(o->TextureSlot) < TextureTableSize)
+            inUse[EnumValue(o->TextureSlot)] = true;
+    };
+    for (const LayerPool& pool : LayerPools)
+        for (const GameObject* o : pool) note(o);
+    if (EnumValue(ScreenQuad.TextureSlot) >= 0 && EnumValue(ScreenQuad.TextureSlot) < TextureTableSize)
+        inUse[EnumValue(ScreenQuad.TextureSlot)] = true;
+    return FinishRelease(ReleasePreloadedTexturesNotIn(inUse));
+}
+
+int ReleasePreloadedTexturesNotIn(const bool (&inUse)[TextureTableSize]) {
+    int released = 0;
+    for (int i = 0; i < TextureTableSize; ++i) {
+        const Texture slot = static_cast<Texture>(i);
+        if (!IsTexturePreloadedOnly(slot)) continue;
+        if (inUse[i]) {
+            Slots[i].preloadedOnly = false;  // the screen uses it: it stays, with its layer
+            NoteTextureLoaded(slot);
+            continue;
+        }
+        ReleaseTexture(slot);
+        ++released;
+    }
+    return released;
+}
+
 bool IsTextureLoaded(Texture slot) { return InTable(slot) && Slots[EnumValue(slot)].loaded; }
 
-GLuint TextureName(Texture slot) { return InTable(slot) ? Slots[EnumValue(slot)].name : 0; }
+void RefillOwnTexture(Texture slot) {
+    if (!InTable(slot)) return;
+    TextureSlotState& state = Slots[EnumValue(slot)];
+    if (!state.onlyInLayer) return;
+    state.onlyInLayer = false;
+    FillTextureFromLayer(slot, state.name);
+    BoundTextureKnown = false;  // the copy bound the slot's texture itself
+}
+
+GLuint TextureName(Texture slot) {
+    if (!InTable(slot)) return 0;
+    TextureSlotState& state = Slots[EnumValue(slot)];
+    if (state.onlyInLayer) {
+        RefillOwnTexture(slot);
+        state.ownTextureWanted = true;
+    }
+    return state.name;
+}
+
+void KeepTextureOnlyInLayer(Texture slot) {
+    if (!IsTextureLoaded(slot)) return;
+    TextureSlotState& state = Slots[EnumValue(slot)];
+    if (state.onlyInLayer || state.ownTextureWanted) return;
+    FlushQueuedQuads();
+    if (BoundTextureKnown && BoundTexture == state.name) ForgetBoundTexture();
+    glDeleteTextures(1, &state.name);
+    glGenTextures(1, &state.name);
+    state.onlyInLayer = true;
+}
 
 FrameGrid FrameGridOf(Texture slot) { return InTable(slot) ? Slots[EnumValue(slot)].grid : FrameGrid{}; }
 

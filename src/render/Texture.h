@@ -1,7 +1,10 @@
 #pragma once
 // Texture slots: one GL texture per slot of the Texture enumeration, named
 // at start-up and filled from its file under art/ on the slot's first use.
-// Uses: base, render; GL, stb_image.
+// A picture copied into an array layer is kept there only, until something
+// draws from the slot's own texture; pictures preloaded ahead of use can be
+// released while no screen shows them, and load again on their next use.
+// Uses: base, objects, render; GL, stb_image.
 
 #include <GL/glew.h>
 
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "Enums.h"
+#include "render/TextureTable.h"
 
 struct FrameGrid {
     std::uint32_t columns = 0;
@@ -32,8 +36,31 @@ std::uint64_t DecodedImageBytesInUse();
 // file leaves the slot loaded without image content.
 void LoadTexture(Texture slot);
 void EnsureTextureLoaded(Texture slot);
+// Loads a slot ahead of its use (the title's background preload). It gets
+// its array layer only once something draws it, and it may be released
+// again while no screen uses it.
+void PreloadTexture(Texture slot);
+bool IsTexturePreloadedOnly(Texture slot);
+// Frees a slot's image and layer; the slot is unloaded, so its next use
+// loads it again from its file.
+void ReleaseTexture(Texture slot);
+// Preloaded slots not in `inUse` are released; those in it are kept for
+// good and get their layers. Returns how many were released.
+int ReleasePreloadedTexturesNotIn(const bool (&inUse)[TextureTableSize]);
+// The same for the slots the live objects show (with keepWhatObjectsShow;
+// without it every preloaded slot goes: the screens change). Packs the
+// layers at once, so call it where nothing is being drawn.
+int ReleasePreloadedTexturesNotOnScreen(bool keepWhatObjectsShow);
 bool IsTextureLoaded(Texture slot);  // false for a value outside the table
-GLuint TextureName(Texture slot);    // 0 for a value outside the table
+// 0 for a value outside the table. A slot kept only in its array layer has
+// its own texture filled again from the layer first (and kept from then on).
+GLuint TextureName(Texture slot);
+// Once a slot's picture is copied into its array layer, its own texture is
+// emptied: drawing from the layer needs no second copy.
+void KeepTextureOnlyInLayer(Texture slot);
+// Fills the slot's own texture from its layer again without keeping it so
+// (the layers are about to be copied anew).
+void RefillOwnTexture(Texture slot);
 FrameGrid FrameGridOf(Texture slot); // 0 x 0 until loaded
 
 // Binds a GL texture to GL_TEXTURE_2D on unit 0, skipping a repeat of the

@@ -36,6 +36,7 @@ struct SlotLayer {
 std::vector<SizeGroup> Groups;
 SlotLayer SlotLayers[TextureTableSize];
 std::vector<Texture> LoadedSinceLastPreparation;
+bool LayersToPack = false;  // a released slot left a hole in an array
 GLuint BoundArray = 0;
 bool BoundArrayKnown = false;
 
@@ -141,13 +142,18 @@ SlotLayer MakeLayer(Texture slot) {
     return SlotLayer{true, index, group.count - 1};
 }
 
+GLuint CopyFramebuffer = 0;  // reads a layer back into a slot's own texture
+
 }  // namespace
 
 TextureLayer TextureLayerOf(Texture slot) {
     const int index = EnumValue(slot);
     if (index < 0 || index >= TextureTableSize || !IsTextureLoaded(slot)) return TextureLayer{};
     SlotLayer& entry = SlotLayers[index];
-    if (!entry.known) entry = MakeLayer(slot);
+    if (!entry.known) {
+        entry = MakeLayer(slot);
+        if (entry.group >= 0) KeepTextureOnlyInLayer(slot);
+    }
     return PreparedTextureLayerOf(slot);
 }
 
@@ -155,13 +161,56 @@ TextureLayer PreparedTextureLayerOf(Texture slot) {
     const int index = EnumValue(slot);
     if (index < 0 || index >= TextureTableSize) return TextureLayer{};
     const SlotLayer& entry = SlotLayers[index];
+    if (!entry.known && IsTexturePreloadedOnly(slot)) {
+        // Drawn at last: the next preparation gives it its layer.
+        if (std::find(LoadedSinceLastPreparation.begin(), LoadedSinceLastPreparation.end(), slot) ==
+            LoadedSinceLastPreparation.end())
+            LoadedSinceLastPreparation.push_back(slot);
+    }
     if (!entry.known || entry.group < 0) return TextureLayer{};
     return TextureLayer{Groups[static_cast<std::size_t>(entry.group)].array, static_cast<float>(entry.layer)};
 }
 
 void NoteTextureLoaded(Texture slot) { LoadedSinceLastPreparation.push_back(slot); }
 
+void ForgetTextureLoaded(Texture slot) {
+    auto& list = LoadedSinceLastPreparation;
+    list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+}
+
+void ForgetTextureLayer(Texture slot) {
+    const int index = EnumValue(slot);
+    if (index < 0 || index >= TextureTableSize) return;
+    ForgetTextureLoaded(slot);
+    if (SlotLayers[index].known && SlotLayers[index].group >= 0) LayersToPack = true;
+    SlotLayers[index] = SlotLayer{};
+}
+
+namespace {
+
+// Drops every array and asks again for the layers of the slots that had
+// one, in slot order, so the next preparation copies them into arrays
+// without holes.
+void PackLayers() {
+    LayersToPack = false;
+    std::vector<Texture> layered;
+    for (int i = 0; i < TextureTableSize; ++i)
+        if (SlotLayers[i].known && SlotLayers[i].group >= 0) layered.push_back(static_cast<Texture>(i));
+    // The new layers are copied from the slots' own textures: fill those
+    // first, while the old arrays still hold the pictures.
+    for (Texture slot : layered) RefillOwnTexture(slot);
+    std::vector<Texture> waiting;
+    waiting.swap(LoadedSinceLastPreparation);
+    DeleteTextureLayers();
+    LoadedSinceLastPreparation = layered;
+    for (Texture slot : waiting)
+        if (std::find(layered.begin(), layered.end(), slot) == layered.end()) LoadedSinceLastPreparation.push_back(slot);
+}
+
+}  // namespace
+
 void PrepareTextureLayers() {
+    if (LayersToPack) PackLayers();
     if (LoadedSinceLastPreparation.empty()) return;
     FlushQueuedQuads();
     std::vector<Texture> slots;
@@ -181,6 +230,29 @@ void PrepareTextureLayers() {
     for (Texture slot : slots) TextureLayerOf(slot);
 }
 
+void FillTextureFromLayer(Texture slot, GLuint texture) {
+    const TextureLayer layer = PreparedTextureLayerOf(slot);
+    if (layer.array == 0) return;
+    const SizeGroup& group = Groups[static_cast<std::size_t>(SlotLayers[EnumValue(slot)].group)];
+    // Nothing queued is flushed: the copy changes no state a queued draw uses.
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    if (CopyFramebuffer == 0) glGenFramebuffers(1, &CopyFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, CopyFramebuffer);
+    glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, layer.array, 0,
+                              static_cast<GLint>(layer.layer));
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, group.width, group.height, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+}
+
 void BindTextureArray(GLuint name) {
     if (BoundArrayKnown && name == BoundArray) return;
     FlushQueuedQuads();
@@ -193,13 +265,17 @@ void ForgetBoundTextureArray() { BoundArrayKnown = false; }
 
 void DeleteTextureLayers() {
     FlushQueuedQuads();
+    if (CopyFramebuffer != 0) glDeleteFramebuffers(1, &CopyFramebuffer);
+    CopyFramebuffer = 0;
     for (SizeGroup& group : Groups)
         if (group.array != 0) glDeleteTextures(1, &group.array);
     ForgetTextureLayers();
 }
 
 void ForgetTextureLayers() {
+    CopyFramebuffer = 0;
     Groups.clear();
+    LayersToPack = false;
     LoadedSinceLastPreparation.clear();
     for (SlotLayer& entry : SlotLayers) entry = SlotLayer{};
     BoundArrayKnown = false;

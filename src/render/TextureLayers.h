@@ -32,11 +32,22 @@ TextureLayer PreparedTextureLayerOf(Texture slot);
 // The texture loader tells of each slot it loads; the next preparation
 // gives it its layer.
 void NoteTextureLoaded(Texture slot);
+// Takes a slot off the list of those waiting for a layer (a preloaded slot
+// waits until it is drawn: a merged draw that finds it without a layer asks
+// for one then).
+void ForgetTextureLoaded(Texture slot);
+// A released slot gives its layer up. The arrays are then packed again by
+// the next preparation, so the freed layers do not stay taken.
+void ForgetTextureLayer(Texture slot);
 // Slots loaded since the last preparation get their layers, in load order,
 // each size's array grown at most once for all of them. The level loader
 // calls this once the level's objects are made, and the frame pass before it
 // draws anything, for slots first loaded during the frame before.
 void PrepareTextureLayers();
+
+// Fills a GL texture (bound to GL_TEXTURE_2D on unit 0 afterwards) with the
+// slot's layer, sampled as the slot's own texture was; nothing without one.
+void FillTextureFromLayer(Texture slot, GLuint texture);
 
 // Binds an array to GL_TEXTURE_2D_ARRAY on unit 0, skipping a repeat.
 void BindTextureArray(GLuint name);
