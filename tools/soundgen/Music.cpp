@@ -15,6 +15,11 @@ constexpr double kPadSpreadSeconds = 0.013;  // right pad delayed: a wide, soft 
 // menu; the ceiling leaves the narration and effects room above it.
 constexpr double kMusicLoudnessDb = -16.0;
 constexpr double kMusicCeiling = 0.8;
+// The Neon Trees tunes are the brightest: the ear (and a K-weighted meter)
+// hears them louder than their level says, so they sit this much lower.
+constexpr double kBrightTuneTrimDb = -1.5;
+constexpr int kNeonTreesSlot = 3;
+constexpr int kFastNeonTreesSlot = 10;
 
 enum class Drums { None, Rock, Disco, HalfTime, March };
 
@@ -331,6 +336,7 @@ SynthSound MakeMusic(int slot) {
             out.right[i] += (*p.right)[i] * p.rightGain;
         }
     c.ShapeDynamics(out.left, out.right);
-    NormalizeLoudness(out.left, out.right, kMusicLoudnessDb, kMusicCeiling);
+    const bool bright = slot == kNeonTreesSlot || slot == kFastNeonTreesSlot;
+    NormalizeLoudness(out.left, out.right, kMusicLoudnessDb + (bright ? kBrightTuneTrimDb : 0.0), kMusicCeiling);
     return out;
 }
