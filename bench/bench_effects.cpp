@@ -85,8 +85,8 @@ void RunScene(benchmark::State& state, ParticleType type, float lifetime, bool d
     }
     scene.Populate(type, lifetime);
     if (!drawParticles) {
-        ParticleGpu.selectDefaultProgram = [](Layer) {};
-        ParticleGpu.drawParticleQuad = [](Particle&) {};
+        ParticleGpuCalls().selectDefaultProgram = [](Layer) {};
+        ParticleGpuCalls().drawParticleQuad = [](Particle&) {};
     }
     ParticleBatching = mergeDraws;
     long long particlesDrawn = 0;

@@ -38,7 +38,7 @@ void StartManager() {
     ReleaseAllObjects();
     ResetGameStateCalls();
     InstallLevelCalls();
-    InstallLevelSelectState();
+    SetStateHandlers(GameState::LevelSelect, LevelSelectHandlers());
     LevelSelectResumeRequest = LevelSelectResume{};
     StartGameStateManager();
 }

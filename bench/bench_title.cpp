@@ -47,8 +47,8 @@ bool StartGame() {
 
 void BM_SplashFrameWork(benchmark::State& state) {
     for (auto _ : state) {
-        Platform().ticks = GameTicks;
-        Platform().delay = GameDelay;
+        PlatformCalls().ticks = GameTicks;
+        PlatformCalls().delay = GameDelay;
         gameNow = 1000;
         if (!StartGame()) {
             state.SkipWithError("the game did not start (no display?)");

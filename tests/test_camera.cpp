@@ -37,9 +37,9 @@ protected:
         FrameDelta = 1.0f / 60.0f;
         PlayerIds.clear();
         PathNode = nullptr;
-        CameraCalls.playerObjectId = TestPlayerId;
-        CameraCalls.playerIsActive = AlwaysActive;
-        CameraCalls.placeNodeOnPath = PlaceOnTestPath;
+        CameraCalls().playerObjectId = TestPlayerId;
+        CameraCalls().playerIsActive = AlwaysActive;
+        CameraCalls().placeNodeOnPath = PlaceOnTestPath;
         CameraFarPoint = {0.0, 0.0};
         InstallCameraObjectHooks();
         SetupCameras(CameraType::PlayerScreenStretch, OffscreenHandlingType::None, false);
@@ -107,7 +107,7 @@ TEST_F(CameraTest, WithoutPlayersTheCameraKeepsItsState) {
 
     // An inactive player counts as none.
     AddPlayer(10, 0);
-    CameraCalls.playerIsActive = [](const GameObject*) { return false; };
+    CameraCalls().playerIsActive = [](const GameObject*) { return false; };
     UpdateCamera(main);
     EXPECT_DOUBLE_EQ(main.Position.x, 3);
 }
@@ -233,7 +233,7 @@ TEST_F(CameraTest, OnScreenQuestionsUseTheLayersCamera) {
     EXPECT_TRUE(IsOnScreen(near));
     EXPECT_FALSE(IsOnScreen(far));
     EXPECT_TRUE(IsOnScreen(hud));
-    ObjectHookTable.rectanglesOverlap = RectOverlap;
+    ObjectCalls().rectanglesOverlap = RectOverlap;
     GameObject* inside = MakeObject(12, 0, 1, Texture::DebugGround, Layer::Enemy);
     EXPECT_TRUE(TouchesCameraView(inside));
     EXPECT_FALSE(TouchesCameraView(near));
@@ -400,8 +400,8 @@ TEST_F(CameraNodeTest, SyncToPathLocksOntoTheNodeAtOnce) {
 
 TEST_F(CameraNodeTest, SyncToARealPathStartsTheHostsClock) {
     ResetCameraCalls();  // the keyframe module's placement
-    CameraCalls.playerObjectId = TestPlayerId;
-    CameraCalls.playerIsActive = AlwaysActive;
+    CameraCalls().playerObjectId = TestPlayerId;
+    CameraCalls().playerIsActive = AlwaysActive;
     GameObject* host = MakeObject(0, 0, 1, Texture::DebugGround, Layer::NormalLayerBack);
     AddComponent(host, ComponentType::KeyframedHost);
     GameObject* node = MakeNode(0, 0, 4, 0.5f, 1.0f);

@@ -2,6 +2,9 @@
 // every character follows, checked for each of the four in one table.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "ENUM_MACRO.h"
 #include "ai/HealthComponent.h"
 #include "PlayerFrame.h"
 
@@ -181,6 +184,112 @@ TEST_P(CharacterRulesTest, TravelsBackToTheLeadIgnoringWalls) {
     EXPECT_FALSE(P(o).Travelling);
     EXPECT_EQ(o->Rotation, 0.0);
     EXPECT_NEAR(o->Position.x, lead->Position.x, 4.0);
+}
+
+// A Jump press after a ground pound, a dodge or an attack, at each frame
+// 0 to 20 from it: whenever a Default update of the character runs on the
+// ground in the frame of the press, the jump starts in that frame, and one
+// press never starts two jumps. Slot players run twice a frame; the press
+// must reach the first Default update even when the frame's first run only
+// entered Default.
+enum class Before { GroundPound, Dodge, Attack };
+
+// One frame as the game runs it, looking at the character between the
+// players' early pass and the layer pass.
+struct FrameView {
+    int stateBetween = -1;
+    bool groundBetween = false;
+};
+FrameView RunFrameLooking(GameObject* o) {
+    FrameView view;
+    FrameDelta = kTestFrame;
+    RebuildQuadtree();
+    for (int slot = 0; slot < kPlayerSlotCount; ++slot) {
+        if (GameObject* player = SlotObject(slot)) RunComponentPass(player, 0, nullptr);
+    }
+    view.stateBetween = CharacterStateOf(o);
+    view.groundBetween = PlayerOf(o)->OnGround;
+    for (int layer = LayerCount - 1; layer >= 0; --layer) {
+        std::vector<GameObject*>& pool = LayerPools[layer];
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            if (pool[i]->PoolIndex != -1) RunComponentPass(pool[i], 1, nullptr);
+        }
+    }
+    EndFrameInput();
+    ProcessDeferredObjects();
+    return view;
+}
+
+// Presses a key for one frame.
+void Tap(InputActions a) {
+    Press(a);
+    RunFrame();
+    Release(a);
+}
+
+struct PressOutcome {
+    bool defaultOnGround = false;  // a Default update ran on the ground in the frame of the press
+    bool enteredInFirstRun = false;  // ... and the frame's first run had only entered Default
+    int jumpsInFrame = 0;
+    int jumpsInAll = 0;  // in that frame and the 30 after it
+};
+
+// A fresh world with the character standing on a floor, the action, then
+// Jump pressed for one frame offset frames after it (after a ground pound:
+// after its landing).
+PressOutcome PressJumpAfter(const CharacterRules& character, Before before, int offset) {
+    StartPlayerWorld();
+    Block(0, 0, 400, 10);
+    GameObject* o = JoinAndCreate(0, character.character, 0, 3);
+    const std::string states = std::string(character.name) + "State";
+    const int groundPoundEnd = EnumIndexOf(states.c_str(), "GroundPoundEnd");
+    switch (before) {
+        case Before::GroundPound:
+            Press(InputActions::Jump1);
+            RunFrames(12);
+            Release(InputActions::Jump1);
+            Hold(InputActions::Down1);
+            for (int i = 0; i < 240 && CharacterStateOf(o) != groundPoundEnd; ++i) RunFrame();
+            Release(InputActions::Down1);
+            EXPECT_EQ(CharacterStateOf(o), groundPoundEnd);
+            break;
+        case Before::Dodge: Tap(InputActions::Dodge); break;
+        case Before::Attack: Tap(InputActions::Action); break;
+    }
+    for (int i = 1; i < offset; ++i) RunFrame();
+    PressOutcome outcome;
+    const int stateBefore = CharacterStateOf(o);
+    const int jumpsBefore = Sounds().Count(soundFX::ActionJumpStart);
+    Press(InputActions::Jump1);
+    const FrameView view = RunFrameLooking(o);
+    Release(InputActions::Jump1);
+    outcome.defaultOnGround = view.stateBetween == 0 && view.groundBetween;
+    outcome.enteredInFirstRun = outcome.defaultOnGround && stateBefore != 0;
+    outcome.jumpsInFrame = Sounds().Count(soundFX::ActionJumpStart) - jumpsBefore;
+    RunFrames(30);
+    outcome.jumpsInAll = Sounds().Count(soundFX::ActionJumpStart) - jumpsBefore;
+    StopPlayerWorld();
+    return outcome;
+}
+
+TEST(PressOnceTest, AJumpPressIsActedOnOnceAndNeverLost) {
+    int enteredInFirstRun = 0;
+    for (const CharacterRules& character : kCharacters) {
+        for (Before before : {Before::GroundPound, Before::Dodge, Before::Attack}) {
+            for (int offset = 0; offset <= 20; ++offset) {
+                SCOPED_TRACE(::testing::Message() << character.name << " after " << static_cast<int>(before)
+                                                  << " (pound, dodge, attack), offset " << offset);
+                const PressOutcome outcome = PressJumpAfter(character, before, offset);
+                if (outcome.defaultOnGround) {
+                    EXPECT_EQ(outcome.jumpsInFrame, 1) << "the press was lost";
+                }
+                EXPECT_LE(outcome.jumpsInAll, 1) << "the press was acted on twice";
+                enteredInFirstRun += outcome.enteredInFirstRun ? 1 : 0;
+            }
+        }
+    }
+    // The table holds the timing that used to lose the press.
+    EXPECT_GT(enteredInFirstRun, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFour, CharacterRulesTest, ::testing::ValuesIn(kCharacters),

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         StartPlayerWorld();
         Shots().clear();
-        PlayerCalls().fireChargedShot = [](GameObject*, double charge, int direction) {
+        ChromeoCalls().fireChargedShot = [](GameObject*, double charge, int direction) {
             Shots().push_back({charge, direction});
         };
         Block(0, 0, 400, 10);
@@ -67,7 +67,7 @@ protected:
 TEST_F(ChromeoTest, CreationGivesTheGunOverlayAndTheStandingBody) {
     int spawnerAdded = 0;
     static int* counter = &spawnerAdded;
-    PlayerCalls().addShotSpawner = [](GameObject*) { ++*counter; };
+    ChromeoCalls().addShotSpawner = [](GameObject*) { ++*counter; };
     GameObject* o = Chromeo();
     EXPECT_EQ(spawnerAdded, 1);
     auto* overlay = GetComponentData<OverlayTextureData>(o, ComponentType::OverlayTexture);

@@ -40,7 +40,7 @@ protected:
         PassProbe::soundsFinish = PassProbe::overlaysInFront = PassProbe::effectsBindOwnProgram = false;
         PassProbe::programSelections = 0;
         ComponentUpdateProbeHook = PassProbe::Update;
-        ObjectHookTable.useDefaultProgram = PassProbe::SelectProgram;
+        ObjectCalls().useDefaultProgram = PassProbe::SelectProgram;
     }
     void TearDown() override {
         ResetObjectHooks();
@@ -199,7 +199,7 @@ TEST_F(ComponentTest, OverlayAndEmitterCountsReachTheRenderer) {
 }
 
 TEST_F(ComponentTest, PassRulesOfSpawnersAndKeyframedMovement) {
-    ObjectHookTable.extendedViewCorners = [](Layer, Vec2d corners[4]) {
+    ObjectCalls().extendedViewCorners = [](Layer, Vec2d corners[4]) {
         corners[0] = {-1, 1};
         corners[1] = {1, 1};
         corners[2] = {1, -1};
@@ -241,7 +241,7 @@ protected:
     void SetUp() override {
         ComponentTest::SetUp();
         alive.clear();
-        ObjectHookTable.spawnedIdsOf = [](GameObject*) { return &alive; };
+        ObjectCalls().spawnedIdsOf = [](GameObject*) { return &alive; };
     }
     GameObject* Spawner() {
         GameObject* s = MakeObject(0, 0);

@@ -195,7 +195,7 @@ TEST_F(EffectsTest, BackdropShadowOfAnOffScreenObjectIsNotDrawn) {
     EXPECT_GT(visible.a, 200) << "control: the shadow is drawn while the object is on screen";
 
     // The camera still shows the spot, but the object counts as off screen.
-    ObjectHookTable.extendedViewCorners = [](Layer, Vec2d corners[4]) {
+    ObjectCalls().extendedViewCorners = [](Layer, Vec2d corners[4]) {
         const Vec2d far[4] = {{100, 101}, {101, 101}, {101, 100}, {100, 100}};
         for (int i = 0; i < 4; ++i) corners[i] = far[i];
         return true;

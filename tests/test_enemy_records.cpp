@@ -9,7 +9,7 @@
 
 #include "ErrorCapture.h"
 #include "WorldFixture.h"
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 #include "objects/Component.h"
 #include "objects/ObjectRecord.h"
 

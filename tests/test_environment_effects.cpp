@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         InstallLevelObjectCalls();
-        EnvironmentEffectCalls.switchMusic = [](music track) { switchedTo.push_back(track); };
+        EnvironmentEffectCalls().switchMusic = [](music track) { switchedTo.push_back(track); };
         switchedTo.clear();
         ResetPlayerSlots();
         ResetVictoryBanner();

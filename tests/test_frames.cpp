@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         ResetObjectHooks();
-        ObjectHookTable.frameGridOf = TestGrids;
+        ObjectCalls().frameGridOf = TestGrids;
         FrameDelta = 1.0f / 60.0f;
         object_ = MakeObject(0.0, 0.0);
     }
@@ -104,7 +104,7 @@ TEST_F(FramesTest, OverlayTargetFallsBackToTheObjectOnceRemoved) {
 }
 
 TEST_F(FramesTest, ThePassRunsTheChangerEvenWhileTheSheetIsOneCell) {
-    ObjectHookTable.frameGridOf = [](Texture, std::uint32_t* c, std::uint32_t* r) { *c = *r = 1; };
+    ObjectCalls().frameGridOf = [](Texture, std::uint32_t* c, std::uint32_t* r) { *c = *r = 1; };
     AddChanger(0.01f);
     for (int i = 0; i < 5; ++i) RunComponentPass(object_, 0, nullptr);
     EXPECT_EQ(object_->AnimationFrame, 0);

@@ -276,7 +276,7 @@ protected:
         ResetAIBehaviours();
         behaviourRuns = 0;
         offScreen = false;
-        ObjectHookTable.extendedViewCorners = FarAwayView;
+        ObjectCalls().extendedViewCorners = FarAwayView;
     }
     void TearDown() override {
         ResetAIBehaviours();
@@ -300,7 +300,7 @@ TEST_F(AITest, NoneReportsEveryFrame) {
 }
 
 TEST_F(AITest, BehaviourComponentIsLookedUpFirst) {
-    SetAIBehaviour(AI_ID::SleepyHead, CountRun);
+    AICalls().behaviours[EnumValue(AI_ID::SleepyHead)] = CountRun;
     GameObject* o = WithAI(AI_ID::SleepyHead);
     RunComponentPass(o, 1, nullptr);
     EXPECT_EQ(behaviourRuns, 0);
@@ -315,7 +315,7 @@ TEST_F(AITest, BehaviourComponentIsLookedUpFirst) {
 TEST_F(AITest, LevelObjectsRunEvenOffScreen) {
     offScreen = true;
     for (AI_ID id : {AI_ID::CheckPoint, AI_ID::PumpBalloon, AI_ID::PumpButton, AI_ID::Projectile}) {
-        SetAIBehaviour(id, CountRun);
+        AICalls().behaviours[EnumValue(id)] = CountRun;
         GameObject* o = WithAI(id);
         AddComponent(o, BehaviourKindOf(id));
         RunComponentPass(o, 1, nullptr);
@@ -324,7 +324,7 @@ TEST_F(AITest, LevelObjectsRunEvenOffScreen) {
 }
 
 TEST_F(AITest, SharkThatSetOffIsDestroyedOffScreenAStillOneIsKept) {
-    SetAIBehaviour(AI_ID::IHeartShark, CountRun);
+    AICalls().behaviours[EnumValue(AI_ID::IHeartShark)] = CountRun;
     offScreen = true;
     GameObject* still = WithAI(AI_ID::IHeartShark);
     AddComponent(still, ComponentType::IHeartShark);

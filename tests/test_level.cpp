@@ -76,7 +76,7 @@ protected:
         CurrentLevelName.clear();
         CurrentGameState = GameState::MainMenu;
         ResetLevelLoadCalls();
-        LevelLoadCalls.startLevelMusic = CountMusic;
+        LevelLoadCalls().startLevelMusic = CountMusic;
         musicStarts = 0;
         lastMusic = music::None;
     }
@@ -288,8 +288,8 @@ TEST_F(LevelTest, CameraObjectBecomesTheMainCameraNode) {
 }
 
 TEST_F(LevelTest, LoadingTimeStaysOutOfTheFrame) {
-    Platform().ticks = [] { return fakeNow; };
-    LevelLoadCalls.startLevelMusic = [](music) { fakeNow += 500; };
+    PlatformCalls().ticks = [] { return fakeNow; };
+    LevelLoadCalls().startLevelMusic = [](music) { fakeNow += 500; };
     PutLevel("L", kHeader);
     fakeNow = 1000;
     StartFrameClock();
@@ -514,10 +514,10 @@ TEST_F(LevelTest, ActiveCheckpointRestoresTheOthers) {
         o->Components.push_back({ComponentType::CheckPoint, 1, &fakes[i]});
         ids[i] = o->Id;
     }
-    LevelProgressCalls.checkpointOrder = [](const void* data) {
+    LevelProgressCalls().checkpointOrder = [](const void* data) {
         return static_cast<const FakeCheckpoint*>(data)->order;
     };
-    LevelProgressCalls.setCheckpointState = [](void* data, CheckPointState state) {
+    LevelProgressCalls().setCheckpointState = [](void* data, CheckPointState state) {
         static_cast<FakeCheckpoint*>(data)->state = state;
     };
     CurrentLevelProgress.activeCheckpointId = ids[1];
@@ -537,7 +537,7 @@ TEST_F(LevelTest, ActiveCheckpointRestoresTheOthers) {
 TEST_F(LevelTest, GameStateLoadSetsTheActiveCheckpoint) {
     int pauseMenus = 0;
     static int* counter = &pauseMenus;
-    LevelLoadCalls.createPauseMenu = [] { ++*counter; };
+    LevelLoadCalls().createPauseMenu = [] { ++*counter; };
     PutLevel("A", std::string(kHeader) + Record(0));
     CurrentGameState = GameState::Game;
     LoadLevel("A", true, 0);
@@ -560,9 +560,9 @@ TEST_F(LevelTest, InstalledCallsReachTheLoaderAndTheSlot) {
 
     CurrentSaveSlot = new SaveSlot;
     NewSaveSlot(*CurrentSaveSlot, 2);
-    FrameClockCalls.addPlayTime(0.5f);
+    FrameClockCalls().addPlayTime(0.5f);
     EXPECT_EQ(CurrentSaveSlot->playTime, 0.5f);
-    SystemHooks().writeSaveSlot();
+    SystemCalls().writeSaveSlot();
     EXPECT_EQ(CurrentSaveSlot, nullptr);
     EXPECT_TRUE(fs::exists(SaveSlotPath(2)));
     ResetGameStateCalls();

@@ -54,7 +54,7 @@ protected:
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;
         LevelSelectResumeRequest = LevelSelectResume{};
-        InstallLevelEndState();
+        SetStateHandlers(GameState::LevelEnd, LevelEndHandlers());
         StartGameStateManager();
     }
     void TearDown() override {
@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(CurrentLevelName, "CharacterSelect");
     }
     bool UntilState(LS state, int limit = 1200) {
-        return driver.FramesUntil([state] { return Tally().current == state; }, limit);
+        return driver.FramesUntil([state] { return CurrentLevelEndState(Tally()) == state; }, limit);
     }
     // Frames until the current state's timer reaches seconds.
     void UntilTimer(float seconds) {
@@ -159,7 +159,7 @@ TEST_F(LevelEndTally, CollectedItemsRainInOrderWithNotesHeardOnlyForTheBest) {
                 dropped.push_back(item->TextureSlot);
                 heard.push_back(Played(item, soundFX::Red_Note_Get));
             }
-            return Tally().current == LS::CelebrateWinner;
+            return CurrentLevelEndState(Tally()) == LS::CelebrateWinner;
         });
         const std::vector<Texture> expected = {Texture::Collectable_Note1_Red, Texture::Collectable_Note1_Red,
                                                Texture::Collectable_Note1_Red, Texture::Collectable_Faberge1};
@@ -197,7 +197,7 @@ TEST_F(LevelEndTally, NobodyScoredSkipsTheCelebrationAndEveryoneIsBest) {
     Open();
     ASSERT_TRUE(UntilState(LS::RaisePlayers));
     driver.Frame();
-    EXPECT_EQ(Tally().current, LS::PressAnyKeyToContinue);
+    EXPECT_EQ(CurrentLevelEndState(Tally()), LS::PressAnyKeyToContinue);
     EXPECT_EQ(Tally().dimmer, nullptr);
     EXPECT_EQ(Tally().winnerBanner->TextureSlot, Texture::HUD_character_reznor_bawitdaba);
     EXPECT_TRUE(Played(Tally().portrait[0], soundFX::Action_Samson_Victory));
@@ -225,10 +225,10 @@ TEST(GeneralSprite, MapsPosesAndDressesTheObject) {
     GameObject* chromeo = CreateObject(Texture::BoundingBoxRectangle, Layer::Hud2, 0, CollisionType::Rectangle, false,
                                        -1, CollisionLayer::Not_Specified, 0, 0, 1, 1, 1, 1, 1, 1, 0);
     AddComponent(chromeo, ComponentType::FramesChanger);
-    GeneralSpriteTexture(PlayerGeneralSprite::GroundPound, CharacterID::Chromeo, chromeo);
+    DressPortrait(chromeo, PlayerGeneralSprite::GroundPound, CharacterID::Chromeo);
     EXPECT_EQ(FindComponent(chromeo, ComponentType::OverlayTexture), nullptr);  // not while pounding
-    GeneralSpriteTexture(PlayerGeneralSprite::Still, CharacterID::Chromeo, chromeo);
-    GeneralSpriteTexture(PlayerGeneralSprite::Walk, CharacterID::Chromeo, chromeo);
+    DressPortrait(chromeo, PlayerGeneralSprite::Still, CharacterID::Chromeo);
+    DressPortrait(chromeo, PlayerGeneralSprite::Walk, CharacterID::Chromeo);
     EXPECT_NE(FindComponent(chromeo, ComponentType::OverlayTexture), nullptr);
     EXPECT_EQ(FindComponent(chromeo, ComponentType::OverlayTexture, 2), nullptr);  // added once
     auto* overlayFrames = GetComponentData<FramesChangerData>(chromeo, ComponentType::FramesChanger, 2);

@@ -56,7 +56,7 @@ protected:
         if (IsSkipped()) return;
         driver.LinkContent();
         driver.CopyLevel("sandbox", "A Nice Start");  // until the world's own level exists
-        Platform().pollEvent = PollWithoutFocusLoss;
+        PlatformCalls().pollEvent = PollWithoutFocusLoss;
         StartGame();
         // A small window: software drawing of whole-screen frames is slow.
         Key(InputActions::FullScreen_Toggle);
@@ -143,7 +143,7 @@ TEST_F(LevelRoad, FromTheMenuIntoTheFirstLevelAndBackToTheMap) {
     EXPECT_EQ(CurrentLevelName, "CharacterSelect");
     ASSERT_TRUE(RunUntil([] {
         const LevelEndScreen* tally = CurrentLevelEndScreen();
-        return tally != nullptr && tally->current == LevelEndState::PressAnyKeyToContinue && tally->timer > 2.3f;
+        return tally != nullptr && CurrentLevelEndState(*tally) == LevelEndState::PressAnyKeyToContinue && tally->timer > 2.3f;
     }));
     Key(InputActions::Jump1);
     ASSERT_TRUE(RunUntilState(GameState::LevelSelect));

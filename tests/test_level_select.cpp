@@ -17,6 +17,7 @@
 #include "core/GameStateManager.h"
 #include "frontend/LevelSelect.h"
 #include "levels/LevelLoad.h"
+#include "frontend/GameScreen.h"
 #include "main/GameSubsystems.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
@@ -73,11 +74,13 @@ protected:
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;
         LevelSelectResumeRequest = LevelSelectResume{};
-        InstallLevelSelectState();
+        SetStateHandlers(GameState::LevelSelect, LevelSelectHandlers());
+        SetStateHandlers(GameState::Game, GameScreenHandlers());
         StartGameStateManager();
     }
     void TearDown() override {
         SetStateHandlers(GameState::LevelSelect, NoStateHandlers());
+        SetStateHandlers(GameState::Game, NoStateHandlers());
         LevelSelectShutdown();
         delete CurrentSaveSlot;
         CurrentSaveSlot = nullptr;

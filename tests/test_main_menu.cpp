@@ -111,8 +111,8 @@ protected:
     }
     // Frames until the machine rests in state (at most 10 s).
     bool RunUntil(S state) {
-        for (int i = 0; i < 600 && menu->state != state; ++i) Frame();
-        return menu->state == state;
+        for (int i = 0; i < 600 && CurrentMenuState(*menu) != state; ++i) Frame();
+        return CurrentMenuState(*menu) == state;
     }
     void OpenBase() { ASSERT_TRUE(RunUntil(S::Base)); }
     void Open(int selection, S screen) {
@@ -139,13 +139,15 @@ protected:
 };
 
 TEST_F(MainMenuTest, WaitsFourSecondsThenFadesTheColumnInAtFivePerSecond) {
-    EXPECT_EQ(menu->state, S::Waiting);
+    EXPECT_EQ(CurrentMenuState(*menu), S::Waiting);
     EXPECT_FLOAT_EQ(Alpha(MenuItem::Play), 0.0f);
-    for (int i = 0; i < 239; ++i) Frame();  // 3.98 s
-    EXPECT_EQ(menu->state, S::Waiting);
+    // 4 s is reached in the 240th or 241st frame; the base screen is entered
+    // at the step after.
+    for (int i = 0; i < 240; ++i) Frame();
+    EXPECT_EQ(CurrentMenuState(*menu), S::Waiting);
     Frame();
-    if (menu->state == S::Waiting) Frame();  // 4 s is reached in the 240th or 241st frame
-    EXPECT_EQ(menu->state, S::EnteringBase);
+    if (CurrentMenuState(*menu) == S::Waiting) Frame();
+    EXPECT_EQ(CurrentMenuState(*menu), S::EnteringBase);
     EXPECT_FLOAT_EQ(Alpha(MenuItem::Play), 0.0f);
     Frame();
     EXPECT_NEAR(Alpha(MenuItem::Play), 5.0f / 60.0f, 1e-5);
@@ -266,7 +268,7 @@ TEST_F(MainMenuTest, ALockedCutsceneIsRefusedAndCheatsUnlockIt) {
     EXPECT_LT(menu->cutsceneLabels[0].color.r, 0.5f);  // darkened: no save slot has it
     Press(InputActions::Jump1);
     EXPECT_EQ(CursorSounds(soundFX::Action_MainMenu_Invalid), 1);
-    EXPECT_EQ(menu->state, S::Cutscenes);
+    EXPECT_EQ(CurrentMenuState(*menu), S::Cutscenes);
     EXPECT_EQ(GameStates.next, GameState::MainMenu);
 
     // Past either end of the one-entry list the cursor goes to back.
@@ -280,7 +282,7 @@ TEST_F(MainMenuTest, ALockedCutsceneIsRefusedAndCheatsUnlockIt) {
     EXPECT_EQ(GameStates.next, GameState::Cutscene);
     EXPECT_EQ(CurrentLevelName, "Welcome!");
     Frame();
-    EXPECT_EQ(menu->state, S::Waiting);
+    EXPECT_EQ(CurrentMenuState(*menu), S::Waiting);
 }
 
 TEST_F(MainMenuTest, TheMusicPlayerStepsThroughTheTracks) {
@@ -303,10 +305,22 @@ TEST_F(MainMenuTest, TheMusicPlayerStepsThroughTheTracks) {
     EXPECT_FALSE(menu->trackLabelMade);
 }
 
+TEST_F(MainMenuTest, AScreenAskedForInAnUpdateIsEnteredAtTheNextStep) {
+    OpenBase();
+    Press(InputActions::Jump1);  // the base screen's update asks for the spin
+    EXPECT_EQ(CurrentMenuState(*menu), S::Base);
+    EXPECT_EQ(menu->machine.nextState, EnumValue(S::FadingToNewGame));
+    EXPECT_NE(MenuItemObject(MenuItem::Play)->TextureSlot, Texture::HUD_mainmenu_rockandroll);
+    Frame();
+    EXPECT_EQ(CurrentMenuState(*menu), S::FadingToNewGame);
+    EXPECT_EQ(menu->machine.previousState, EnumValue(S::Base));
+}
+
 TEST_F(MainMenuTest, PlaySpinsTheCursorAndRequestsTheLevelSelectOnce) {
     OpenBase();
     Press(InputActions::Jump1);
-    EXPECT_EQ(menu->state, S::FadingToNewGame);
+    Frame();
+    EXPECT_EQ(CurrentMenuState(*menu), S::FadingToNewGame);
     EXPECT_EQ(MenuItemObject(MenuItem::Play)->TextureSlot, Texture::HUD_mainmenu_rockandroll);
     EXPECT_EQ(MenuItemObject(MenuItem::Cursor)->TextureSlot, Texture::HUD_cursor_letsrock);
     for (int i = 0; i < 11; ++i) Frame();
@@ -331,10 +345,11 @@ TEST_F(MainMenuTest, UnknownSelectionsAndStatesAreReported) {
     SelectMenuItem(15);
     EXPECT_TRUE(errors.Has("Did not account for this selection state.", "src\\MainMenu", 697));
     EXPECT_EQ(cursor->Position.x, before.x);
-    menu->nextState = static_cast<S>(99);
+    menu->machine.nextState = 99;
     Frame();
     EXPECT_TRUE(errors.Has("Didn't account for this state!", "src\\MainMenu", 135));
-    EXPECT_EQ(menu->state, S::Waiting);
+    // The waiting screen's handlers stay and still lead on to the base screen.
+    EXPECT_TRUE(RunUntil(S::EnteringBase));
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(ObjectTest, CornersAreKeptForOtherShapesAndScreenFixedGhosts) {
 }
 
 TEST_F(ObjectTest, TextureCoordinatesSelectTheFrameCell) {
-    ObjectHookTable.frameGridOf = [](Texture, std::uint32_t* columns, std::uint32_t* rows) {
+    ObjectCalls().frameGridOf = [](Texture, std::uint32_t* columns, std::uint32_t* rows) {
         *columns = 4;
         *rows = 2;
     };
@@ -315,8 +315,8 @@ TEST_F(ObjectTest, TextureCoordinatesSelectTheFrameCell) {
 TEST_F(ObjectTest, CreationLoadsAMissingTexture) {
     static int loads;
     loads = 0;
-    ObjectHookTable.isTextureLoaded = [](Texture) { return false; };
-    ObjectHookTable.loadTexture = [](Texture) { ++loads; };
+    ObjectCalls().isTextureLoaded = [](Texture) { return false; };
+    ObjectCalls().loadTexture = [](Texture) { ++loads; };
     MakeObject(0, 0);
     EXPECT_GE(loads, 1);
 }
@@ -334,7 +334,7 @@ bool TestCamera(Layer layer, Vec2d corners[4]) {
 TEST_F(ObjectTest, OnScreenTestUsesTheLayerCameraWithAMargin) {
     GameObject* hud = MakeObject(500, 500, 1, 1, Layer::Hud2);
     EXPECT_TRUE(IsOnScreen(hud));  // no camera on the layer
-    ObjectHookTable.extendedViewCorners = TestCamera;
+    ObjectCalls().extendedViewCorners = TestCamera;
     EXPECT_TRUE(IsOnScreen(hud));
 
     struct Case {
@@ -355,8 +355,8 @@ TEST_F(ObjectTest, OnScreenTestUsesTheLayerCameraWithAMargin) {
 
 TEST_F(ObjectTest, CameraViewTestHandsCornersInCollisionOrder) {
     static Vec2d seen[4];
-    ObjectHookTable.viewCorners = TestCamera;
-    ObjectHookTable.rectanglesOverlap = [](const Vec2d a[4], const Vec2d*) {
+    ObjectCalls().viewCorners = TestCamera;
+    ObjectCalls().rectanglesOverlap = [](const Vec2d a[4], const Vec2d*) {
         for (int i = 0; i < 4; ++i) seen[i] = a[i];
         return true;
     };
@@ -370,7 +370,7 @@ TEST_F(ObjectTest, CameraViewTestHandsCornersInCollisionOrder) {
 TEST_F(ObjectTest, ReleaseAllObjectsFreesEverythingAndForgetsQueues) {
     static int deletedBuffers, forgotten;
     deletedBuffers = forgotten = 0;
-    ObjectHookTable.deleteQuadBuffers = [](std::uint32_t, std::uint32_t) { ++deletedBuffers; };
+    ObjectCalls().deleteQuadBuffers = [](std::uint32_t, std::uint32_t) { ++deletedBuffers; };
     AddReleaseListener([] { ++forgotten; });
     AddReleaseListener([] { forgotten += 10; });
     GameObject* a = MakeObject(0, 0);
@@ -408,10 +408,10 @@ TEST_F(ObjectTest, StaleRecordDoesNotFreeAnotherObjectsIdentifier) {
 TEST_F(ObjectTest, PoolSlotsOwnTheirGlBuffers) {
     GlContext gl;
     if (!gl.Open(64, 64)) GTEST_SKIP() << gl.Error();
-    ObjectHookTable.createQuadBuffers = [](std::uint32_t* vb, std::uint32_t* ib, QuadVertex data[4]) {
+    ObjectCalls().createQuadBuffers = [](std::uint32_t* vb, std::uint32_t* ib, QuadVertex data[4]) {
         CreateQuadBuffers(vb, ib, data);
     };
-    ObjectHookTable.deleteQuadBuffers = [](std::uint32_t vb, std::uint32_t ib) { DeleteQuadBuffers(vb, ib); };
+    ObjectCalls().deleteQuadBuffers = [](std::uint32_t vb, std::uint32_t ib) { DeleteQuadBuffers(vb, ib); };
 
     GameObject* a = MakeObject(0, 0);
     GameObject* b = MakeObject(0, 0, 1, 1, Layer::Enemy);

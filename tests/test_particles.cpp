@@ -40,9 +40,9 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         ResetObjectHooks();
-        ObjectHookTable.createQuadBuffers = CountingBuffers;
-        ObjectHookTable.deleteQuadBuffers = CountingDelete;
-        ParticleGpu = {NoProgram, CountDraw};
+        ObjectCalls().createQuadBuffers = CountingBuffers;
+        ObjectCalls().deleteQuadBuffers = CountingDelete;
+        ParticleGpuCalls() = {NoProgram, CountDraw};
         BuffersCreated = BuffersDeleted = 0;
         FrameDelta = 0.05f;
         ResetWorldGravity();
@@ -149,7 +149,7 @@ TEST_F(ParticleTest, StoppedEmittersLetParticlesFinishThenRemoveThemselves) {
 
 TEST_F(ParticleTest, EmitterBehindAnOffScreenObjectNeitherAgesNorSpawns) {
     ParticleEmitterData* e = CreateParticleEmitter(object_, ParticleType::Money, 5, 1.0f, 5, {0, 0}, 0.0f);
-    ObjectHookTable.extendedViewCorners = [](Layer, Vec2d corners[4]) {
+    ObjectCalls().extendedViewCorners = [](Layer, Vec2d corners[4]) {
         const Vec2d far[4] = {{100, 101}, {101, 101}, {101, 100}, {100, 100}};
         for (int i = 0; i < 4; ++i) corners[i] = far[i];
         return true;
@@ -322,7 +322,7 @@ TEST_F(ParticleTest, ParticleComponentPass) {
     physics->Mass = 2.0;
     ASSERT_EQ(p.Components.front().type, ComponentType::Force);
 
-    ParticleGpu.selectDefaultProgram = [](Layer) { DrawsThisFrame = -100; };
+    ParticleGpuCalls().selectDefaultProgram = [](Layer) { DrawsThisFrame = -100; };
     DrawsThisFrame = 0;
     RunParticleComponents(p, Layer::Hud1);
     EXPECT_EQ(DrawsThisFrame, -100) << "no effect on the particle: the default program is chosen";

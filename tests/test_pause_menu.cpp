@@ -19,6 +19,7 @@
 #include "core/SystemHooks.h"
 #include "frontend/PauseMenu.h"
 #include "frontend/VictoryBanner.h"
+#include "frontend/GameScreen.h"
 #include "main/GameSubsystems.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
@@ -292,10 +293,10 @@ TEST_F(PauseMenuTest, HowToPlayShowsTheConfirmingDevicesSheetThenTheMultiplayerS
 }
 
 TEST_F(PauseMenuTest, FocusLossPausesOnlyDuringPlayAndNeverAfterTheClear) {
-    SystemHooks().focusLost();
+    SystemCalls().focusLost();
     EXPECT_FALSE(GamePaused) << "nobody has joined";
     PlayerSlots[0].joined = true;
-    SystemHooks().focusLost();
+    SystemCalls().focusLost();
     EXPECT_TRUE(GamePaused);
     EXPECT_TRUE(music_->paused);
     SetGamePaused(false);
@@ -308,7 +309,7 @@ TEST_F(PauseMenuTest, FocusLossPausesOnlyDuringPlayAndNeverAfterTheClear) {
     CurrentGameState = GameState::Game;
 
     TriggerStageClear();
-    SystemHooks().focusLost();
+    SystemCalls().focusLost();
     Tap(InputActions::Pause1, 0);
     EXPECT_FALSE(GamePaused);
 }
@@ -380,6 +381,7 @@ TEST(PauseInTheGameState, EscapeDuringTheBannerDoesNothingAndTheLevelEndFollows)
     ResetWorld();
     ResetGameStateCalls();
     InstallLevelObjectCalls();
+    SetStateHandlers(GameState::Game, GameScreenHandlers());
     GameStateCalls().loadLevel = [](const std::string&) { CreatePauseMenu(); };  // as the loader does in Game
     GameStateCalls().swapWindow = [] {};
     ResetPlayerSlots();

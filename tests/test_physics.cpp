@@ -19,7 +19,6 @@
 namespace {
 
 int groundCalls = 0;
-int samsonCalls = 0;
 int desperadoCalls = 0;
 int blockedRight = 0;
 int blockedLeft = 0;
@@ -32,9 +31,8 @@ protected:
         ClearQuadtree();
         ResetWorldGravity();
         ResetPhysicsCalls();
-        groundCalls = samsonCalls = desperadoCalls = blockedRight = blockedLeft = 0;
+        groundCalls = desperadoCalls = blockedRight = blockedLeft = 0;
         PhysicsCalls().setPlayerOnGround = [](GameObject*) { ++groundCalls; };
-        PhysicsCalls().samsonLanded = [](GameObject*) { ++samsonCalls; };
         PhysicsCalls().setDesperadoGrounded = [](GameObject*) { ++desperadoCalls; };
         PhysicsCalls().blockPlayerMove = [](GameObject*, bool right) { ++(right ? blockedRight : blockedLeft); };
     }
@@ -108,10 +106,8 @@ TEST_F(PhysicsTest, MirroredFloorIsStillGround) {
     MakeObject(0, -5, -100, 10);
     GameObject* box = Mover(0, 0.6, {0, -4});
     AddComponent(box, ComponentType::Player);
-    AddComponent(box, ComponentType::Samson);
     Step(box, 0.25f);
     EXPECT_EQ(groundCalls, 1);
-    EXPECT_EQ(samsonCalls, 1);
     EXPECT_NEAR(Phys(box).Velocity.y, 0.0, 1e-12);
 }
 
@@ -296,7 +292,7 @@ bool FarView(Layer, Vec2d corners[4]) {
 }
 
 TEST_F(PhysicsTest, OffScreenObjectsStepOnlyForPlayersAndFooFighters) {
-    ObjectHookTable.extendedViewCorners = FarView;
+    ObjectCalls().extendedViewCorners = FarView;
     GameObject* far = MakeObject(100, 0);
     Phys(far).Velocity = {1, 0};
     Phys(far).PassThrough = true;

@@ -90,8 +90,8 @@ protected:
         Probe = ProbeState{};
         ComponentUpdateProbeHook = ProbeUpdate;
         StartGameRenderer(gl_, width, height);
-        DrawCalls.drawFrontEmitter = RecordFrontEmitter;
-        DrawCalls.drawFrontOverlay = RecordFrontOverlay;
+        DrawCalls().drawFrontEmitter = RecordFrontEmitter;
+        DrawCalls().drawFrontOverlay = RecordFrontOverlay;
     }
 
     void TearDown() override {

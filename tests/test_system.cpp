@@ -48,14 +48,14 @@ void FakeDelay(std::uint32_t ms) {
 class FramePacing : public testing::Test {
 protected:
     void SetUp() override {
-        saved = Platform();
-        Platform().ticks = FakeTicks;
-        Platform().delay = FakeDelay;
+        saved = PlatformCalls();
+        PlatformCalls().ticks = FakeTicks;
+        PlatformCalls().delay = FakeDelay;
         fakeNow = 1000;
         sleptMs = 0;
     }
-    void TearDown() override { Platform() = saved; }
-    PlatformCalls saved{};
+    void TearDown() override { PlatformCalls() = saved; }
+    PlatformCallTable saved{};
 };
 
 TEST_F(FramePacing, ShortFrameSleepsToSixteenMilliseconds) {
@@ -98,11 +98,11 @@ TEST_F(FramePacing, WithoutPacingAlwaysSleepsAndDeltaIsTheMinimum) {
 float playTime = 0;
 TEST_F(FramePacing, PlayTimeGetsThePacedFrameLength) {
     playTime = 0;
-    FrameClockCalls.addPlayTime = [](float s) { playTime += s; };
+    FrameClockCalls().addPlayTime = [](float s) { playTime += s; };
     StartFrameClock();
     fakeNow += 3;
     PaceFrame();
-    FrameClockCalls.addPlayTime = [](float) {};
+    FrameClockCalls().addPlayTime = [](float) {};
     EXPECT_FLOAT_EQ(playTime, 0.016f);
 }
 
@@ -118,16 +118,16 @@ void Step(const char* name) {
 class SystemLifetime : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = SystemHooks();
+        saved_ = SystemCalls();
         SystemSteps.clear();
-        SystemHooks().startSound = [] { Step("startSound"); };
-        SystemHooks().releaseSound = [] { Step("releaseSound"); };
-        SystemHooks().releaseRenderer = [] { Step("releaseRenderer"); };
-        SystemHooks().releaseObjects = [] { Step("releaseObjects"); };
-        SystemHooks().writeSaveSlot = [] { Step("writeSaveSlot"); };
+        SystemCalls().startSound = [] { Step("startSound"); };
+        SystemCalls().releaseSound = [] { Step("releaseSound"); };
+        SystemCalls().releaseRenderer = [] { Step("releaseRenderer"); };
+        SystemCalls().releaseObjects = [] { Step("releaseObjects"); };
+        SystemCalls().writeSaveSlot = [] { Step("writeSaveSlot"); };
     }
     void TearDown() override {
-        SystemHooks() = saved_;
+        SystemCalls() = saved_;
         unsetenv("SDL_VIDEODRIVER");
     }
     SystemCallTable saved_{};

@@ -40,7 +40,7 @@ protected:
         StartGame();
     }
     bool RunUntilMenu(S state) {
-        return RunUntil([&] { return ActiveMainMenu() != nullptr && ActiveMainMenu()->state == state; });
+        return RunUntil([&] { return ActiveMainMenu() != nullptr && CurrentMenuState(*ActiveMainMenu()) == state; });
     }
 
     // A small window keeps the software renderer quick. Without a window
@@ -93,7 +93,7 @@ TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
     ASSERT_TRUE(RunUntil([] { return CurrentGameState == GameState::MainMenu; }));
     EXPECT_EQ(CurrentLevelName, "MainMenu");
     ASSERT_NE(ActiveMainMenu(), nullptr);
-    EXPECT_EQ(Menu().state, S::Waiting);
+    EXPECT_EQ(CurrentMenuState(Menu()), S::Waiting);
 
     PlugInController();
     ASSERT_TRUE(RunUntilMenu(S::Base));

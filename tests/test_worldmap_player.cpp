@@ -21,7 +21,6 @@ protected:
         WorldFixture::SetUp();
         ResetKeyboardInput();
         ResetPlayerSlots();
-        PlayerCalls().setupCharacter[EnumValue(CharacterID::WorldmapPlayer)] = SetUpWorldmapPlayer;
         PlayerSlots[0].character = CharacterID::WorldmapPlayer;
         PlayerSlots[0].device = kKeyboardDevice;
         walker = CreatePlayer(0, kMapNodeA.x, kMapNodeA.y);

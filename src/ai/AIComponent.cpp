@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kModule = "src\\AIComponent";
 constexpr int kAICount = EnumValue(AI_ID::Last);
 
-AIBehaviourUpdate Behaviours[kAICount] = {};
 
 constexpr ComponentType kBehaviourKinds[kAICount] = {
     ComponentType::None,        ComponentType::SleepyHead,  ComponentType::Stoopid,
@@ -34,14 +33,12 @@ bool InLayerCameraView(GameObject* object) {
 
 }  // namespace
 
-void SetAIBehaviour(AI_ID id, AIBehaviourUpdate update) {
-    const int i = EnumValue(id);
-    if (i > 0 && i < kAICount) Behaviours[i] = update;
+AICallTable& AICalls() {
+    static AICallTable table{};
+    return table;
 }
 
-void ResetAIBehaviours() {
-    for (auto& b : Behaviours) b = nullptr;
-}
+void ResetAIBehaviours() { AICalls() = AICallTable{}; }
 
 ComponentType BehaviourKindOf(AI_ID id) {
     const int i = EnumValue(id);
@@ -84,7 +81,7 @@ bool UpdateAI(ComponentRecord& record, ComponentPassContext& context) {
         case AI_ID::Last:
         default: break;
     }
-    const AIBehaviourUpdate update = Behaviours[EnumValue(id)];
+    const AIBehaviourUpdate update = AICalls().behaviours[EnumValue(id)];
     if (run && update != nullptr) update(*behaviour, object);
     return false;
 }

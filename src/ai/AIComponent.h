@@ -17,9 +17,13 @@ struct AIData {
     AI_ID aiId = AI_ID::None;
 };
 
-// One frame of a behaviour component; installed by the behaviour's module.
+// One frame of a behaviour component, by AI_ID; start-up installs each
+// behaviour module's entry (None stays empty; an empty entry runs nothing).
 using AIBehaviourUpdate = void (*)(ComponentRecord& behaviour, GameObject* object);
-void SetAIBehaviour(AI_ID id, AIBehaviourUpdate update);
+struct AICallTable {
+    AIBehaviourUpdate behaviours[EnumValue(AI_ID::Last)];
+};
+AICallTable& AICalls();
 void ResetAIBehaviours();
 // The component kind that an AI_ID drives (None for AI_ID::None or out of range).
 ComponentType BehaviourKindOf(AI_ID id);

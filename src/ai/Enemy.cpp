@@ -53,7 +53,7 @@ void HitPlayersInAttackBox(GameObject* object) {
     for (const ContactRecord& contact : box->Contacts) {
         GameObject* other = contact.object;
         if (other == nullptr) continue;
-        if (!HealthCalls.isPlayer(other) || HealthCalls.isDodgingPlayer(other)) continue;
+        if (!HealthCalls().isPlayer(other) || HealthCalls().isDodgingPlayer(other)) continue;
         if (auto* health = GetComponentData<HealthData>(other, ComponentType::Health)) {
             ApplyHealthChange(*health, -1, other);
         }

@@ -4,7 +4,7 @@
 // objects, physics, ai.
 
 #include "Enums.h"
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 
 struct GameObject;
 

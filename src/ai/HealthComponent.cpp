@@ -25,12 +25,15 @@ bool NoPlayer(GameObject*) { return false; }
 constexpr HealthCallTable kNoPlayers = {NoPlayerLatch, NoPlayer, NoPlayer};
 }  // namespace
 
-HealthCallTable HealthCalls = kNoPlayers;
-void ResetHealthCalls() { HealthCalls = kNoPlayers; }
+HealthCallTable& HealthCalls() {
+    static HealthCallTable table = kNoPlayers;
+    return table;
+}
+void ResetHealthCalls() { HealthCalls() = kNoPlayers; }
 
 void ApplyHealthChange(HealthData& h, int amount, GameObject* target) {
     if (target != nullptr) {
-        if (!HealthCalls.takePlayerHitLatch(target)) return;
+        if (!HealthCalls().takePlayerHitLatch(target)) return;
     }
     ChangeHealthWithoutLatch(h, amount);
 }

@@ -32,7 +32,7 @@ struct HealthCallTable {
     bool (*isDodgingPlayer)(GameObject* object);
     bool (*isPlayer)(GameObject* object);
 };
-extern HealthCallTable HealthCalls;
+HealthCallTable& HealthCalls();
 void ResetHealthCalls();
 
 // target may be null (no latch). A player target whose latch is already set

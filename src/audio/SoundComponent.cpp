@@ -251,6 +251,23 @@ bool IsDialoguePlaying(int index) {
     return s.type == soundType::dialog && s.current == index && s.started && state != AUDIO_PLAYBACK_STOPPED;
 }
 
+bool IsAnyDialoguePlaying() { return IsDialoguePlaying(DialogueSound().current); }
+
+void SeekDialogue(int milliseconds) {
+    SoundComponent& s = DialogueSound();
+    s.paused = false;
+    PlaySoundAt(s, milliseconds);
+}
+
+void RestartDialogueAt(int milliseconds) { PlaySoundAt(DialogueSound(), milliseconds); }
+
+void PauseDialogue(int index) {
+    const SoundComponent& s = DialogueSound();
+    const bool begun = s.type == soundType::dialog && s.current == index && s.started;
+    if (!begun) StartDialogue(index);
+    PauseSound(DialogueSound());
+}
+
 bool ConstructSound(ComponentRecord& record) {
     record.data = new SoundComponent();
     return true;

@@ -85,6 +85,12 @@ void StartDialogue(int index);
 void StopDialogue();
 // True while dialogue `index` has been started and has not ended.
 bool IsDialoguePlaying(int index);
+bool IsAnyDialoguePlaying();  // the dialogue last started
+// The dialogue jumps to a moment (un-paused), or plays again from it.
+void SeekDialogue(int milliseconds);
+void RestartDialogueAt(int milliseconds);
+// Dialogue `index` waits, paused; started first unless it already began.
+void PauseDialogue(int index);
 
 // Component kind functions for the dispatch switches.
 bool ConstructSound(ComponentRecord& record);

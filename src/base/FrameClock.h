@@ -43,4 +43,4 @@ void PaceFrame();
 struct FrameClockCallTable {
     void (*addPlayTime)(float seconds);
 };
-extern FrameClockCallTable FrameClockCalls;
+FrameClockCallTable& FrameClockCalls();

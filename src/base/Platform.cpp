@@ -9,12 +9,12 @@ static std::uint32_t SdlTicks() { return SDL_GetTicks(); }
 static void SdlDelay(std::uint32_t ms) { SDL_Delay(ms); }
 static int SdlPollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
 
-PlatformCalls& Platform() {
-    static PlatformCalls calls{SdlTicks, SdlDelay, SdlPollEvent};
+PlatformCallTable& PlatformCalls() {
+    static PlatformCallTable calls{SdlTicks, SdlDelay, SdlPollEvent};
     return calls;
 }
 
-void UseSdlPlatform() { Platform() = PlatformCalls{SdlTicks, SdlDelay, SdlPollEvent}; }
+void UseSdlPlatform() { PlatformCalls() = PlatformCallTable{SdlTicks, SdlDelay, SdlPollEvent}; }
 
 void KeepFreedHeapMemory() {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);

@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
-struct PlatformCalls {
+struct PlatformCallTable {
     std::uint32_t (*ticks)();
     void (*delay)(std::uint32_t milliseconds);
     int (*pollEvent)(SDL_Event* event);
 };
 
-PlatformCalls& Platform();
+PlatformCallTable& PlatformCalls();
 void UseSdlPlatform();
 
 // Keeps freed heap memory in the process instead of returning it to the

@@ -32,7 +32,19 @@ KeyframedHostData* MainCameraPathHost() {
 
 }  // namespace
 
-void GamePlayInit() { ClearPlayerStatistics(); }
+bool GamePlayInit() {
+    ClearPlayerStatistics();
+    // The opening cutscene comes first on a slot's first visit to the first level.
+    const bool cutsceneSeen = CurrentSaveSlot != nullptr && CurrentSaveSlot->flags[0];
+    if (!GameStateCalls().levelCompleted() && !cutsceneSeen && LevelToLoad == "A Nice Start" &&
+        CurrentLevelName != LevelToLoad && CurrentLevelName != "Welcome!") {
+        CurrentLevelName = "Welcome!";
+        RequestGameState(GameState::Cutscene, 0.0f);
+        return false;
+    }
+    GameStateCalls().loadLevel(LevelToLoad);
+    return true;
+}
 
 void GamePlayUpdate() {
     // During play a newly opened controller or a first key press joins a slot.

@@ -1,10 +1,12 @@
 #pragma once
-// What the Game state does around the level being played, beyond loading
-// it: per-level statistics, players joining, the off-screen warning, the
+// What the Game state does around the level being played: per-level statistics, players joining, the off-screen warning, the
 // music speeding up in the desert chase, and forgetting the checkpoint.
 // Uses: base, objects, physics, render, audio, persistence, players, levels, core.
 
-void GamePlayInit();
+// Clears the players' statistics and loads LevelToLoad; false when the
+// opening cutscene is asked for first (on a slot's first visit to the
+// first level), with nothing loaded.
+bool GamePlayInit();
 void GamePlayUpdate();
 void GamePlayShutdown();
 

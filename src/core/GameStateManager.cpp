@@ -19,8 +19,7 @@ static void SwapGameWindow() {
 }
 
 static GameStateCallTable DefaultCalls() {
-    return GameStateCallTable{Nothing, NoLevel, NotYet, Nothing, Nothing,  Nothing,
-                              SwapGameWindow, NotYet, Nothing, Nothing, Nothing, Nothing};
+    return GameStateCallTable{Nothing, NoLevel, NotYet, Nothing, Nothing, Nothing, SwapGameWindow, NotYet};
 }
 
 GameStateCallTable& GameStateCalls() {
@@ -32,30 +31,12 @@ void ResetGameStateCalls() { GameStateCalls() = DefaultCalls(); }
 
 StateHandlers NoStateHandlers() { return StateHandlers{Nothing, Nothing, Nothing, Nothing}; }
 
-// The Game state: plays the level named by LevelToLoad.
-static void GameInit() {
-    GameStateCalls().gameInit();
-    // The opening cutscene comes first on a slot's first visit to the first level.
-    const bool cutsceneSeen = CurrentSaveSlot != nullptr && CurrentSaveSlot->flags[0];
-    if (!GameStateCalls().levelCompleted() && !cutsceneSeen && LevelToLoad == "A Nice Start" &&
-        CurrentLevelName != LevelToLoad && CurrentLevelName != "Welcome!") {
-        CurrentLevelName = "Welcome!";
-        RequestGameState(GameState::Cutscene, 0.0f);
-        return;
-    }
-    GameStateCalls().loadLevel(LevelToLoad);
-    if (LevelToLoad == "Credits") GameStateCalls().creditsInit();
-}
-
-static void GameUpdate() { GameStateCalls().gameUpdate(); }
-static void GameShutdown() { GameStateCalls().gameShutdown(); }
-
+// The handlers each screen registered; a state nobody registered runs nothing.
 static StateHandlers& HandlerTable(GameState state) {
     static StateHandlers tables[EnumValue(GameState::Last)] = {};
     static bool filled = false;
     if (!filled) {
         for (StateHandlers& table : tables) table = NoStateHandlers();
-        tables[EnumValue(GameState::Game)] = StateHandlers{Nothing, GameInit, GameUpdate, GameShutdown};
         filled = true;
     }
     return tables[EnumValue(state)];
@@ -66,27 +47,18 @@ void SetStateHandlers(GameState state, StateHandlers handlers) { HandlerTable(st
 static void InstallGameState() {
     GameStateManagerData& gsm = GameStates;
     GameStateCalls().resetGravity();
-    switch (CurrentGameState) {
-        case GameState::SplashScreen:
-        case GameState::MainMenu:
-        case GameState::LevelSelect:
-        case GameState::Game:
-        case GameState::Cutscene:
-        case GameState::Credits:
-        case GameState::LevelEnd:
-        case GameState::RemotePlay:
-            gsm.handlers = HandlerTable(CurrentGameState);
-            gsm.handlers.load();
-            break;
-        case GameState::Quit:
-            break;
-        case GameState::Restart:
-            CurrentGameState = gsm.next = gsm.previous;
-            break;
-        default:
-            ReportError("Didn't account for this state!", "src\\GameStateManager", 120);
-            break;
+    if (CurrentGameState == GameState::Quit) return;
+    if (CurrentGameState == GameState::Restart) {
+        CurrentGameState = gsm.next = gsm.previous;
+        return;
     }
+    const int state = EnumValue(CurrentGameState);
+    if (state < 0 || state >= EnumValue(GameState::Last)) {
+        ReportError("Didn't account for this state!", "src\\GameStateManager", 120);
+        return;
+    }
+    gsm.handlers = HandlerTable(CurrentGameState);
+    gsm.handlers.load();
 }
 
 static void CommitGameState() {

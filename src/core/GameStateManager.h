@@ -48,7 +48,7 @@ void SetStateHandlers(GameState state, StateHandlers handlers);
 StateHandlers NoStateHandlers();
 
 // Calls into the rest of the game made by the manager and by the Game
-// state's handlers. Each defaults to doing nothing (or "false"); the owning
+// state's level part (GamePlayState). Each defaults to doing nothing (or "false"); the owning
 // subsystem installs its function at start-up.
 struct GameStateCallTable {
     void (*resetGravity)();
@@ -59,10 +59,6 @@ struct GameStateCallTable {
     void (*drawFrame)();  // the frame pass and presenting the scene
     void (*swapWindow)();
     bool (*levelCompleted)();  // the loaded progress marks the level completed
-    void (*gameInit)();        // victory banner and player statistics reset
-    void (*gameUpdate)();      // victory banner, pause menu, off-screen handling
-    void (*gameShutdown)();    // checkpoint, pause, credits queue
-    void (*creditsInit)();
 };
 GameStateCallTable& GameStateCalls();
 void ResetGameStateCalls();

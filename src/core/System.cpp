@@ -65,7 +65,7 @@ void OnWindowResized(double width, double height) {
         glViewport(0, 0, viewWidth, viewHeight);
     }
     GameSettings.aspectRatio = layout.aspectRatio;
-    SystemHooks().viewResized(viewWidth, viewHeight, layout.aspectRatio);
+    SystemCalls().viewResized(viewWidth, viewHeight, layout.aspectRatio);
 }
 
 void SetFullscreen(bool on) {
@@ -108,7 +108,7 @@ void CloseWindowAndSound() {
         GameWindow = nullptr;
     }
     SDL_Quit();
-    SystemHooks().releaseSound();
+    SystemCalls().releaseSound();
 }
 
 // A start that fails after the sound system came up releases it again, and
@@ -185,7 +185,7 @@ void SetWindowIcon() {
 bool InitializeSystem() {
     KeepFreedHeapMemory();
     glewExperimental = GL_TRUE;
-    SystemHooks().startSound();
+    SystemCalls().startSound();
 
     // No SDL audio: OpenAL plays every sound, and an SDL audio device
     // would only hold the sound card open beside it.
@@ -226,7 +226,7 @@ bool InitializeSystem() {
     glGenVertexArrays(1, &VertexArray);
     glBindVertexArray(VertexArray);
 
-    SystemHooks().createRenderer();
+    SystemCalls().createRenderer();
 
     GameSettings.multisampleCount = 0;
     GameSettings.brightness = 1.0f;
@@ -238,7 +238,7 @@ bool InitializeSystem() {
     GameSettings.cheats = false;
     SetFullscreen(true);
 
-    SystemHooks().loadShadersAndTextures();
+    SystemCalls().loadShadersAndTextures();
     FlushQueuedQuads();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     SetVSync(GameSettings.vsync);
@@ -250,7 +250,7 @@ bool InitializeSystem() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     StartGameStateManager();
-    SystemHooks().resetPlayers();
+    SystemCalls().resetPlayers();
     ResetKeyboardInput();
     ResetControllers();
     EnsureSaveFolders();
@@ -268,11 +268,11 @@ static void HandleWindowEvent(const SDL_WindowEvent& window) {
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            SystemHooks().focusLost();
+            SystemCalls().focusLost();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SystemHooks().focusGained();
+            SystemCalls().focusGained();
             break;
         default:
             break;
@@ -281,7 +281,7 @@ static void HandleWindowEvent(const SDL_WindowEvent& window) {
 
 bool UpdateSystem() {
     SDL_Event event;
-    while (Platform().pollEvent(&event) != 0) {
+    while (PlatformCalls().pollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT) {
             HandleWindowEvent(event.window);
@@ -289,29 +289,29 @@ bool UpdateSystem() {
             HandleInputEvent(event);
         }
     }
-    SystemHooks().networkBeforeFrame();
+    SystemCalls().networkBeforeFrame();
     StartFrameClock();
-    SystemHooks().rebuildQuadtree();
+    SystemCalls().rebuildQuadtree();
     if (!StepGameState()) return false;
-    SystemHooks().networkAfterFrame();
+    SystemCalls().networkAfterFrame();
     UpdateSaveFailedNotice(FrameDelta);
     if (KeyboardInput.pressed[EnumValue(InputActions::FullScreen_Toggle)]) SetFullscreen(!GameSettings.fullscreen);
     KeepSettings(FrameDelta);
-    SystemHooks().updateSound();
+    SystemCalls().updateSound();
     EndFrameInput();
-    SystemHooks().deferredObjectWork();
+    SystemCalls().deferredObjectWork();
     PaceFrame();
     return true;
 }
 
 void ShutdownSystem() {
-    SystemHooks().stopNetwork();
+    SystemCalls().stopNetwork();
     StopKeepingSettings();
-    SystemHooks().writeSaveSlot();
+    SystemCalls().writeSaveSlot();
     // Every object's quad buffers are GL objects: they go while the context
     // still exists (their sounds go before the sound system, too).
-    SystemHooks().releaseObjects();
-    SystemHooks().releaseRenderer();
+    SystemCalls().releaseObjects();
+    SystemCalls().releaseRenderer();
     // The vertex array goes while its context still exists.
     FlushQueuedQuads();
     if (GameGLContext != nullptr && VertexArray != 0) glDeleteVertexArrays(1, &VertexArray);

@@ -14,9 +14,9 @@ static SystemCallTable DefaultCalls() {
     return calls;
 }
 
-SystemCallTable& SystemHooks() {
+SystemCallTable& SystemCalls() {
     static SystemCallTable calls = DefaultCalls();
     return calls;
 }
 
-void ResetSystemHooks() { SystemHooks() = DefaultCalls(); }
+void ResetSystemHooks() { SystemCalls() = DefaultCalls(); }

@@ -24,5 +24,5 @@ struct SystemCallTable {
     void (*stopNetwork)();         // shutdown: goodbye to the other side
 };
 
-SystemCallTable& SystemHooks();
+SystemCallTable& SystemCalls();
 void ResetSystemHooks();

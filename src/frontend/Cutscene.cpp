@@ -121,3 +121,11 @@ void CutsceneUpdate() {
 }
 
 void ForgetCutsceneObjects() { Cutscene.disclaimerCard = Cutscene.skipBar = Cutscene.skipLabel = -1; }
+
+StateHandlers CutsceneHandlers() {
+    StateHandlers handlers = NoStateHandlers();
+    handlers.load = CutsceneLoad;
+    handlers.init = CutsceneInit;
+    handlers.update = CutsceneUpdate;
+    return handlers;
+}

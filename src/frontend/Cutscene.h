@@ -6,6 +6,8 @@
 // to the Game state otherwise. Uses: base, objects, physics, render,
 // persistence, levels, core.
 
+#include "core/GameStateManager.h"
+
 struct GameObject;
 
 // Seconds of the story after the card, the card's time, the hold that skips
@@ -29,5 +31,6 @@ extern CutsceneState Cutscene;
 void CutsceneLoad();
 void CutsceneInit();
 void CutsceneUpdate();
+StateHandlers CutsceneHandlers();
 // Release listener: the card and the skip bar go with every object.
 void ForgetCutsceneObjects();

@@ -17,6 +17,7 @@
 #include "persistence/LevelInfoIO.h"
 #include "physics/Physics.h"
 #include "physics/PhysicsComponent.h"
+#include "players/Chromeo.h"
 #include "players/Player.h"
 #include "render/FramesChangerComponent.h"
 #include "render/OverlayTextureComponent.h"
@@ -199,14 +200,14 @@ void BounceCharacters(LevelEndScreen& s) {
         const CharacterID who = CharacterOf(i);
         if (s.score[i] == best) {
             if (b < 0.55) {
-                SetTexture(p, GeneralSpriteTexture(PlayerGeneralSprite::Jump, who, p));
+                SetTexture(p, DressPortrait(p, PlayerGeneralSprite::Jump, who));
                 p->Position.y = s.restY[i] + kJumpHeight * std::sin(b / 0.55 * kPi / 2);
             } else if (b < 1.1) {
                 if (who == CharacterID::Reznor) SetTexture(p, Texture::ReznorJumpDown);
                 p->Position.y = s.restY[i] + kJumpHeight * std::cos((b - 0.55) / 0.55 * kPi / 2);
             } else if (b < 1.5) {
                 p->Position.y = s.restY[i];
-                SetTexture(p, GeneralSpriteTexture(PlayerGeneralSprite::Still, who, p));
+                SetTexture(p, DressPortrait(p, PlayerGeneralSprite::Still, who));
             } else {
                 s.bounceTimer[i] = 0.0f;
             }
@@ -235,7 +236,7 @@ void Release(LevelEndScreen& s) {
     s.winnerBanner = s.rocksSign = s.dimmer = s.confettiStream = nullptr;
 }
 
-void Nothing(LevelEndScreen&) {}
+void GoTo(LevelEndScreen& s, LS state) { s.machine.nextState = EnumValue(state); }
 
 void WaitingEnter(LevelEndScreen& s) {
     for (int i = 0; i < 4; ++i) {
@@ -268,7 +269,7 @@ void WaitingEnter(LevelEndScreen& s) {
         GameObject* portrait = CreateHudObject(Texture::BoundingBoxRectangle, Layer::Hud2, kSlotX[i], kOffscreenY, 0.5,
                                                0.5, kWhite);
         AddComponent(portrait, ComponentType::FramesChanger);
-        SetTexture(portrait, GeneralSpriteTexture(PlayerGeneralSprite::GroundPound, CharacterOf(i), portrait));
+        SetTexture(portrait, DressPortrait(portrait, PlayerGeneralSprite::GroundPound, CharacterOf(i)));
         s.portrait[i] = portrait;
 
         auto* label = new TextLabel;
@@ -289,10 +290,10 @@ void WaitingUpdate(LevelEndScreen& s) {
     float t = s.timer;
     if (t > kWaitingSeconds) {
         t = s.timer = kWaitingSeconds;
-        s.next = LS::RaisePlayers;
+        GoTo(s, LS::RaisePlayers);
         for (int i = 0; i < 4; ++i) {
             if (s.portrait[i] != nullptr) {
-                SetTexture(s.portrait[i], GeneralSpriteTexture(PlayerGeneralSprite::Still, CharacterOf(i), s.portrait[i]));
+                SetTexture(s.portrait[i], DressPortrait(s.portrait[i], PlayerGeneralSprite::Still, CharacterOf(i)));
             }
         }
     }
@@ -326,7 +327,7 @@ void WaitingUpdate(LevelEndScreen& s) {
 void RaisePlayersEnter(LevelEndScreen& s) {
     s.timer = 0.0f;
     NonWinnersDone = 0;
-    if (BestScore(s) <= 0) s.next = LS::PressAnyKeyToContinue;
+    if (BestScore(s) <= 0) GoTo(s, LS::PressAnyKeyToContinue);
 }
 
 void RaisePlayersUpdate(LevelEndScreen& s) {
@@ -342,7 +343,7 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
         if (t < finish) {
             s.pillar[i]->Position.y = t / finish * (kPillarRange * s.score[i] / best) + kPillarRestY;
             s.pillar[i]->Moved = true;
-            SetTexture(portrait, GeneralSpriteTexture(PlayerGeneralSprite::LookingUp, who, portrait));
+            SetTexture(portrait, DressPortrait(portrait, PlayerGeneralSprite::LookingUp, who));
             AddComponentToGlyphs(label, ComponentType::BlurredBackDropShadowEffect);
             SetTextLabelText(label, std::to_string(static_cast<long long>(t / kCountSeconds * best)));
             SetTextLabelColor(label, kWhite);
@@ -367,9 +368,8 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
             const Texture target =
                 GeneralSpriteTexture(winner ? PlayerGeneralSprite::Jump : PlayerGeneralSprite::Damage, who);
             if (portrait->TextureSlot != target) {
-                SetTexture(portrait, GeneralSpriteTexture(winner ? PlayerGeneralSprite::Jump
-                                                                 : PlayerGeneralSprite::Damage,
-                                                          who, portrait));
+                SetTexture(portrait,
+                           DressPortrait(portrait, winner ? PlayerGeneralSprite::Jump : PlayerGeneralSprite::Damage, who));
                 Sound(portrait, soundFX::Action_Orchestral_Hit);
                 if (winner) {
                     SetFirstSoundParameter(portrait, 1.0f);
@@ -382,7 +382,7 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
             }
         }
     }
-    if (t > kCountSeconds) s.next = LS::CelebrateWinner;
+    if (t > kCountSeconds) GoTo(s, LS::CelebrateWinner);
     for (int i = 0; i < 4; ++i) {
         if (s.portrait[i] == nullptr) continue;
         s.portrait[i]->Position.y = SeatY(s, i);
@@ -425,7 +425,7 @@ void CelebrateWinnerUpdate(LevelEndScreen& s) {
     s.timer += FrameDelta;
     if (s.timer > kCelebrateSeconds) {
         s.dimmer->Color.a = kDimAlpha;
-        s.next = LS::PressAnyKeyToContinue;
+        GoTo(s, LS::PressAnyKeyToContinue);
     } else if (s.timer > kDimStart) {
         s.dimmer->Color.a = (s.timer - kDimStart) * kDimAlpha;
     }
@@ -444,7 +444,7 @@ soundFX VictorySound(CharacterID who) {
 void PressAnyKeyEnter(LevelEndScreen& s) {
     s.timer = 0.0f;
     // Straight from the count when nobody scored: everyone is best.
-    if (s.previous == LS::RaisePlayers) TakeRestPositions(s);
+    if (s.machine.previousState == EnumValue(LS::RaisePlayers)) TakeRestPositions(s);
     const int best = BestScore(s);
     Texture banner = Texture::HUD_character_samson_hearth;
     for (int i = 0; i < 4; ++i) {
@@ -494,48 +494,26 @@ void PressAnyKeyUpdate(LevelEndScreen& s) {
     s.rocksSign->Moved = true;
 }
 
-struct StateRow {
-    void (*enter)(LevelEndScreen&);
-    void (*update)(LevelEndScreen&);
-};
-
-constexpr StateRow kRows[EnumValue(LS::Last)] = {
-    {WaitingEnter, WaitingUpdate},
-    {RaisePlayersEnter, RaisePlayersUpdate},
-    {CelebrateWinnerEnter, CelebrateWinnerUpdate},
-    {PressAnyKeyEnter, PressAnyKeyUpdate},
-};
-
-bool Install(LevelEndScreen& s, LS state) {
-    const int index = EnumValue(state);
-    if (index < 0 || index >= EnumValue(LS::Last)) {
-        ReportError("Didn't account for this state!", kModule, 195);
-        return false;
-    }
-    s.enter = kRows[index].enter;
-    s.update = kRows[index].update;
-    s.exit = Nothing;
-    return true;
+// The screen's handlers take the screen itself.
+template <void (*F)(LevelEndScreen&)>
+void On(void* screen, GameObject*) {
+    F(*static_cast<LevelEndScreen*>(screen));
 }
 
-void Step(LevelEndScreen& s) {
-    if (s.current == s.next) {
-        s.update(s);
-        return;
-    }
-    s.exit(s);
-    if (!Install(s, s.next)) {
-        s.next = s.current;
-        return;
-    }
-    s.previous = s.current;
-    s.current = s.next;
-    s.enter(s);
-}
+const StateHandlerRow kRows[] = {
+    {On<WaitingEnter>, On<WaitingUpdate>, nullptr},
+    {On<RaisePlayersEnter>, On<RaisePlayersUpdate>, nullptr},
+    {On<CelebrateWinnerEnter>, On<CelebrateWinnerUpdate>, nullptr},
+    {On<PressAnyKeyEnter>, On<PressAnyKeyUpdate>, nullptr},
+};
+constexpr StateHandlerTable kTable{kRows, EnumValue(LS::Last), kModule, 195};
+static_assert(sizeof kRows / sizeof kRows[0] == EnumValue(LS::Last));
+
+void Step(LevelEndScreen& s) { StepStateMachine(s.machine, &s, nullptr, kTable); }
 
 }  // namespace
 
-Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character, GameObject* object) {
+Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character) {
     using T = Texture;
     static constexpr T kTable[EnumValue(PlayerGeneralSprite::Last)][4] = {
         {T::SamsonStill, T::StyxStill, T::ChromeoStill, T::ReznorStill},
@@ -551,32 +529,33 @@ Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character, 
         {T::HUD_character_samson_hearth, T::HUD_character_styx_garfunkel, T::HUD_character_chromeo_desperado,
          T::HUD_character_reznor_bawitdaba},
     };
-    static constexpr float kFrameTimes[4] = {0.25f, 0.1f, 0.25f, 0.2f};
     const int pose = EnumValue(sprite);
     const int who = EnumValue(character) - EnumValue(CharacterID::Samson);
     if (pose < 0 || pose >= EnumValue(PlayerGeneralSprite::Last) || who < 0 || who > 3) return static_cast<T>(-1);
-    if (object != nullptr) {
-        if (auto* frames = GetComponentData<FramesChangerData>(object, ComponentType::FramesChanger, 1)) {
-            frames->FrameTime = kFrameTimes[who];
-        }
-        if (character == CharacterID::Chromeo && sprite != PlayerGeneralSprite::GroundPound &&
-            FindComponent(object, ComponentType::OverlayTexture) == nullptr) {
-            ComponentRecord* overlay = AddComponent(object, ComponentType::OverlayTexture);
-            if (overlay != nullptr && overlay->data != nullptr) {
-                static_cast<OverlayTextureData*>(overlay->data)->OverlayTextureSlot = T::ChromeoWindUp;
-            }
-            ComponentRecord* frames = AddComponent(object, ComponentType::FramesChanger);
-            if (frames != nullptr && frames->data != nullptr) {
-                auto* data = static_cast<FramesChangerData*>(frames->data);
-                data->OverlayInstance = 1;
-                data->FrameTime = 0.25f;
-            }
-        }
-        if (character == CharacterID::Reznor && FindComponent(object, ComponentType::ReznorShaderEffect) == nullptr) {
-            AddComponent(object, ComponentType::ReznorShaderEffect);
+    return kTable[pose][who];
+}
+
+
+Texture DressPortrait(GameObject* portrait, PlayerGeneralSprite sprite, CharacterID character) {
+    const Texture texture = GeneralSpriteTexture(sprite, character);
+    if (portrait == nullptr || texture == static_cast<Texture>(-1)) return texture;
+    if (auto* frames = GetComponentData<FramesChangerData>(portrait, ComponentType::FramesChanger, 1)) {
+        frames->FrameTime = CharacterRow(character).frameTime;
+    }
+    if (character == CharacterID::Chromeo && sprite != PlayerGeneralSprite::GroundPound &&
+        FindComponent(portrait, ComponentType::OverlayTexture) == nullptr && AddWindUpOverlay(portrait) != nullptr) {
+        // The glow's own frames.
+        ComponentRecord* frames = AddComponent(portrait, ComponentType::FramesChanger);
+        if (frames != nullptr && frames->data != nullptr) {
+            auto* data = static_cast<FramesChangerData*>(frames->data);
+            data->OverlayInstance = 1;
+            data->FrameTime = 0.25f;
         }
     }
-    return kTable[pose][who];
+    if (character == CharacterID::Reznor && FindComponent(portrait, ComponentType::ReznorShaderEffect) == nullptr) {
+        AddComponent(portrait, ComponentType::ReznorShaderEffect);
+    }
+    return texture;
 }
 
 int TallyScore(int slot) {
@@ -609,8 +588,8 @@ void LevelEndInit() {
     delete Screen;
     LoadLevel("CharacterSelect", true, -1);
     Screen = new LevelEndScreen;
-    Install(*Screen, LS::Waiting);
-    Screen->enter(*Screen);
+    InstallStateHandlers(Screen->machine, EnumValue(LS::Waiting), kTable);
+    Screen->machine.handlers.onEnter(Screen, nullptr);
     Screen->timer = 0.0f;
 }
 
@@ -627,6 +606,10 @@ void LevelEndShutdown() {
     Screen = nullptr;
 }
 
-void InstallLevelEndState() {
-    SetStateHandlers(GameState::LevelEnd, StateHandlers{[] {}, LevelEndInit, LevelEndUpdate, LevelEndShutdown});
+StateHandlers LevelEndHandlers() {
+    StateHandlers handlers = NoStateHandlers();
+    handlers.init = LevelEndInit;
+    handlers.update = LevelEndUpdate;
+    handlers.shutdown = LevelEndShutdown;
+    return handlers;
 }

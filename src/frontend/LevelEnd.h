@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "Enums.h"
+#include "core/GameStateManager.h"
+#include "objects/StateMachine.h"
 #include "objects/TextLabel.h"
 
 struct GameObject;
 
 // The texture that shows a character in a pose; -1 (as a Texture) for an
-// unknown pose or character. With an object, it is first dressed for the
-// character: frame times, Chromeo's wind-up overlay, Reznor's effect.
-Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character, GameObject* object = nullptr);
+// unknown pose or character.
+Texture GeneralSpriteTexture(PlayerGeneralSprite sprite, CharacterID character);
+// Dresses a portrait object for the character in that pose (its frame time,
+// Chromeo's wind-up overlay, Reznor's effect, each added once) and returns
+// the pose's texture.
+Texture DressPortrait(GameObject* portrait, PlayerGeneralSprite sprite, CharacterID character);
 
 // From a slot's per-level statistics: 100 per note, 750 per egg, 1250 for
 // the token; the item count is the sum of all eleven values.
@@ -22,12 +27,7 @@ int TallyScore(int slot);
 int TallyItemCount(int slot);
 
 struct LevelEndScreen {
-    void (*enter)(LevelEndScreen&) = nullptr;
-    void (*update)(LevelEndScreen&) = nullptr;
-    void (*exit)(LevelEndScreen&) = nullptr;
-    LevelEndState current = LevelEndState::Waiting;
-    LevelEndState next = LevelEndState::Waiting;
-    LevelEndState previous = LevelEndState::Waiting;
+    StateMachine machine;  // LevelEndState values
     float timer = 0.0f;  // seconds in the current state
     GameObject* pillar[4] = {};
     GameObject* portrait[4] = {};
@@ -46,12 +46,14 @@ struct LevelEndScreen {
     int score[4] = {};
 };
 
+inline LevelEndState CurrentLevelEndState(const LevelEndScreen& s) { return static_cast<LevelEndState>(s.machine.state); }
+
 // The running tally, or null outside the LevelEnd state.
 const LevelEndScreen* CurrentLevelEndScreen();
 
 void LevelEndInit();
 void LevelEndUpdate();
 void LevelEndShutdown();
-void InstallLevelEndState();
+StateHandlers LevelEndHandlers();
 // A release of every object takes the tally's objects and labels' glyphs.
 void ForgetLevelEndObjects();

@@ -11,6 +11,7 @@
 #include "render/FramesChangerComponent.h"
 #include "base/Input.h"
 #include "core/GameStateManager.h"
+#include "objects/StateMachine.h"
 #include "levels/LevelLoad.h"
 #include "objects/Component.h"
 #include "objects/Object.h"
@@ -73,12 +74,7 @@ struct Hud {
 };
 
 struct Controller {
-    void (*onEnter)() = nullptr;
-    void (*onUpdate)() = nullptr;
-    void (*onExit)() = nullptr;
-    S state = S::Waiting;
-    S nextState = S::Waiting;
-    S previousState = S::Waiting;
+    StateMachine machine;  // LevelSelectState values
     int selection = kSelectSlot1;
     int world = 0;
     SaveSlot slotRecords[3] = {};
@@ -267,15 +263,9 @@ void MoveCursorWithSound(int selection) {
 
 // ---- the state machine -----------------------------------------------------
 
-struct StateRow {
-    void (*onEnter)();
-    void (*onUpdate)();
-    void (*onExit)();
-};
 
-void Nothing() {}
-
-void GoTo(S state) { Select->nextState = state; }
+void GoTo(S state) { Select->machine.nextState = EnumValue(state); }
+S StateOf(const Controller& c) { return static_cast<S>(c.machine.state); }
 
 // Raises the screen's fade; true once it is complete.
 bool FadeIn() {
@@ -759,7 +749,7 @@ void StartChosenLevel() {
 void CharacterSelectUpdate() {
     Controller& c = *Select;
     JoinPlayers();
-    for (int p = 0; p < kPlayerSlotCount && c.nextState == S::CharacterSelect; ++p) {
+    for (int p = 0; p < kPlayerSlotCount && c.machine.nextState == EnumValue(S::CharacterSelect); ++p) {
         if (!PlayerSlots[p].joined) continue;
         const int device = PlayerSlots[p].device;
         switch (c.choice[p]) {
@@ -809,44 +799,19 @@ void CharacterSelectUpdate() {
     ShowCharacterScreen();
 }
 
-constexpr StateRow kRows[EnumValue(S::Last)] = {
-    {Nothing, Nothing, Nothing},                                        // Waiting
-    {EnteringSaveSelectEnter, EnteringSaveSelectUpdate, Nothing},       // EnteringSaveSelect
-    {Nothing, SaveSelectUpdate, SaveSelectExit},                        // SaveSelect
-    {EnteringLevelSelectEnter, EnteringLevelSelectUpdate, Nothing},     // EnteringLevelSelect
-    {Nothing, LevelSelectUpdate_, Nothing},                             // LevelSelect
-    {EnteringCharacterSelectEnter, EnteringCharacterSelectUpdate, Nothing},  // EnteringCharacterSelect
-    {Nothing, CharacterSelectUpdate, Nothing},                          // CharacterSelect
+const StateHandlerRow kRows[] = {
+    {nullptr, DoNothingHandler, nullptr},  // Waiting
+    {HandlerOf<EnteringSaveSelectEnter>, HandlerOf<EnteringSaveSelectUpdate>, nullptr},  // EnteringSaveSelect
+    {nullptr, HandlerOf<SaveSelectUpdate>, HandlerOf<SaveSelectExit>},  // SaveSelect
+    {HandlerOf<EnteringLevelSelectEnter>, HandlerOf<EnteringLevelSelectUpdate>, nullptr},  // EnteringLevelSelect
+    {nullptr, HandlerOf<LevelSelectUpdate_>, nullptr},  // LevelSelect
+    {HandlerOf<EnteringCharacterSelectEnter>, HandlerOf<EnteringCharacterSelectUpdate>, nullptr},  // EnteringCharacterSelect
+    {nullptr, HandlerOf<CharacterSelectUpdate>, nullptr},  // CharacterSelect
 };
+constexpr StateHandlerTable kTable{kRows, EnumValue(S::Last), kModule, 198};
+static_assert(sizeof kRows / sizeof kRows[0] == EnumValue(S::Last));
 
-bool Install(S state) {
-    const int index = EnumValue(state);
-    if (index < 0 || index >= EnumValue(S::Last)) {
-        ReportError("Didn't account for this state!", kModule, 198);
-        return false;
-    }
-    Select->onEnter = kRows[index].onEnter;
-    Select->onUpdate = kRows[index].onUpdate;
-    Select->onExit = kRows[index].onExit;
-    return true;
-}
-
-void StepSelect() {
-    Controller& c = *Select;
-    if (c.state == c.nextState) {
-        c.onUpdate();
-        return;
-    }
-    c.onExit();
-    const S target = c.nextState;
-    if (!Install(target)) {
-        c.nextState = c.state;
-        return;
-    }
-    c.previousState = c.state;
-    c.state = target;
-    c.onEnter();
-}
+void StepSelect() { StepStateMachine(Select->machine, Select, nullptr, kTable); }
 
 }  // namespace
 
@@ -873,16 +838,16 @@ void LevelSelectInit() {
     StateTimer = 0.0f;
     delete Select;
     Select = new Controller;
-    Install(S::Waiting);
+    InstallStateHandlers(Select->machine, EnumValue(S::Waiting), kTable);
     if (LevelSelectResumeRequest.resume) {
         const LevelSelectResume resume = LevelSelectResumeRequest;
         LevelSelectResumeRequest = LevelSelectResume{};
         Select->world = std::clamp(resume.world, 0, kWorldTableSize - 1);
-        Select->nextState = resume.state;
+        GoTo(resume.state);
         SwitchMusicToTheme();
     } else {
         LoadLevel("SaveSelect", true, -1);
-        Select->nextState = S::EnteringSaveSelect;
+        GoTo(S::EnteringSaveSelect);
     }
     StepSelect();
 }
@@ -899,9 +864,12 @@ void LevelSelectShutdown() {
     Select = nullptr;
 }
 
-void InstallLevelSelectState() {
-    SetStateHandlers(GameState::LevelSelect,
-                     StateHandlers{Nothing, LevelSelectInit, LevelSelectUpdate, LevelSelectShutdown});
+StateHandlers LevelSelectHandlers() {
+    StateHandlers handlers = NoStateHandlers();
+    handlers.init = LevelSelectInit;
+    handlers.update = LevelSelectUpdate;
+    handlers.shutdown = LevelSelectShutdown;
+    return handlers;
 }
 
 void ForgetLevelSelectObjects() {
@@ -913,7 +881,7 @@ LevelSelectView CurrentLevelSelectView() {
     if (Select == nullptr) return view;
     const Controller& c = *Select;
     view.running = true;
-    view.state = c.state;
+    view.state = StateOf(c);
     view.selection = c.selection;
     view.world = c.world;
     view.chosenLevel = c.chosenLevel;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Enums.h"
+#include "core/GameStateManager.h"
 #include "persistence/WorldTable.h"
 
 struct GameObject;
@@ -57,7 +58,7 @@ LevelSelectView CurrentLevelSelectView();
 void LevelSelectInit();
 void LevelSelectUpdate();
 void LevelSelectShutdown();
-void InstallLevelSelectState();
+StateHandlers LevelSelectHandlers();
 // A release of every object (a level load) takes the screen's objects.
 void ForgetLevelSelectObjects();
 

@@ -288,8 +288,8 @@ void ShowOptionValue() {
 // ---- Cursor ----------------------------------------------------------------
 
 bool OnOptionsScreen() {
-    return Menu.state == MainMenuState::EnteringOptions || Menu.state == MainMenuState::Options ||
-           Menu.state == MainMenuState::LeavingOptions;
+    return CurrentMenuState(Menu) == MainMenuState::EnteringOptions || CurrentMenuState(Menu) == MainMenuState::Options ||
+           CurrentMenuState(Menu) == MainMenuState::LeavingOptions;
 }
 
 struct CursorPlace {
@@ -370,16 +370,16 @@ void DrawCutsceneList();
 // Gives the screen's objects and labels the screen alpha.
 void ApplyScreenAlpha() {
     const float a = Menu.screenAlpha;
-    for (MenuItem item : ScreenItems(Menu.state)) SetItemAlpha(item, a);
-    if (ScreenItems(Menu.state) == BaseItems && Menu.noticeMade) {
+    for (MenuItem item : ScreenItems(CurrentMenuState(Menu))) SetItemAlpha(item, a);
+    if (ScreenItems(CurrentMenuState(Menu)) == BaseItems && Menu.noticeMade) {
         for (TextLabel& line : Menu.noticeLines) SetLabelAlpha(line, a);
     }
-    if (ScreenItems(Menu.state) == OptionsItems) ShowOptionValue();
-    if (ScreenItems(Menu.state) == CutsceneItems) DrawCutsceneList();
-    if (ScreenItems(Menu.state) == MusicPlayerItems && Menu.trackLabelMade) SetLabelAlpha(Menu.trackLabel, a);
-    const bool joinScreen = ScreenItems(Menu.state) == JoinItems;
+    if (ScreenItems(CurrentMenuState(Menu)) == OptionsItems) ShowOptionValue();
+    if (ScreenItems(CurrentMenuState(Menu)) == CutsceneItems) DrawCutsceneList();
+    if (ScreenItems(CurrentMenuState(Menu)) == MusicPlayerItems && Menu.trackLabelMade) SetLabelAlpha(Menu.trackLabel, a);
+    const bool joinScreen = ScreenItems(CurrentMenuState(Menu)) == JoinItems;
     if (joinScreen && Menu.addressLabelMade) SetLabelAlpha(Menu.addressLabel, a);
-    if ((joinScreen || ScreenItems(Menu.state) == BaseItems) && Menu.statusLabelMade) SetLabelAlpha(Menu.statusLabel, a);
+    if ((joinScreen || ScreenItems(CurrentMenuState(Menu)) == BaseItems) && Menu.statusLabelMade) SetLabelAlpha(Menu.statusLabel, a);
 }
 
 void SetScreenAlpha(float alpha) {
@@ -392,7 +392,7 @@ MainMenuState ScreenAfterEntering(MainMenuState entering) {
     return static_cast<MainMenuState>(EnumValue(entering) + 1);
 }
 
-void GoTo(MainMenuState state) { Menu.nextState = state; }
+void GoTo(MainMenuState state) { Menu.machine.nextState = EnumValue(state); }
 
 void Leave(MainMenuState leaving, MainMenuState afterwards) {
     Menu.afterLeaving = afterwards;
@@ -403,7 +403,7 @@ void FadeIn() {
     float a = Menu.screenAlpha + FadeRate * FrameDelta;
     if (a > 1.0f) {
         a = 1.0f;
-        GoTo(ScreenAfterEntering(Menu.state));
+        GoTo(ScreenAfterEntering(CurrentMenuState(Menu)));
     }
     SetScreenAlpha(a);
 }
@@ -434,7 +434,6 @@ void MakeNotice() {
 
 // ---- States ----------------------------------------------------------------
 
-void Nothing() {}
 
 void WaitingEnter() { Menu.waitTimer = 0.0f; }
 void WaitingUpdate() {
@@ -540,7 +539,7 @@ void BaseUpdate() {
 
 void NoteUpdate() {
     if (!AnyActionPressed()) return;
-    switch (Menu.state) {
+    switch (CurrentMenuState(Menu)) {
         case MainMenuState::Note1: Leave(MainMenuState::LeavingNote1, MainMenuState::EnteringNote3); break;
         case MainMenuState::Note2: Leave(MainMenuState::LeavingNote2, MainMenuState::EnteringNote3); break;
         default: Leave(MainMenuState::LeavingNote3, MainMenuState::EnteringBase); break;
@@ -888,55 +887,39 @@ void LeavingMusicPlayerExit() {
 
 // ---- Handler table ---------------------------------------------------------
 
-struct MenuStateHandlers {
-    void (*enter)();
-    void (*update)();
-    void (*exit)();
+const StateHandlerRow kMenuRows[] = {
+    {HandlerOf<WaitingEnter>, HandlerOf<WaitingUpdate>, nullptr},  // Waiting
+    {HandlerOf<EnteringBaseEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringBase
+    {nullptr, HandlerOf<BaseUpdate>, nullptr},  // Base
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingBase
+    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote1
+    {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note1
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote1
+    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote2
+    {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note2
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote2
+    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote3
+    {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note3
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote3
+    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringQuitConfirmation
+    {nullptr, HandlerOf<QuitConfirmationUpdate>, nullptr},  // QuitConfirmation
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingQuitConfirmation
+    {HandlerOf<FadingToNewGameEnter>, HandlerOf<FadingToNewGameUpdate>, nullptr},  // FadingToNewGame
+    {HandlerOf<EnteringOptionsEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringOptions
+    {HandlerOf<OptionsEnter>, HandlerOf<OptionsUpdate>, HandlerOf<OptionsExit>},  // Options
+    {nullptr, HandlerOf<FadeOut>, HandlerOf<LeavingOptionsExit>},  // LeavingOptions
+    {HandlerOf<EnteringCutscenesEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringCutscenes
+    {nullptr, HandlerOf<CutscenesUpdate>, nullptr},  // Cutscenes
+    {nullptr, HandlerOf<FadeOut>, HandlerOf<LeavingCutscenesExit>},  // LeavingCutscenes
+    {HandlerOf<EnteringMusicPlayerEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringMusicPlayer
+    {nullptr, HandlerOf<MusicPlayerUpdate>, nullptr},  // MusicPlayer
+    {nullptr, HandlerOf<FadeOut>, HandlerOf<LeavingMusicPlayerExit>},  // LeavingMusicPlayer
+    {HandlerOf<EnteringJoinEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringJoin
+    {nullptr, HandlerOf<JoinUpdate>, nullptr},  // Join
+    {nullptr, HandlerOf<FadeOut>, HandlerOf<LeavingJoinExit>},  // LeavingJoin
 };
-
-const MenuStateHandlers MenuStates[EnumValue(MainMenuState::Last)] = {
-    {WaitingEnter, WaitingUpdate, Nothing},                       // Waiting
-    {EnteringBaseEnter, FadeIn, Nothing},                         // EnteringBase
-    {Nothing, BaseUpdate, Nothing},                               // Base
-    {EnterOpaque, FadeOut, Nothing},                              // LeavingBase
-    {EnterTransparent, FadeIn, Nothing},                          // EnteringNote1
-    {Nothing, NoteUpdate, Nothing},                               // Note1
-    {EnterOpaque, FadeOut, Nothing},                              // LeavingNote1
-    {EnterTransparent, FadeIn, Nothing},                          // EnteringNote2
-    {Nothing, NoteUpdate, Nothing},                               // Note2
-    {EnterOpaque, FadeOut, Nothing},                              // LeavingNote2
-    {EnterTransparent, FadeIn, Nothing},                          // EnteringNote3
-    {Nothing, NoteUpdate, Nothing},                               // Note3
-    {EnterOpaque, FadeOut, Nothing},                              // LeavingNote3
-    {EnterTransparent, FadeIn, Nothing},                          // EnteringQuitConfirmation
-    {Nothing, QuitConfirmationUpdate, Nothing},                   // QuitConfirmation
-    {EnterOpaque, FadeOut, Nothing},                              // LeavingQuitConfirmation
-    {FadingToNewGameEnter, FadingToNewGameUpdate, Nothing},       // FadingToNewGame
-    {EnteringOptionsEnter, FadeIn, Nothing},                      // EnteringOptions
-    {OptionsEnter, OptionsUpdate, OptionsExit},                   // Options
-    {Nothing, FadeOut, LeavingOptionsExit},                       // LeavingOptions
-    {EnteringCutscenesEnter, FadeIn, Nothing},                    // EnteringCutscenes
-    {Nothing, CutscenesUpdate, Nothing},                          // Cutscenes
-    {Nothing, FadeOut, LeavingCutscenesExit},                     // LeavingCutscenes
-    {EnteringMusicPlayerEnter, FadeIn, Nothing},                  // EnteringMusicPlayer
-    {Nothing, MusicPlayerUpdate, Nothing},                        // MusicPlayer
-    {Nothing, FadeOut, LeavingMusicPlayerExit},                   // LeavingMusicPlayer
-    {EnteringJoinEnter, FadeIn, Nothing},                         // EnteringJoin
-    {Nothing, JoinUpdate, Nothing},                               // Join
-    {Nothing, FadeOut, LeavingJoinExit},                          // LeavingJoin
-};
-
-bool InstallMenuState(MainMenuState state) {
-    const int index = EnumValue(state);
-    if (index < 0 || index >= EnumValue(MainMenuState::Last)) {
-        ReportError("Didn't account for this state!", kModule, 135);
-        return false;
-    }
-    Menu.onEnter = MenuStates[index].enter;
-    Menu.onUpdate = MenuStates[index].update;
-    Menu.onExit = MenuStates[index].exit;
-    return true;
-}
+constexpr StateHandlerTable kMenuTable{kMenuRows, EnumValue(MainMenuState::Last), kModule, 135};
+static_assert(sizeof kMenuRows / sizeof kMenuRows[0] == EnumValue(MainMenuState::Last));
 
 }  // namespace
 
@@ -946,8 +929,8 @@ void StartMainMenuController() {
     for (int& id : Menu.items) id = -1;
     CreateItems();
     MenuRunning = true;
-    InstallMenuState(MainMenuState::Waiting);
-    Menu.onEnter();
+    InstallStateHandlers(Menu.machine, EnumValue(MainMenuState::Waiting), kMenuTable);
+    Menu.machine.handlers.onEnter(&Menu, nullptr);
 }
 
 void StopMainMenuController() {
@@ -1010,19 +993,7 @@ music PreviousTrack(music track) {
 }
 
 void StepMainMenu() {
-    if (!MenuRunning) return;
-    MainMenuController& m = Menu;
-    if (m.onUpdate != nullptr) m.onUpdate();
-    if (m.nextState == m.state) return;
-    if (m.onExit != nullptr) m.onExit();
-    if (!InstallMenuState(m.nextState)) {
-        m.nextState = m.state;
-        InstallMenuState(m.state);
-        return;
-    }
-    m.previousState = m.state;
-    m.state = m.nextState;
-    m.onEnter();
+    if (MenuRunning) StepStateMachine(Menu.machine, &Menu, nullptr, kMenuTable);
 }
 
 void MainMenuInit() {

@@ -11,6 +11,7 @@
 #include "Enums.h"
 #include "core/GameStateManager.h"
 #include "frontend/NetworkScreens.h"
+#include "objects/StateMachine.h"
 #include "objects/TextLabel.h"
 
 // Everything the menu shows, each one object on the Hud2 layer.
@@ -55,12 +56,7 @@ constexpr int BackMusicPlayer = 16, CutsceneList = 17, BackCutscenes = 18, Yes =
 }  // namespace MenuSelection
 
 struct MainMenuController {
-    void (*onEnter)() = nullptr;
-    void (*onUpdate)() = nullptr;
-    void (*onExit)() = nullptr;
-    MainMenuState state = MainMenuState::Waiting;
-    MainMenuState nextState = MainMenuState::Waiting;
-    MainMenuState previousState = MainMenuState::Waiting;
+    StateMachine machine;  // MainMenuState values
     MainMenuState afterLeaving = MainMenuState::EnteringBase;
     int selection = MenuSelection::Play;
     int items[kMenuItemCount] = {};  // object identifiers, -1 when missing
@@ -93,6 +89,7 @@ struct MainMenuController {
 namespace PlayMode {
 constexpr int Local = 0, Host = 1, Join = 2, Count = 3;
 }
+inline MainMenuState CurrentMenuState(const MainMenuController& m) { return static_cast<MainMenuState>(m.machine.state); }
 
 // The running menu, or null outside the MainMenu state.
 MainMenuController* ActiveMainMenu();

@@ -411,3 +411,9 @@ void UpdatePauseMenu() {
     if (PausePressed()) LiftPause();
     if (PauseMenu.cursor != nullptr) PauseMenu.cursor->Moved = true;
 }
+
+void PauseOnFocusLost() {
+    if (JoinedCount() == 0) return;
+    SetGamePaused(true);
+    PauseMusicChannel();
+}

@@ -55,5 +55,8 @@ void ForgetPauseMenu();
 // Focus loss (true) and leaving the Game state (false); ignored after a
 // stage clear, outside the Game state, and (pausing) before the menu exists.
 void SetGamePaused(bool paused);
+// The window lost the focus: with someone playing the game (in the Game
+// state) and the music pause.
+void PauseOnFocusLost();
 // Every frame of the Game state, after the victory banner.
 void UpdatePauseMenu();

@@ -3,7 +3,7 @@
 // waves the flag, Unavailable shows the empty post. Driven by the AI
 // component. Uses base, objects, ai and render.
 
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 
 struct ComponentRecord;
 struct GameObject;

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "Enums.h"
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 #include "objects/Component.h"
 
 struct GameObject;

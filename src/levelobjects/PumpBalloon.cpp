@@ -156,7 +156,7 @@ void DefaultUpdate(void* component, GameObject* object) {
 
 void ExplodingEnter(void* component, GameObject* object) {
     PumpBalloonData& balloon = Data(component);
-    LevelObjectCalls.triggerStageClear();
+    LevelObjectCalls().triggerStageClear();
     object->Color.a = 0.0f;
     ParticleEmitterData* burst = CreateParticleEmitter(object, ParticleType::BalloonExplosion, kBurstParticles,
                                                        kBurstLifetime, kBurstParticles, {0.0, 0.0}, 0.0f);
@@ -194,9 +194,12 @@ constexpr StateHandlerTable kTable = {kRows, static_cast<int>(sizeof(kRows) / si
 
 }  // namespace
 
-LevelObjectCallTable LevelObjectCalls = {NoStageClear};
+LevelObjectCallTable& LevelObjectCalls() {
+    static LevelObjectCallTable table = {NoStageClear};
+    return table;
+}
 
-void ResetLevelObjectCalls() { LevelObjectCalls = {NoStageClear}; }
+void ResetLevelObjectCalls() { LevelObjectCalls() = {NoStageClear}; }
 
 const StateHandlerTable& PumpBalloonStates() { return kTable; }
 

@@ -3,9 +3,9 @@
 // on, sways and slowly deflates; past its limit it goes Exploding, clears
 // the stage and throws out twenty notes that keep coming back until they are
 // collected. Driven by the AI component. Uses base, objects, physics, render,
-// audio, ai and players; the stage clear goes through LevelObjectCalls.
+// audio, ai and players; the stage clear goes through LevelObjectCalls().
 
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 
 struct ComponentRecord;
 struct GameObject;
@@ -14,7 +14,7 @@ struct GameObject;
 struct LevelObjectCallTable {
     void (*triggerStageClear)();
 };
-extern LevelObjectCallTable LevelObjectCalls;
+LevelObjectCallTable& LevelObjectCalls();
 void ResetLevelObjectCalls();
 
 const StateHandlerTable& PumpBalloonStates();

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 #include "objects/Component.h"
 
 // x, y, x scale, y scale, rotation.

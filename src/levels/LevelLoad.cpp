@@ -80,9 +80,12 @@ void SetupLevelCameras(const LevelHeader& header) {
 
 }  // namespace
 
-LevelLoadCallTable LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, NoPauseMenu};
+LevelLoadCallTable& LevelLoadCalls() {
+    static LevelLoadCallTable table = {NoOffscreenReset, NoLevelMusic, NoPauseMenu};
+    return table;
+}
 
-void ResetLevelLoadCalls() { LevelLoadCalls = {NoOffscreenReset, NoLevelMusic, NoPauseMenu}; }
+void ResetLevelLoadCalls() { LevelLoadCalls() = {NoOffscreenReset, NoLevelMusic, NoPauseMenu}; }
 
 
 bool ReadLevelHeader(std::istream& in, LevelHeader& header) {
@@ -115,7 +118,7 @@ int ReadLevelObjects(std::istream& in, const std::string& source) {
 void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
     SuspendFrameClock();
     TimedDestructions.clear();
-    LevelLoadCalls.resetOffscreenHandling();
+    LevelLoadCalls().resetOffscreenHandling();
     SaveLevelProgress();
     ReleaseAllObjects();
 
@@ -147,7 +150,7 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
         // Paths whose hosts start later in their timeline show the keyframe
         // they are on, not their first one.
         SyncAllFollowers();
-        if (EnumValue(header.track) != -1 && startMusic) LevelLoadCalls.startLevelMusic(header.track);
+        if (EnumValue(header.track) != -1 && startMusic) LevelLoadCalls().startLevelMusic(header.track);
     } else if (found == LevelFileFound::Missing) {
         ReportError("Could not locate file.", kModule, 301);
     } else {
@@ -158,7 +161,7 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
     ResumeFrameClock();
 
     if (CurrentGameState == GameState::Game) {
-        LevelLoadCalls.createPauseMenu();
+        LevelLoadCalls().createPauseMenu();
         CurrentLevelProgress.activeCheckpointId = checkpointId;
         SyncMainCameraToPath(GetObject(checkpointId));
     }
@@ -166,3 +169,5 @@ void LoadLevel(const std::string& name, bool startMusic, int checkpointId) {
     // rather than in the middle of its first frames.
     PrepareTextureLayers();
 }
+
+void LoadLevelFromStart(const std::string& name) { LoadLevel(name, true, -1); }

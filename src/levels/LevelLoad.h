@@ -35,6 +35,8 @@ int ReadLevelObjects(std::istream& in, const std::string& source);
 // Replaces the world with the level. checkpointId: the checkpoint object at
 // which the players start; -1 for the level's start.
 void LoadLevel(const std::string& name, bool startMusic, int checkpointId);
+// A level from its start: with its music, at no checkpoint.
+void LoadLevelFromStart(const std::string& name);
 
 // Calls into subsystems built on top of the loader; each defaults to doing
 // nothing and is installed by its owner.
@@ -43,5 +45,5 @@ struct LevelLoadCallTable {
     void (*startLevelMusic)(music track);   // through the ScreenQuad's music channel
     void (*createPauseMenu)();              // after a load in the Game state
 };
-extern LevelLoadCallTable LevelLoadCalls;
+LevelLoadCallTable& LevelLoadCalls();
 void ResetLevelLoadCalls();

@@ -28,6 +28,7 @@
 #include "levelobjects/PumpButtonComponent.h"
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
+#include "frontend/GameScreen.h"
 #include "frontend/MainMenu.h"
 #include "frontend/NetworkScreens.h"
 #include "frontend/PauseMenu.h"
@@ -49,7 +50,10 @@
 #include "players/JetStreamGathering.h"
 #include "players/Offscreen.h"
 #include "players/Player.h"
+#include "players/Chromeo.h"
+#include "players/Reznor.h"
 #include "players/Samson.h"
+#include "players/Styx.h"
 #include "players/WorldmapPlayer.h"
 #include "render/Camera.h"
 #include "render/Draw.h"
@@ -58,139 +62,91 @@
 #include "render/ParticleEmitter.h"
 #include "render/Texture.h"
 
-namespace {
-
-// Losing focus with someone playing pauses the game (in the Game state)
-// and the music.
-void PauseOnFocusLost() {
-    if (JoinedCount() == 0) return;
-    SetGamePaused(true);
-    PauseMusicChannel();
-}
-
-// The Game state around its level: the banner and the pause menu come
-// first every frame, and leaving the state lifts the pause.
-void GameInit() {
-    ResetVictoryBanner();
-    GamePlayInit();
-}
-void GameUpdate() {
-    UpdateVictoryBanner();
-    UpdatePauseMenu();
-    GamePlayUpdate();
-    UpdateCreditsInGame();
-}
-void GameShutdown() {
-    GamePlayShutdown();
-    SetGamePaused(false);
-    ClearCreditsQueue();
-}
-void Nothing() {}
-
-void ForgetScreenObjects() {
-    ForgetPauseMenu();
-    ForgetVictoryBanner();
-    ForgetCutsceneObjects();
-}
-
-}  // namespace
-
 void InstallEnemyBehaviours() {
-    SetAIBehaviour(AI_ID::SleepyHead, UpdateSleepyHeadBehaviour);
-    SetAIBehaviour(AI_ID::Projectile, UpdateProjectileBehaviour);
-    ObjectHookTable.spawnedIdsOf = SpawnedIdsOf;
-    SetAIBehaviour(AI_ID::Stoopid, UpdateStoopid);
-    SetAIBehaviour(AI_ID::IHeartShark, UpdateIHeartShark);
-    SetAIBehaviour(AI_ID::Desperado, UpdateDesperado);
-    SetAIBehaviour(AI_ID::FooFighter, UpdateFooFighter);
-    SetAIBehaviour(AI_ID::PsychoKiller, UpdatePsychoKiller);
+    AICalls().behaviours[EnumValue(AI_ID::SleepyHead)] = UpdateSleepyHeadBehaviour;
+    AICalls().behaviours[EnumValue(AI_ID::Projectile)] = UpdateProjectileBehaviour;
+    ObjectCalls().spawnedIdsOf = SpawnedIdsOf;
+    AICalls().behaviours[EnumValue(AI_ID::Stoopid)] = UpdateStoopid;
+    AICalls().behaviours[EnumValue(AI_ID::IHeartShark)] = UpdateIHeartShark;
+    AICalls().behaviours[EnumValue(AI_ID::Desperado)] = UpdateDesperado;
+    AICalls().behaviours[EnumValue(AI_ID::FooFighter)] = UpdateFooFighter;
+    AICalls().behaviours[EnumValue(AI_ID::PsychoKiller)] = UpdatePsychoKiller;
     PhysicsCalls().setDesperadoGrounded = SetDesperadoGrounded;
-    PlayerCalls().addShotSpawner = AddChargedShotSpawner;
-    PlayerCalls().fireChargedShot = FireChargedShot;
+    ChromeoCalls().addShotSpawner = AddChargedShotSpawner;
+    ChromeoCalls().fireChargedShot = FireChargedShot;
 }
 
 void InstallSoundCalls() {
-    SystemHooks().startSound = StartSoundSystem;
-    SystemHooks().updateSound = UpdateSoundSystem;
-    SystemHooks().releaseSound = ReleaseSoundSystem;
-    ParticleSoundUpdate = UpdateParticleSound;
-    LevelLoadCalls.startLevelMusic = StartLevelMusic;
+    SystemCalls().startSound = StartSoundSystem;
+    SystemCalls().updateSound = UpdateSoundSystem;
+    SystemCalls().releaseSound = ReleaseSoundSystem;
+    ParticleCalls().updateSound = UpdateParticleSound;
+    LevelLoadCalls().startLevelMusic = StartLevelMusic;
 }
 
 void InstallCameraObjectHooks() {
-    ObjectHookTable.extendedViewCorners = ExtendedCornersOfLayer;
-    ObjectHookTable.viewCorners = CornersOfLayer;
+    ObjectCalls().extendedViewCorners = ExtendedCornersOfLayer;
+    ObjectCalls().viewCorners = CornersOfLayer;
 }
 
 void InstallObjectHooks() {
-    ObjectHookTable.createQuadBuffers = HookCreateQuadBuffers;
-    ObjectHookTable.deleteQuadBuffers = HookDeleteQuadBuffers;
-    ObjectHookTable.isTextureLoaded = IsTextureLoaded;
-    ObjectHookTable.loadTexture = LoadTexture;
-    ObjectHookTable.frameGridOf = HookFrameGrid;
+    ObjectCalls().createQuadBuffers = HookCreateQuadBuffers;
+    ObjectCalls().deleteQuadBuffers = HookDeleteQuadBuffers;
+    ObjectCalls().isTextureLoaded = IsTextureLoaded;
+    ObjectCalls().loadTexture = LoadTexture;
+    ObjectCalls().frameGridOf = HookFrameGrid;
     InstallCameraObjectHooks();
-    ObjectHookTable.useDefaultProgram = HookUseDefaultProgram;
+    ObjectCalls().useDefaultProgram = HookUseDefaultProgram;
 }
 
 void InstallRendererCalls() {
-    SystemHooks().createRenderer = CreateRenderer;
+    SystemCalls().createRenderer = CreateRenderer;
     InstallObjectHooks();
-    SystemHooks().loadShadersAndTextures = LoadRendererResources;
-    SystemHooks().viewResized = OnRendererViewResized;
-    SystemHooks().releaseRenderer = ReleaseRenderer;
+    SystemCalls().loadShadersAndTextures = LoadRendererResources;
+    SystemCalls().viewResized = OnRendererViewResized;
+    SystemCalls().releaseRenderer = ReleaseRenderer;
     GameStateCalls().drawFrame = UpdateAndDrawFrame;
 }
 
 void InstallFrontDrawCalls() {
-    DrawCalls.drawFrontEmitter = DrawFrontEmitter;
-    DrawCalls.drawFrontOverlay = DrawFrontOverlay;
+    DrawCalls().drawFrontEmitter = DrawFrontEmitter;
+    DrawCalls().drawFrontOverlay = DrawFrontOverlay;
 }
 
 void InstallCollisionHooks() {
-    ObjectHookTable.rectanglesOverlap = RectOverlap;
+    ObjectCalls().rectanglesOverlap = RectOverlap;
     AddReleaseListener(ClearQuadtree);
 }
 
 void InstallLevelCalls() {
-    GameStateCalls().loadLevel = [](const std::string& name) { LoadLevel(name, true, -1); };
-    GameStateCalls().levelCompleted = [] { return CurrentLevelProgress.completed; };
-    FrameClockCalls.addPlayTime = AddPlayTime;
-    SystemHooks().writeSaveSlot = WriteAndReleaseSaveSlot;
+    GameStateCalls().loadLevel = LoadLevelFromStart;
+    GameStateCalls().levelCompleted = CurrentLevelCompleted;
+    FrameClockCalls().addPlayTime = AddPlayTime;
+    SystemCalls().writeSaveSlot = WriteAndReleaseSaveSlot;
 }
 
 void InstallPlayerCalls() {
     GameStateCalls().allPlayersDown = AllPlayersDown;
     GameStateCalls().respawnPlayers = GameRespawnPlayers;
     GameStateCalls().resetRespawnCounter = ResetRespawnCounter;
-    SystemHooks().resetPlayers = ResetPlayerSlots;
+    SystemCalls().resetPlayers = ResetPlayerSlots;
     AddReleaseListener(ForgetPlayerObjects);
     PhysicsCalls().setPlayerOnGround = PhysicsSetOnGround;
     PhysicsCalls().blockPlayerMove = PhysicsBlockMove;
-    PhysicsCalls().samsonLanded = SamsonLanded;
-    CameraCalls.playerObjectId = CameraPlayerId;
-    CameraCalls.playerIsActive = CameraPlayerActive;
-    LevelLoadCalls.resetOffscreenHandling = ResetOffscreenWarning;
-    HealthCalls = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
+    CameraCalls().playerObjectId = CameraPlayerId;
+    CameraCalls().playerIsActive = CameraPlayerActive;
+    LevelLoadCalls().resetOffscreenHandling = ResetOffscreenWarning;
 }
 
 void InstallKeyframeSoundCalls() {
     KeyframeCallTable& calls = KeyframeCalls();
     calls.takeEmitterSettings = TakeEmitterSettings;
     calls.isPlayingDialogue = IsDialoguePlaying;
-    calls.isPlayingAnyDialogue = [] { return IsDialoguePlaying(DialogueSound().current); };
+    calls.isPlayingAnyDialogue = IsAnyDialoguePlaying;
     calls.startDialogue = StartDialogue;
-    calls.seekDialogue = [](int milliseconds) {
-        SoundComponent& s = DialogueSound();
-        s.paused = false;
-        PlaySoundAt(s, milliseconds);
-    };
-    calls.restartDialogueAt = [](int milliseconds) { PlaySoundAt(DialogueSound(), milliseconds); };
-    calls.pauseDialogue = [](int dialogue) {
-        const SoundComponent& s = DialogueSound();
-        const bool begun = s.type == soundType::dialog && s.current == dialogue && s.started;
-        if (!begun) StartDialogue(dialogue);
-        PauseSound(DialogueSound());
-    };
+    calls.seekDialogue = SeekDialogue;
+    calls.restartDialogueAt = RestartDialogueAt;
+    calls.pauseDialogue = PauseDialogue;
 }
 
 void InstallLevelObjectCalls() {
@@ -199,42 +155,65 @@ void InstallLevelObjectCalls() {
     PlayerCalls().touchCheckpoint = TouchCheckPointObject;
     PlayerCalls().applyEnvironmentEffect = ApplyEnvironmentEffect;
     PlayerCalls().isJetStream = IsJetStream;
-    LevelProgressCalls.checkpointOrder = CheckPointOrderOf;
-    LevelProgressCalls.setCheckpointState = SetCheckPointState;
+    LevelProgressCalls().checkpointOrder = CheckPointOrderOf;
+    LevelProgressCalls().setCheckpointState = SetCheckPointState;
     KeyframeCalls().checkpointPathTime = CheckPointPathTime;
-    SetAIBehaviour(AI_ID::CheckPoint, UpdateCheckPointBehaviour);
-    SetAIBehaviour(AI_ID::PumpButton, UpdatePumpButtonBehaviour);
-    SetAIBehaviour(AI_ID::PumpBalloon, UpdatePumpBalloonBehaviour);
-    LevelObjectCalls.triggerStageClear = TriggerStageClear;
-    EnvironmentEffectCalls.isPlayerUp = IsPlayerUp;
-    EnvironmentEffectCalls.gatherPlayersAt = GatherPlayersAt;
-    EnvironmentEffectCalls.switchMusic = StartLevelMusic;
-    EnvironmentEffectCalls.triggerStageClear = TriggerStageClear;
+    AICalls().behaviours[EnumValue(AI_ID::CheckPoint)] = UpdateCheckPointBehaviour;
+    AICalls().behaviours[EnumValue(AI_ID::PumpButton)] = UpdatePumpButtonBehaviour;
+    AICalls().behaviours[EnumValue(AI_ID::PumpBalloon)] = UpdatePumpBalloonBehaviour;
+    LevelObjectCalls().triggerStageClear = TriggerStageClear;
+    EnvironmentEffectCalls().isPlayerUp = IsPlayerUp;
+    EnvironmentEffectCalls().gatherPlayersAt = GatherPlayersAt;
+    EnvironmentEffectCalls().switchMusic = StartLevelMusic;
+    EnvironmentEffectCalls().triggerStageClear = TriggerStageClear;
     AddReleaseListener(ForgetBackgroundFade);
-    LevelLoadCalls.createPauseMenu = CreatePauseMenu;
-    AddReleaseListener(ForgetScreenObjects);
-    SystemHooks().focusLost = PauseOnFocusLost;
-    GameStateCalls().gameInit = GameInit;
-    GameStateCalls().gameUpdate = GameUpdate;
-    GameStateCalls().gameShutdown = GameShutdown;
-    GameStateCalls().creditsInit = StartCreditsRoll;
-    SetStateHandlers(GameState::Cutscene, StateHandlers{CutsceneLoad, CutsceneInit, CutsceneUpdate, Nothing});
+    LevelLoadCalls().createPauseMenu = CreatePauseMenu;
+    AddReleaseListener(ForgetPauseMenu);
+    AddReleaseListener(ForgetVictoryBanner);
+    AddReleaseListener(ForgetCutsceneObjects);
+    SystemCalls().focusLost = PauseOnFocusLost;
+}
+
+void InstallScreens() {
+    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
+    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
+    SetStateHandlers(GameState::LevelSelect, LevelSelectHandlers());
+    SetStateHandlers(GameState::Game, GameScreenHandlers());
+    SetStateHandlers(GameState::Cutscene, CutsceneHandlers());
+    SetStateHandlers(GameState::LevelEnd, LevelEndHandlers());
+    AddReleaseListener(ForgetLevelSelectObjects);
+    AddReleaseListener(ForgetLevelEndObjects);
+}
+
+void InstallCharacters() {
+    CharacterCallTable& characters = CharacterCalls();
+    characters.rows[EnumValue(CharacterID::Samson)] = SamsonCharacter();
+    characters.rows[EnumValue(CharacterID::Styx)] = StyxCharacter();
+    characters.rows[EnumValue(CharacterID::Chromeo)] = ChromeoCharacter();
+    characters.rows[EnumValue(CharacterID::Reznor)] = ReznorCharacter();
+    characters.rows[EnumValue(CharacterID::WorldmapPlayer)] = WorldmapPlayerCharacter();
+}
+
+void InstallGameRules() {
+    InstallComponentSwitch();
+    InstallCharacters();
+    HealthCalls() = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
 }
 
 void InstallNetworkCalls() {
-    SystemHooks().networkBeforeFrame = [] {
+    SystemCalls().networkBeforeFrame = [] {
         NetBeforeFrame();
         UpdateNetworkOverlay();
     };
     NetCalls().receiverAccepted = OnAcceptedByHost;
     NetCalls().receiverEnded = OnReceiverGameEnded;
-    SystemHooks().networkAfterFrame = NetAfterFrame;
-    SystemHooks().stopNetwork = StopNetworkPlay;
+    SystemCalls().networkAfterFrame = NetAfterFrame;
+    SystemCalls().stopNetwork = StopNetworkPlay;
     SetStateHandlers(GameState::RemotePlay, StateHandlers{Nothing, RemotePlayInit, Nothing, RemotePlayShutdown});
 }
 
 void InstallGameSubsystems() {
-    InstallComponentSwitch();
+    InstallGameRules();
     InstallSoundCalls();
     InstallRendererCalls();
     InstallFrontDrawCalls();
@@ -245,16 +224,9 @@ void InstallGameSubsystems() {
     InstallLevelObjectCalls();
     InstallEnemyBehaviours();
     InstallNetworkCalls();
-    SystemHooks().rebuildQuadtree = RebuildQuadtree;
-    SystemHooks().focusGained = ResumeMusicChannel;
+    SystemCalls().rebuildQuadtree = RebuildQuadtree;
+    SystemCalls().focusGained = ResumeMusicChannel;
     GameStateCalls().resetGravity = ResetWorldGravity;
-    PlayerCalls().setupCharacter[EnumValue(CharacterID::WorldmapPlayer)] = SetUpWorldmapPlayer;
-    PlayerCalls().updateCharacter[EnumValue(CharacterID::WorldmapPlayer)] = UpdateWorldmapPlayer;
-    InstallLevelSelectState();
-    InstallLevelEndState();
-    AddReleaseListener(ForgetLevelSelectObjects);
-    AddReleaseListener(ForgetLevelEndObjects);
+    InstallScreens();
     AddReleaseListener(ForgetSaveFailedNotice);
-    SetStateHandlers(GameState::SplashScreen, SplashScreenHandlers());
-    SetStateHandlers(GameState::MainMenu, MainMenuHandlers());
 }

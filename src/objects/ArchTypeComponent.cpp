@@ -14,7 +14,7 @@ void Unlink(const ArchTypeData& link) {
     GameObject* spawner = GetObject(link.spawnerId);
     if (spawner == nullptr || spawner->PoolIndex == -1) return;
     if (FindComponent(spawner, ComponentType::Spawner, 1) == nullptr) return;
-    std::vector<std::int32_t>* alive = ObjectHookTable.spawnedIdsOf(spawner);
+    std::vector<std::int32_t>* alive = ObjectCalls().spawnedIdsOf(spawner);
     if (alive == nullptr) return;
     auto it = std::find(alive->begin(), alive->end(), link.selfId);
     if (it != alive->end()) alive->erase(it);

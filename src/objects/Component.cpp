@@ -209,5 +209,5 @@ int RunComponentPass(GameObject* object, std::uint8_t mode, int* overlayCount) {
 
 void UseDefaultProgram(ComponentPassContext& context) {
     if (!context.useDefaultProgram) return;
-    ObjectHookTable.useDefaultProgram(context);
+    ObjectCalls().useDefaultProgram(context);
 }

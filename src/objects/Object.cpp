@@ -48,7 +48,7 @@ void MarkSlotFree(GameObject* object) {
 
 GameObject* NewPoolRecord() {
     GameObject* record = new GameObject();
-    ObjectHookTable.createQuadBuffers(&record->VertexBuffer, &record->IndexBuffer, record->VertexData);
+    ObjectCalls().createQuadBuffers(&record->VertexBuffer, &record->IndexBuffer, record->VertexData);
     return record;
 }
 
@@ -103,7 +103,7 @@ void AssignObjectId(GameObject* object, bool useRequestedId, int requestedId, in
 }
 
 void EnsureTextureLoaded(Texture slot) {
-    if (!ObjectHookTable.isTextureLoaded(slot)) ObjectHookTable.loadTexture(slot);
+    if (!ObjectCalls().isTextureLoaded(slot)) ObjectCalls().loadTexture(slot);
 }
 
 // Steps shared by cloning and the queued clone: a record of the source's
@@ -318,7 +318,7 @@ void RefreshTransform(GameObject* object, bool keepVertices) {
         EnsureTextureLoaded(object->TextureSlot);
         std::uint32_t columns = 1;
         std::uint32_t rows = 1;
-        ObjectHookTable.frameGridOf(object->TextureSlot, &columns, &rows);
+        ObjectCalls().frameGridOf(object->TextureSlot, &columns, &rows);
         QuadVerticesForFrame(object->ObjectTransform, columns, rows, static_cast<std::uint32_t>(object->AnimationFrame),
                              object->VertexData);
     }
@@ -334,7 +334,7 @@ void RefreshTransform(GameObject* object, bool keepVertices) {
 
 bool IsOnScreen(const GameObject* object) {
     Vec2d view[4];
-    if (!ObjectHookTable.extendedViewCorners(object->Layer, view)) return true;
+    if (!ObjectCalls().extendedViewCorners(object->Layer, view)) return true;
     const double left = std::min(view[0].x, view[1].x);
     const double right = std::max(view[2].x, view[3].x);
     const double bottom = std::min(view[0].y, view[2].y);
@@ -348,11 +348,11 @@ bool IsOnScreen(const GameObject* object) {
 
 bool TouchesCameraView(const GameObject* object) {
     Vec2d view[4];
-    if (!ObjectHookTable.viewCorners(object->Layer, view)) return true;
+    if (!ObjectCalls().viewCorners(object->Layer, view)) return true;
     // Camera corners run top-left, top-right, bottom-right, bottom-left;
     // collision corners run top-right, top-left, bottom-right, bottom-left.
     const Vec2d asCollisionCorners[4] = {view[1], view[0], view[2], view[3]};
-    return ObjectHookTable.rectanglesOverlap(asCollisionCorners, object->CollisionCorners);
+    return ObjectCalls().rectanglesOverlap(asCollisionCorners, object->CollisionCorners);
 }
 
 std::uint64_t PoolReleaseCount = 0;
@@ -367,7 +367,7 @@ void ReleaseAllObjects() {
                 FreeObjectId(record);
                 DestroyAllComponents(record);
             }
-            ObjectHookTable.deleteQuadBuffers(record->VertexBuffer, record->IndexBuffer);
+            ObjectCalls().deleteQuadBuffers(record->VertexBuffer, record->IndexBuffer);
             delete record;
         }
         LayerPools[l].clear();

@@ -19,17 +19,20 @@ bool NoOverlap(const Vec2d*, const Vec2d*) { return false; }
 void NoProgram(const ComponentPassContext&) {}
 std::vector<std::int32_t>* NoSpawnedIds(GameObject*) { return nullptr; }
 
-constexpr ObjectHooks DefaultHooks = {NoBuffers, NoBufferDelete, AlwaysLoaded, NoLoad,     SingleFrameGrid,
+constexpr ObjectCallTable DefaultHooks = {NoBuffers, NoBufferDelete, AlwaysLoaded, NoLoad,     SingleFrameGrid,
                                       NoCamera,  NoCamera,       NoOverlap,    NoProgram, NoSpawnedIds};
 
 std::vector<ReleaseListener> ReleaseListeners;
 
 }  // namespace
 
-ObjectHooks ObjectHookTable = DefaultHooks;
+ObjectCallTable& ObjectCalls() {
+    static ObjectCallTable table = DefaultHooks;
+    return table;
+}
 
 void ResetObjectHooks() {
-    ObjectHookTable = DefaultHooks;
+    ObjectCalls() = DefaultHooks;
     ReleaseListeners.clear();
 }
 

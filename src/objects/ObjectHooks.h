@@ -16,7 +16,7 @@
 struct GameObject;
 struct ComponentPassContext;
 
-struct ObjectHooks {
+struct ObjectCallTable {
     // Copies the unit quad into vertexData and creates the slot's two buffers.
     void (*createQuadBuffers)(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]);
     void (*deleteQuadBuffers)(std::uint32_t vertexBuffer, std::uint32_t indexBuffer);
@@ -40,7 +40,7 @@ struct ObjectHooks {
 
 };
 
-extern ObjectHooks ObjectHookTable;
+ObjectCallTable& ObjectCalls();
 
 // Puts every entry back to its display-free default and drops the release
 // listeners.

@@ -162,7 +162,7 @@ void RestoreCheckpointStates(const LevelProgress& progress) {
         ReportError("SAVE FILE IS CORRUPT!", kModule, 126);
         return;
     }
-    const int activeOrder = LevelProgressCalls.checkpointOrder(active);
+    const int activeOrder = LevelProgressCalls().checkpointOrder(active);
     for (int32_t id : progress.checkpointIds) {
         void* checkpoint = CheckpointOf(id);
         if (!checkpoint) {
@@ -170,20 +170,23 @@ void RestoreCheckpointStates(const LevelProgress& progress) {
             continue;
         }
         CheckPointState state = CheckPointState::NonActive;
-        if (activeOrder < LevelProgressCalls.checkpointOrder(checkpoint)) {
+        if (activeOrder < LevelProgressCalls().checkpointOrder(checkpoint)) {
             state = CheckPointState::Unavailable;
         } else if (id == progress.activeCheckpointId) {
             state = CheckPointState::Active;
         }
-        LevelProgressCalls.setCheckpointState(checkpoint, state);
+        LevelProgressCalls().setCheckpointState(checkpoint, state);
     }
 }
 
 }  // namespace
 
-LevelProgressCallTable LevelProgressCalls = {NoCheckpointOrder, NoCheckpointState};
+LevelProgressCallTable& LevelProgressCalls() {
+    static LevelProgressCallTable table = {NoCheckpointOrder, NoCheckpointState};
+    return table;
+}
 
-void ResetLevelProgressCalls() { LevelProgressCalls = {NoCheckpointOrder, NoCheckpointState}; }
+void ResetLevelProgressCalls() { LevelProgressCalls() = {NoCheckpointOrder, NoCheckpointState}; }
 
 int SlotNumberInUse() { return CurrentSaveSlot ? CurrentSaveSlot->slotNumber : 0; }
 
@@ -295,3 +298,5 @@ void ApplyLevelProgress() {
         if (GameObject* item = GetObject(id)) DestroyObject(item);
     }
 }
+
+bool CurrentLevelCompleted() { return CurrentLevelProgress.completed; }

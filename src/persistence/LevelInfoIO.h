@@ -45,6 +45,8 @@ struct LevelProgress {
 extern SaveSlot* CurrentSaveSlot;
 // The progress of the level that is loaded or shown.
 extern LevelProgress CurrentLevelProgress;
+// The loaded progress marks its level completed.
+bool CurrentLevelCompleted();
 
 // 0 while no slot is in use: progress is then kept in "-0" files.
 int SlotNumberInUse();
@@ -74,7 +76,7 @@ struct LevelProgressCallTable {
     int (*checkpointOrder)(const void* checkpointData);
     void (*setCheckpointState)(void* checkpointData, CheckPointState state);
 };
-extern LevelProgressCallTable LevelProgressCalls;
+LevelProgressCallTable& LevelProgressCalls();
 void ResetLevelProgressCalls();
 
 // Fills record for levelName from its progress file; true when it was read.

@@ -77,7 +77,7 @@ bool StepBackgroundFade(const BackgroundFade& fade) {
             object->TextureSlot = fade.backdrop;
             object->Color = fade.arrival;
             object->Moved = true;
-            EnvironmentEffectCalls.switchMusic(fade.track);
+            EnvironmentEffectCalls().switchMusic(fade.track);
         }
     }
     return done;
@@ -90,9 +90,12 @@ void FadeBackgroundTo(Texture backdrop, Color4f arrival, music track) {
 
 }  // namespace
 
-EnvironmentEffectCallTable EnvironmentEffectCalls = kDefaultCalls;
+EnvironmentEffectCallTable& EnvironmentEffectCalls() {
+    static EnvironmentEffectCallTable table = kDefaultCalls;
+    return table;
+}
 
-void ResetEnvironmentEffectCalls() { EnvironmentEffectCalls = kDefaultCalls; }
+void ResetEnvironmentEffectCalls() { EnvironmentEffectCalls() = kDefaultCalls; }
 
 void ContinueBackgroundFade() {
     if (!PendingFade.running || GamePaused) return;
@@ -111,21 +114,21 @@ void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, 
         case EnvironmentEffectType::Bubble: BoundedPush(effect, effectObject, player); return;
         case EnvironmentEffectType::JetStream:
             BoundedPush(effect, effectObject, player);
-            EnvironmentEffectCalls.gatherPlayersAt(player);
+            EnvironmentEffectCalls().gatherPlayersAt(player);
             return;
         case EnvironmentEffectType::WaterPhysics:
             SwitchGravity(player, kAirGravityY, kWaterGravityY);
-            if (EnvironmentEffectCalls.isPlayerUp(player)) {
+            if (EnvironmentEffectCalls().isPlayerUp(player)) {
                 FadeBackgroundTo(Texture::OctopusGarden_Background2, {0.7f, 0.7f, 0.7f, 0.0f}, music::Octopus_Garden);
             }
             return;
         case EnvironmentEffectType::AirPhysics:
             SwitchGravity(player, kWaterGravityY, kAirGravityY);
-            if (EnvironmentEffectCalls.isPlayerUp(player)) {
+            if (EnvironmentEffectCalls().isPlayerUp(player)) {
                 FadeBackgroundTo(Texture::PlasticBeach_Background1, {1.0f, 1.0f, 1.0f, 0.0f}, music::Plastic_Beach);
             }
             return;
-        case EnvironmentEffectType::WinZone: EnvironmentEffectCalls.triggerStageClear(); return;
+        case EnvironmentEffectType::WinZone: EnvironmentEffectCalls().triggerStageClear(); return;
         default: ReportError("Didn't account for this environment type.", kModule, 332); return;
     }
 }

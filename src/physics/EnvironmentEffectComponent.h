@@ -3,7 +3,7 @@
 // bubbles, jet streams that also gather the other players), switch them
 // between water and air gravity with the background and music that go with
 // it, or win the level. Uses base, objects and physics; what it needs from
-// the players, the sound and the front end goes through EnvironmentEffectCalls.
+// the players, the sound and the front end goes through EnvironmentEffectCalls().
 
 #include <istream>
 #include <ostream>
@@ -34,7 +34,7 @@ struct EnvironmentEffectCallTable {
     void (*switchMusic)(music track);
     void (*triggerStageClear)();
 };
-extern EnvironmentEffectCallTable EnvironmentEffectCalls;
+EnvironmentEffectCallTable& EnvironmentEffectCalls();
 void ResetEnvironmentEffectCalls();
 
 // One frame of effect on player, which overlaps effectObject.

@@ -27,7 +27,7 @@ void NoCall(GameObject*) {}
 void NoMoveCall(GameObject*, bool) {}
 
 PhysicsCallTable& Calls() {
-    static PhysicsCallTable table{NoCall, NoCall, NoCall, NoMoveCall};
+    static PhysicsCallTable table{NoCall, NoCall, NoMoveCall};
     return table;
 }
 
@@ -162,7 +162,6 @@ void RespondToEdge(GameObject* object, PhysicsData* ph, GameObject* other, Vec2d
     if (hasGravity && WithinGroundWindow(G, gamma)) {
         if (isPlayer) {
             Calls().setPlayerOnGround(object);
-            if (FindComponent(object, ComponentType::Samson) != nullptr) Calls().samsonLanded(object);
         } else if (FindComponent(object, ComponentType::Desperado) != nullptr) {
             Calls().setDesperadoGrounded(object);
         }
@@ -188,7 +187,7 @@ void RespondToEdge(GameObject* object, PhysicsData* ph, GameObject* other, Vec2d
 }  // namespace
 
 PhysicsCallTable& PhysicsCalls() { return Calls(); }
-void ResetPhysicsCalls() { Calls() = {NoCall, NoCall, NoCall, NoMoveCall}; }
+void ResetPhysicsCalls() { Calls() = {NoCall, NoCall, NoMoveCall}; }
 
 const std::vector<GameObject*>& LastStepNearby() { return Nearby(); }
 

@@ -17,10 +17,10 @@ extern Vec2d WorldGravity;
 void ResetWorldGravity();  // (0, -100)
 
 // Calls into the characters that a ground or wall contact informs. Each
-// defaults to doing nothing; the player and Desperado modules install theirs.
+// defaults to doing nothing until start-up (main/GameSubsystems) fills it
+// with the players' and the Desperado's functions.
 struct PhysicsCallTable {
-    void (*setPlayerOnGround)(GameObject* object);
-    void (*samsonLanded)(GameObject* object);  // Samson's landing reset
+    void (*setPlayerOnGround)(GameObject* object);  // and the character's own landing
     void (*setDesperadoGrounded)(GameObject* object);
     void (*blockPlayerMove)(GameObject* object, bool right);  // clears CanMoveRight or CanMoveLeft
 };

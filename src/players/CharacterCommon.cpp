@@ -39,8 +39,10 @@ void StopSustained(void* c, GameObject* o) {
 }  // namespace
 
 CharacterHeader* CharacterHeaderOf(GameObject* o) {
-    for (ComponentType kind : {ComponentType::Samson, ComponentType::Styx, ComponentType::Chromeo, ComponentType::Reznor}) {
-        if (auto* header = GetComponentData<CharacterHeader>(o, kind)) return header;
+    // Every character component but the world-map walker's begins with the header.
+    for (const CharacterKind& kind : CharacterCalls().rows) {
+        if (kind.component == ComponentType::None || kind.walksTheMap) continue;
+        if (auto* header = GetComponentData<CharacterHeader>(o, kind.component)) return header;
     }
     return nullptr;
 }
@@ -63,12 +65,6 @@ void StepCharacterStateMachine(CharacterHeader& h, GameObject* o) {
 
 PhysicsData* CharacterPhysics(GameObject* o) { return GetComponentData<PhysicsData>(o, ComponentType::Physics); }
 PlayerData* CharacterPlayer(GameObject* o) { return GetComponentData<PlayerData>(o, ComponentType::Player); }
-int CharacterDevice(GameObject* o) {
-    const PlayerData* p = CharacterPlayer(o);
-    return p != nullptr ? DeviceOfPlayer(*p) : kUnassignedDevice;
-}
-bool CharacterHeld(GameObject* o, PlayerAction a) { return PlayerHeld(CharacterDevice(o), a); }
-bool CharacterPressed(GameObject* o, PlayerAction a) { return PlayerPressed(CharacterDevice(o), a); }
 
 void SetSprite(GameObject* o, Texture t) {
     o->TextureSlot = t;
@@ -208,14 +204,14 @@ void WalkLeftRight(GameObject* o, PlayerData& p, Vec2d& v, double acceleration, 
     const float dt = FrameDelta;
     const Vec2d right = AcrossGravity(GravityDown(o));
     const double across = DotProduct(v, right);
-    if (CharacterHeld(o, PlayerAction::Left)) {
+    if (PlayerHeld(o, PlayerAction::Left)) {
         FaceLeft(o);
         if ((!consultMoveFlags || p.CanMoveLeft) && -across < topSpeed) {
             v.x -= acceleration * dt * right.x;
             v.y -= acceleration * dt * right.y;
         }
     }
-    if (CharacterHeld(o, PlayerAction::Right) && (!consultMoveFlags || p.CanMoveRight)) {
+    if (PlayerHeld(o, PlayerAction::Right) && (!consultMoveFlags || p.CanMoveRight)) {
         FaceRight(o);
         if (across < topSpeed) {
             v.x += acceleration * dt * right.x;
@@ -230,13 +226,15 @@ void ClearJumpingAtApex(GameObject* o, PlayerData& p, const Vec2d& v) {
 }
 
 bool StartJumpOnPress(GameObject* o, PlayerData& p) {
-    if (!CharacterPressed(o, PlayerAction::Jump) || !p.OnGround) return false;
+    // The ground comes first: a press read in the air is left for a run
+    // that lands.
+    if (!p.OnGround || !PlayerPressed(o, PlayerAction::Jump)) return false;
     p.OnGround = false;
     p.Jumping = true;
     p.JumpTimer = 0.0f;
-    // The press is used up: a second run of the character in the same frame
-    // must not read it again as a press in the air.
-    ConsumeJumpPress(CharacterDevice(o));
+    // The press is used up: the rest of this update must not read it again
+    // as a press in the air.
+    ActOnPress(o, PlayerAction::Jump);
     PlayCharacterSound(o, soundFX::ActionJumpStart);
     return true;
 }
@@ -244,7 +242,7 @@ bool StartJumpOnPress(GameObject* o, PlayerData& p) {
 void JumpBoost(GameObject* o, PlayerData& p, Vec2d& v, double acceleration, float heldSeconds, float tappedSeconds) {
     if (!p.Jumping) return;
     const float dt = FrameDelta;
-    const bool held = CharacterHeld(o, PlayerAction::Jump);
+    const bool held = PlayerHeld(o, PlayerAction::Jump);
     if ((held && p.JumpTimer < heldSeconds) || (!held && p.JumpTimer < tappedSeconds)) {
         const Vec2d down = GravityDown(o);
         v.x -= acceleration * dt * down.x;
@@ -311,7 +309,7 @@ bool UpdateHurtAndCapture(CharacterHeader& h, GameObject* o, PlayerData& p, bool
 }
 
 void RequestDodgeOnPress(CharacterHeader& h, GameObject* o) {
-    if (h.profile == nullptr || !h.DodgeReady || !CharacterPressed(o, PlayerAction::Dodge)) return;
+    if (h.profile == nullptr || !h.DodgeReady || !PlayerPressed(o, PlayerAction::Dodge)) return;
     RequestState(h, h.profile->dodgeState);
     h.DodgeReady = false;
 }

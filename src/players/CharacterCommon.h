@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Enums.h"
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 #include "base/MathTypes.h"
 #include "players/Player.h"
 
@@ -68,9 +68,6 @@ void StepCharacterStateMachine(CharacterHeader& header, GameObject* object);
 // Small accessors.
 PhysicsData* CharacterPhysics(GameObject* object);
 PlayerData* CharacterPlayer(GameObject* object);
-bool CharacterHeld(GameObject* object, PlayerAction action);
-bool CharacterPressed(GameObject* object, PlayerAction action);
-int CharacterDevice(GameObject* object);
 inline double ForwardSign(const GameObject* object) { return FacesLeft(object) ? -1.0 : 1.0; }
 void SetSprite(GameObject* object, Texture sprite);
 void PlayCharacterSound(GameObject* object, soundFX effect);

@@ -52,9 +52,6 @@ using S = ChromeoState;
 
 ChromeoData& Data(void* c) { return *static_cast<ChromeoData*>(c); }
 void Request(ChromeoData& c, S state) { RequestState(c.header, EnumValue(state)); }
-bool Held(GameObject* o, PlayerAction a) { return CharacterHeld(o, a); }
-bool Pressed(GameObject* o, PlayerAction a) { return CharacterPressed(o, a); }
-bool Released(GameObject* o, PlayerAction a) { return PlayerReleased(CharacterDevice(o), a); }
 
 bool LooksUp(Texture t) { return t == Texture::ChromeoLookingUp || t == Texture::ChromeoShootingUp; }
 bool InJumpPose(Texture t) { return t == Texture::ChromeoJump || t == Texture::ChromeoJumpShoot; }
@@ -90,7 +87,7 @@ void Fire(ChromeoData& c, GameObject* o) {
     // 0 left, 1 right; 3 and 4 upwards, mirrored by the facing.
     const bool up = LooksUp(o->TextureSlot);
     const int direction = FacesLeft(o) ? (up ? 3 : 0) : (up ? 4 : 1);
-    PlayerCalls().fireChargedShot(o, c.Charge / kFullCharge, direction);
+    ChromeoCalls().fireChargedShot(o, c.Charge / kFullCharge, direction);
     c.ShotCount += 1;
     c.ShotCooldown = kShotCooldown;
 }
@@ -111,10 +108,10 @@ void DefaultEnter(void* c, GameObject*) {
 
 void ChargeAndShoot(ChromeoData& c, GameObject* o) {
     const float dt = FrameDelta;
-    if (Pressed(o, PlayerAction::Action)) {
+    if (PlayerPressed(o, PlayerAction::Action)) {
         EmitParticles(o, ParticleType::ChromeoTransform, 10, 0.3f, 1, 0.03f, {0.0, 0.0}, true);
     }
-    if (Held(o, PlayerAction::Action)) {
+    if (PlayerHeld(o, PlayerAction::Action)) {
         if (c.Charge <= 0.0f) StartSustainedSound(o, soundFX::Action_Chromeo_LaserCharge);
         c.Shooting = true;
         c.Charge += dt;
@@ -127,7 +124,7 @@ void ChargeAndShoot(ChromeoData& c, GameObject* o) {
             }
         }
     }
-    if (Released(o, PlayerAction::Action)) {
+    if (PlayerReleased(o, PlayerAction::Action)) {
         EndChargeSound(o);
         if (c.ShotCooldown == 0.0f || c.ShotCount < kShotsBeforeCooldown) Fire(c, o);
         if (c.Charge < kSparksFadeCharge) {
@@ -138,7 +135,7 @@ void ChargeAndShoot(ChromeoData& c, GameObject* o) {
         c.Charge = 0.0f;
         c.ShootTimer = 0.0f;
     }
-    if (c.Shooting && !Held(o, PlayerAction::Action)) {
+    if (c.Shooting && !PlayerHeld(o, PlayerAction::Action)) {
         c.ShootTimer += dt;
         if (c.ShootTimer > kShootPoseSeconds) {
             c.Shooting = false;
@@ -155,7 +152,7 @@ void MovementUpdate(void* data, GameObject* o) {
         ReportError("This player object does not have all the required components.", kModule, 458);
         return;
     }
-    if (Held(o, PlayerAction::Up) && Pressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) return;
+    if (PlayerHeld(o, PlayerAction::Up) && PlayerPressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) return;
     ph->ApplyFriction = true;
 
     Vec2d& v = ph->Velocity;
@@ -164,8 +161,8 @@ void MovementUpdate(void* data, GameObject* o) {
     if (!p->OnGround) {
         ph->ApplyFriction = false;
         SetSprite(o, shooting ? Texture::ChromeoJumpShoot : Texture::ChromeoJump);
-        if (Held(o, PlayerAction::Down)) Request(c, S::GroundPoundBegin);
-    } else if (still && Held(o, PlayerAction::Up)) {
+        if (PlayerHeld(o, PlayerAction::Down)) Request(c, S::GroundPoundBegin);
+    } else if (still && PlayerHeld(o, PlayerAction::Up)) {
         SetSprite(o, shooting ? Texture::ChromeoShootingUp : Texture::ChromeoLookingUp);
     } else {
         if (InJumpPose(o->TextureSlot)) LandingBurst(o);
@@ -183,7 +180,7 @@ void MovementUpdate(void* data, GameObject* o) {
     if (p->OnGround) c.header.DodgeReady = true;
 
     ChargeAndShoot(c, o);
-    if (Pressed(o, PlayerAction::Down) && o->TextureSlot == Texture::ChromeoStill) Request(c, S::CarMode);
+    if (PlayerPressed(o, PlayerAction::Down) && o->TextureSlot == Texture::ChromeoStill) Request(c, S::CarMode);
 }
 
 // Ground pound: a spinning dive that keeps its speed and can be steered ---------------
@@ -276,15 +273,15 @@ void CarUpdate(void* data, GameObject* o) {
     PhysicsData* ph = CharacterPhysics(o);
     if (ph == nullptr) return;
     const double step = kCarAcceleration * FrameDelta;
-    if (Held(o, PlayerAction::Right)) {
+    if (PlayerHeld(o, PlayerAction::Right)) {
         FaceRight(o);
         if (ph->Velocity.x < kCarTopSpeed) ph->Velocity.x += step;
     }
-    if (Held(o, PlayerAction::Left)) {
+    if (PlayerHeld(o, PlayerAction::Left)) {
         FaceLeft(o);
         if (ph->Velocity.x > -kCarTopSpeed) ph->Velocity.x -= step;
     }
-    if ((Pressed(o, PlayerAction::Up) || Pressed(o, PlayerAction::Jump)) && !StandingRoomBlocked(o)) {
+    if ((PlayerPressed(o, PlayerAction::Up) || PlayerPressed(o, PlayerAction::Jump)) && !StandingRoomBlocked(o)) {
         Request(Data(data), S::Default);
     }
 }
@@ -391,3 +388,37 @@ void ReadChromeo(ComponentRecord& record, std::istream& in) {
     ReadValue(in, RecordData<ChromeoData>(record).header.Owner);
 }
 void WriteChromeo(std::ostream& out, const ChromeoData& data) { WriteInt(out, data.header.Owner); }
+
+OverlayTextureData* AddWindUpOverlay(GameObject* o) {
+    ComponentRecord* r = AddComponent(o, ComponentType::OverlayTexture);
+    if (r == nullptr || r->data == nullptr) return nullptr;
+    // The wind-up glow lies over his arm cannon.
+    auto* glow = static_cast<OverlayTextureData*>(r->data);
+    glow->OverlayTextureSlot = Texture::ChromeoWindUp;
+    glow->InFront = true;
+    return glow;
+}
+
+namespace {
+void AddGunAndWindUp(GameObject* o) {
+    ChromeoCalls().addShotSpawner(o);
+    AddWindUpOverlay(o);
+}
+}  // namespace
+
+CharacterKind ChromeoCharacter() {
+    return CharacterKind{Texture::ChromeoWalk, true, {2.347899913787842, 4.602729797363281}, -0.17678500711917877, 0.25f,
+                         ComponentType::Chromeo, false, Texture::ChromeoRide, {0.8, 1.8},
+                         AddGunAndWindUp, SetUpChromeo, UpdateChromeo, nullptr, nullptr};
+}
+
+namespace {
+void NoSpawner(GameObject*) {}
+void NoShot(GameObject*, double, int) {}
+}  // namespace
+
+ChromeoCallTable& ChromeoCalls() {
+    static ChromeoCallTable table{NoSpawner, NoShot};
+    return table;
+}
+void ResetChromeoCalls() { ChromeoCalls() = ChromeoCallTable{NoSpawner, NoShot}; }

@@ -38,3 +38,21 @@ void DestroyChromeo(ComponentRecord& record);
 void CopyChromeo(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
 void ReadChromeo(ComponentRecord& record, std::istream& in);
 void WriteChromeo(std::ostream& out, const ChromeoData& data);
+
+// His gun, built by the level objects above: at creation his object gets
+// the bullet spawner; a shot shapes the bullet by the charge (0 to 1) and
+// fires it in direction (the spawner code: 0 left, 1 right, 3 and 4
+// upwards). Each does nothing until start-up fills it.
+struct ChromeoCallTable {
+    void (*addShotSpawner)(GameObject* shooter);
+    void (*fireChargedShot)(GameObject* shooter, double charge, int direction);
+};
+ChromeoCallTable& ChromeoCalls();
+void ResetChromeoCalls();
+
+// His wind-up glow: an OverlayTexture in front of him (null when it could
+// not be added).
+struct OverlayTextureData* AddWindUpOverlay(GameObject* object);
+
+// The character table row: how the shared player code makes and runs Chromeo.
+CharacterKind ChromeoCharacter();

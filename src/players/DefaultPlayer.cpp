@@ -28,34 +28,40 @@ void UpdateDefaultPlayer(GameObject* o) {
     const Vec2d down{std::sin(G), std::cos(G)};
     const Vec2d across{-down.y, down.x};
     Vec2d& v = ph->Velocity;
-    const int device = DeviceOfPlayer(*p);
 
-    if (PlayerPressed(device, PlayerAction::Jump) && p->OnGround) {
+    if (PlayerPressed(o, PlayerAction::Jump) && p->OnGround) {
         p->OnGround = false;
         p->Jumping = true;
     }
     if (p->Jumping) {
         const double along = v.x * down.x + v.y * down.y;
-        const double limit = PlayerHeld(device, PlayerAction::Jump) ? kHeldJumpLimit : kTappedJumpLimit;
+        const double limit = PlayerHeld(o, PlayerAction::Jump) ? kHeldJumpLimit : kTappedJumpLimit;
         if (along > limit) {
             v.x -= kJumpStep * down.x;
             v.y -= kJumpStep * down.y;
-        } else if (!PlayerHeld(device, PlayerAction::Jump)) {
+        } else if (!PlayerHeld(o, PlayerAction::Jump)) {
             p->Jumping = false;
         }
         if (std::fabs(v.x * down.x + v.y * down.y) < kApexSpeed) p->Jumping = false;
     }
 
-    const bool run = PlayerHeld(device, PlayerAction::Run);
+    const bool run = PlayerHeld(o, PlayerAction::Run);
     const double target = run ? 15.0 : 10.0;
     const double step = run ? 4.0 : 2.0;
     const double speed = v.x * across.x + v.y * across.y;
-    if (PlayerHeld(device, PlayerAction::Right) && speed < target) {
+    if (PlayerHeld(o, PlayerAction::Right) && speed < target) {
         v.x += step * across.x;
         v.y += step * across.y;
     }
-    if (PlayerHeld(device, PlayerAction::Left) && -speed < target) {
+    if (PlayerHeld(o, PlayerAction::Left) && -speed < target) {
         v.x -= step * across.x;
         v.y -= step * across.y;
     }
+}
+
+CharacterKind DefaultCharacter() {
+    return CharacterKind{Texture::ProfilePic, true,    {2.5, 3.75}, -0.5,    0.0f,
+                         ComponentType::None, false, Texture::SamsonRide, {0.0, 0.0},
+                         nullptr,             nullptr, UpdateDefaultPlayer, nullptr,
+                         nullptr};
 }

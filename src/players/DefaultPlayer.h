@@ -3,6 +3,10 @@
 // gravity, with per-frame velocity steps. Not reachable from the menus.
 // Uses: base, objects, physics, players.
 
+#include "players/Player.h"
+
 struct GameObject;
 
 void UpdateDefaultPlayer(GameObject* object);
+// Its character table row; every row no character filled is this one.
+CharacterKind DefaultCharacter();

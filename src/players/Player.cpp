@@ -1,6 +1,7 @@
 #include "players/Player.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "render/Camera.h"
@@ -25,10 +26,7 @@
 #include "players/PlayerComponent.h"
 #include "physics/Quadtree.h"
 #include "players/CharacterCommon.h"
-#include "players/Chromeo.h"
-#include "players/Reznor.h"
-#include "players/Samson.h"
-#include "players/Styx.h"
+#include "players/DefaultPlayer.h"
 #include "physics/SimpleCollision.h"
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
@@ -46,36 +44,12 @@ constexpr float kBlinkSeconds = 2.0f;
 constexpr int kMashesToEscape = 6;
 
 
-struct CharacterSetup {
-    Texture texture;
-    bool setsCollision;
-    Vec2d collisionSize;
-    double collisionOffsetY;
-    float frameTime;  // 0: no FramesChanger
-    ComponentType kind;
-};
-
-// Indexed by CharacterID.
-const CharacterSetup kCharacterSetups[] = {
-    {Texture::ProfilePic, true, {2.5, 3.75}, -0.5, 0.0f, ComponentType::None},
-    {Texture::SamsonWalk, true, {2.434380054473877, 3.889849901199341}, -0.5273439884185791, 0.25f,
-     ComponentType::Samson},
-    {Texture::StyxWalk, true, {2.1995298862457275, 4.48052978515625}, -0.26118800044059753, 0.1f,
-     ComponentType::Styx},
-    {Texture::ChromeoWalk, true, {2.347899913787842, 4.602729797363281}, -0.17678500711917877, 0.25f,
-     ComponentType::Chromeo},
-    {Texture::ReznorWalk, true, {2.347899913787842, 4.602729797363281}, -0.17678500711917877, 0.2f,
-     ComponentType::Reznor},
-    {Texture::SamsonWalk, false, {0, 0}, 0.0, 0.25f, ComponentType::WorldmapPlayer},
-};
-
 void PlayOnObject(GameObject* object, soundFX effect) { PlayObjectSoundEffect(object, effect); }
 void RestartOnObject(GameObject* object, soundFX effect) { RestartObjectSoundEffect(object, effect); }
 void NoCollect(GameObject*, int) {}
 int NoCheckpointState(GameObject*) { return 0; }
 void NoObjectCall(GameObject*) {}
 void NoEffect(GameObject*, GameObject*) {}
-void NoShot(GameObject*, double, int) {}
 bool NotJetStream(const GameObject*) { return false; }
 
 // The keyframed host that drives an object's path, if it is live.
@@ -103,16 +77,18 @@ PlayerCallTable DefaultPlayerCalls() {
     t.isJetStream = NotJetStream;
     t.nodeOnLiveRail = NodeOnLiveRail;
     t.resumeKeyframedHost = ResumeHostOf;
-    t.addShotSpawner = NoObjectCall;
-    t.fireChargedShot = NoShot;
-    for (auto& f : t.setupCharacter) f = NoObjectCall;
-    for (auto& f : t.updateCharacter) f = nullptr;
     return t;
 }
 
 PlayerCallTable& Calls() {
     static PlayerCallTable table = DefaultPlayerCalls();
     return table;
+}
+
+CharacterCallTable DefaultCharacters() {
+    CharacterCallTable t{};
+    for (CharacterKind& row : t.rows) row = DefaultCharacter();
+    return t;
 }
 
 bool SlotUsesDevice(int device) {
@@ -158,18 +134,41 @@ ActionPair ActionsOf(PlayerAction action) {
 
 bool ValidDevice(int device) { return device == kKeyboardDevice || (device >= 0 && device < ControllerSlotCount); }
 
-bool* PressedTable(int device) {
-    return device == kKeyboardDevice ? KeyboardInput.pressed : Controllers[device].pressed;
-}
 bool* HeldTable(int device) { return device == kKeyboardDevice ? KeyboardInput.held : Controllers[device].held; }
 bool* ReleasedTable(int device) {
     return device == kKeyboardDevice ? KeyboardInput.released : Controllers[device].released;
+}
+
+// Bits of PlayerData's press masks: presses first, releases after them.
+std::uint16_t PressBit(PlayerAction action) { return static_cast<std::uint16_t>(1u << static_cast<int>(action)); }
+std::uint16_t ReleaseBit(PlayerAction action) {
+    return static_cast<std::uint16_t>(1u << (kPlayerActionCount + static_cast<int>(action)));
+}
+
+// A one-frame edge of the player's device, read once per frame as described
+// in the header: muted when an earlier run read it, remembered when true.
+bool ReadEdge(GameObject* object, std::uint16_t bit, bool edge) {
+    PlayerData* p = PlayerOf(object);
+    if (p == nullptr || (p->PressesMuted & bit) != 0) return false;
+    if (edge) p->PressesRead = static_cast<std::uint16_t>(p->PressesRead | bit);
+    return edge;
 }
 
 }  // namespace
 
 PlayerCallTable& PlayerCalls() { return Calls(); }
 void ResetPlayerCalls() { Calls() = DefaultPlayerCalls(); }
+
+CharacterCallTable& CharacterCalls() {
+    static CharacterCallTable table = DefaultCharacters();
+    return table;
+}
+const CharacterKind& CharacterRow(CharacterID character) {
+    const int index = EnumValue(character);
+    if (index < 0 || index >= EnumValue(CharacterID::Last)) return CharacterCalls().rows[0];
+    return CharacterCalls().rows[index];
+}
+void ResetCharacters() { CharacterCalls() = DefaultCharacters(); }
 
 void ResetPlayerSlots() {
     for (int i = 0; i < kPlayerSlotCount; ++i) {
@@ -232,10 +231,10 @@ GameObject* CreatePlayer(int slot, double x, double y) {
         ReportError("Had not accounted for this type of Player.", kModule, 396);
         return nullptr;
     }
-    const CharacterSetup& setup = kCharacterSetups[character];
-    const bool worldMap = PlayerSlots[slot].character == CharacterID::WorldmapPlayer;
+    const CharacterKind& kind = CharacterCalls().rows[character];
+    const bool worldMap = kind.walksTheMap;
 
-    GameObject* o = CreateObject(setup.texture, Layer::Players, 0, CollisionType::Rectangle, false, 0,
+    GameObject* o = CreateObject(kind.sprite, Layer::Players, 0, CollisionType::Rectangle, false, 0,
                                  CollisionLayer::Only_Collide_With_Not_Specified, x, y, kPlayerScale, kPlayerScale,
                                  1.0f, 1.0f, 1.0f, 1.0f, 0.0);
     o->Ghost = false;
@@ -255,44 +254,23 @@ GameObject* CreatePlayer(int slot, double x, double y) {
             h->health = kDefaultHealth;
         }
     }
-    if (setup.frameTime > 0.0f) {
+    if (kind.frameTime > 0.0f) {
         ComponentRecord* r = AddComponent(o, ComponentType::FramesChanger);
-        if (r != nullptr && r->data != nullptr) static_cast<FramesChangerData*>(r->data)->FrameTime = setup.frameTime;
+        if (r != nullptr && r->data != nullptr) static_cast<FramesChangerData*>(r->data)->FrameTime = kind.frameTime;
     }
     AddComponent(o, ComponentType::CollisionTracker);
     o->HasCollisionBox = true;
-    if (setup.setsCollision) {
-        o->CollisionSize = setup.collisionSize;
-        o->CollisionOffset = {0.0, setup.collisionOffsetY};
+    if (kind.setsCollision) {
+        o->CollisionSize = kind.collisionSize;
+        o->CollisionOffset = {0.0, kind.collisionOffsetY};
     } else {
         o->CollisionOffset.x = 0.0;
     }
-
-    switch (PlayerSlots[slot].character) {
-        case CharacterID::Chromeo: {
-            Calls().addShotSpawner(o);
-            ComponentRecord* r = AddComponent(o, ComponentType::OverlayTexture);
-            if (r != nullptr && r->data != nullptr) {
-                // The wind-up glow lies over his arm cannon.
-                auto* glow = static_cast<OverlayTextureData*>(r->data);
-                glow->OverlayTextureSlot = Texture::ChromeoWindUp;
-                glow->InFront = true;
-            }
-            break;
-        }
-        case CharacterID::Reznor: AddComponent(o, ComponentType::ReznorShaderEffect); break;
-        default: break;
-    }
-    if (setup.kind != ComponentType::None) AddComponent(o, setup.kind);
+    if (kind.addParts != nullptr) kind.addParts(o);
+    if (kind.component != ComponentType::None) AddComponent(o, kind.component);
     PlayerSlots[slot].object = o->Id;
     PlayerSlots[slot].joined = true;
-    switch (setup.kind) {
-        case ComponentType::Samson: SetUpSamson(o); break;
-        case ComponentType::Styx: SetUpStyx(o); break;
-        case ComponentType::Reznor: SetUpReznor(o); break;
-        case ComponentType::Chromeo: SetUpChromeo(o); break;
-        default: Calls().setupCharacter[character](o); break;
-    }
+    if (kind.setUp != nullptr) kind.setUp(o);
     RefreshTransform(o, false);
     return o;
 }
@@ -352,28 +330,41 @@ PlayerData* PlayerOf(GameObject* object) {
     return GetComponentData<PlayerData>(object, ComponentType::Player);
 }
 
-bool PlayerHeld(int device, PlayerAction action) {
+bool PlayerHeld(GameObject* object, PlayerAction action) {
+    const PlayerData* p = PlayerOf(object);
+    const int device = p != nullptr ? DeviceOfPlayer(*p) : kUnassignedDevice;
     if (!ValidDevice(device)) return false;
     const ActionPair a = ActionsOf(action);
     return IsHeld(a.first, device) || IsHeld(a.second, device);
 }
 
-// Slot players run twice a frame. A press or release is an event of the
-// frame, so only the first run reads it; the second run sees none, and a
-// one-time reaction (a shot, a queued combo, a state change) happens once.
-bool PlayerEdgesMuted = false;
-
-bool PlayerPressed(int device, PlayerAction action) {
-    if (!ValidDevice(device) || PlayerEdgesMuted) return false;
+bool PlayerPressed(GameObject* object, PlayerAction action) {
+    const PlayerData* p = PlayerOf(object);
+    const int device = p != nullptr ? DeviceOfPlayer(*p) : kUnassignedDevice;
+    if (!ValidDevice(device)) return false;
     const ActionPair a = ActionsOf(action);
-    return WasPressed(a.first, device) || WasPressed(a.second, device);
+    return ReadEdge(object, PressBit(action), WasPressed(a.first, device) || WasPressed(a.second, device));
 }
 
-bool PlayerReleased(int device, PlayerAction action) {
-    if (!ValidDevice(device) || PlayerEdgesMuted) return false;
+bool PlayerReleased(GameObject* object, PlayerAction action) {
+    const PlayerData* p = PlayerOf(object);
+    const int device = p != nullptr ? DeviceOfPlayer(*p) : kUnassignedDevice;
+    if (!ValidDevice(device)) return false;
     const ActionPair a = ActionsOf(action);
     const bool* released = ReleasedTable(device);
-    return released[EnumValue(a.first)] || released[EnumValue(a.second)];
+    return ReadEdge(object, ReleaseBit(action), released[EnumValue(a.first)] || released[EnumValue(a.second)]);
+}
+
+void ActOnPress(GameObject* object, PlayerAction action) {
+    if (PlayerData* p = PlayerOf(object)) {
+        p->PressesRead = static_cast<std::uint16_t>(p->PressesRead | PressBit(action));
+        p->PressesMuted = static_cast<std::uint16_t>(p->PressesMuted | PressBit(action));
+    }
+}
+
+void BeginPlayerInputRun(PlayerData& player, bool firstRunOfFrame) {
+    if (firstRunOfFrame) player.PressesRead = 0;
+    player.PressesMuted = player.PressesRead;
 }
 
 int DeviceOfPlayer(const PlayerData& player) {
@@ -381,14 +372,9 @@ int DeviceOfPlayer(const PlayerData& player) {
     return PlayerSlots[player.Slot].device;
 }
 
-void ConsumeJumpPress(int device) {
-    if (!ValidDevice(device)) return;
-    bool* pressed = PressedTable(device);
-    pressed[EnumValue(InputActions::Jump1)] = false;
-    pressed[EnumValue(InputActions::Jump2)] = false;
-}
-
-void ConsumeDownHold(int device) {
+void ConsumeDownHold(GameObject* object) {
+    const PlayerData* p = PlayerOf(object);
+    const int device = p != nullptr ? DeviceOfPlayer(*p) : kUnassignedDevice;
     if (!ValidDevice(device)) return;
     bool* held = HeldTable(device);
     held[EnumValue(InputActions::Down1)] = false;
@@ -408,19 +394,6 @@ CharacterID CharacterOfObject(const GameObject* object) {
 void RequestCharacterState(GameObject* object, int state) {
     if (CharacterHeader* header = CharacterHeaderOf(object)) header->machine.nextState = state;
 }
-
-namespace {
-
-Texture RideSprite(CharacterID c) {
-    switch (c) {
-        case CharacterID::Styx: return Texture::StyxRide;
-        case CharacterID::Chromeo: return Texture::ChromeoRide;
-        case CharacterID::Reznor: return Texture::ReznorRide;
-        default: return Texture::SamsonRide;
-    }
-}
-
-}  // namespace
 
 GameObject* RequestRide(GameObject* rider) {
     PlayerData* self = PlayerOf(rider);
@@ -450,12 +423,12 @@ GameObject* RequestRide(GameObject* rider) {
         if (base == nullptr || base->Riding) continue;
         PlayerData* mount = PlayerOf(top);
         if (mount == nullptr || IsDown(*mount)) continue;
-        ConsumeJumpPress(DeviceOfPlayer(*self));
+        ActOnPress(rider, PlayerAction::Jump);
         self->Riding = true;
         self->Mount = top->Id;
         mount->Ridden = true;
         mount->Rider = rider->Id;
-        rider->TextureSlot = RideSprite(CharacterOfObject(rider));
+        rider->TextureSlot = CharacterRow(CharacterOfObject(rider)).rideSprite;
         rider->Moved = true;
         self->ExitedRide = false;
         // Riders are drawn one layer behind their mount.
@@ -540,9 +513,8 @@ bool UpdateCapture(GameObject* object, PlayerData& player, Texture damageSprite,
         RemoveComponent(object, ComponentType::OverlayTexture, 1);
     }
     StopParticleEmitters(object);
-    const int device = DeviceOfPlayer(player);
     const PlayerAction expected = player.MashRight ? PlayerAction::Right : PlayerAction::Left;
-    if (PlayerPressed(device, expected)) {
+    if (PlayerPressed(object, expected)) {
         if (player.MashRight) {
             FaceRight(object);
         } else {
@@ -570,7 +542,11 @@ void ForgetPlayerObjects() {
 }
 void ResetRespawnCounter() { RespawnCount = 0; }
 void PhysicsSetOnGround(GameObject* object) {
-    if (PlayerData* p = PlayerOf(object)) p->OnGround = true;
+    PlayerData* p = PlayerOf(object);
+    if (p == nullptr) return;
+    p->OnGround = true;
+    const CharacterKind& character = CharacterRow(CharacterOfObject(object));
+    if (character.landed != nullptr) character.landed(object);
 }
 void PhysicsBlockMove(GameObject* object, bool right) {
     if (PlayerData* p = PlayerOf(object)) (right ? p->CanMoveRight : p->CanMoveLeft) = false;

@@ -52,17 +52,24 @@ bool AllPlayersDown();
 GameObject* SlotObject(int slot);
 PlayerData* PlayerOf(GameObject* object);
 
-// Input of one slot's device; every action but Action and Dodge has two variants.
+// A player's input: every action but Action and Dodge has two variants.
 enum class PlayerAction { Left, Right, Up, Down, Jump, Run, Action, Dodge };
-bool PlayerHeld(int device, PlayerAction action);
-bool PlayerPressed(int device, PlayerAction action);
-bool PlayerReleased(int device, PlayerAction action);  // went up this frame
-// Set by the Player update while a slot player runs for the second time in a
-// frame: presses and releases then read false (they were seen in the first run).
-extern bool PlayerEdgesMuted;
+constexpr int kPlayerActionCount = 8;
+// What the player object's device holds down, and what it pressed (or let
+// go) this frame. Slot players run twice a frame; a press that one run read
+// as true has been acted on, and later runs of the same frame read it as
+// false, so a press is acted on once and is there for the first update that
+// looks at it. ActOnPress uses a press up at once, for the rest of the frame.
+bool PlayerHeld(GameObject* object, PlayerAction action);
+bool PlayerPressed(GameObject* object, PlayerAction action);
+bool PlayerReleased(GameObject* object, PlayerAction action);
+void ActOnPress(GameObject* object, PlayerAction action);
+// The start of one run of the player's update: the first run of a frame
+// forgets the last frame's presses, a later run mutes what earlier ones read.
+void BeginPlayerInputRun(PlayerData& player, bool firstRunOfFrame);
 int DeviceOfPlayer(const PlayerData& player);
-void ConsumeJumpPress(int device);
-void ConsumeDownHold(int device);
+// Down reads as let go until it is pressed again.
+void ConsumeDownHold(GameObject* object);
 
 // Facing: a positive x scale faces left.
 bool FacesLeft(const GameObject* object);
@@ -112,21 +119,37 @@ struct PlayerCallTable {
     // The keyframed host that drives this object resumes (default: its own
     // KeyframedHost, else its path's host).
     void (*resumeKeyframedHost)(GameObject* object);
-    // Chromeo's gun: at creation his object gets the bullet spawner; a shot
-    // shapes the bullet by the charge (0 to 1) and fires it in direction
-    // (the spawner code: 0 left, 1 right, 3 and 4 upwards).
-    void (*addShotSpawner)(GameObject* shooter);
-    void (*fireChargedShot)(GameObject* shooter, double charge, int direction);
-    // The characters built elsewhere: component set-up at creation and
-    // the per-frame update, indexed by CharacterID.
-    void (*setupCharacter[EnumValue(CharacterID::Last)])(GameObject* object);
-    void (*updateCharacter[EnumValue(CharacterID::Last)])(GameObject* object);
 };
 PlayerCallTable& PlayerCalls();
 void ResetPlayerCalls();
 
-// Installs the players' entries in the game-state, physics, camera, object
-// and system call tables. Run once at start-up.
+// One character as the shared player code sees it. Each character module
+// describes itself (its ...Character() function); start-up puts the rows into the
+// character table, indexed by CharacterID. A row nobody filled is the test
+// character's.
+struct CharacterKind {
+    Texture sprite;              // at creation
+    bool setsCollision;          // else the collision box keeps its size
+    Vec2d collisionSize;
+    double collisionOffsetY;
+    float frameTime;             // seconds per animation frame, 0: no FramesChanger
+    ComponentType component;     // the character's own component (None: none)
+    bool walksTheMap;            // heavy, no gravity, no health
+    Texture rideSprite;          // sitting on another player
+    Vec2d rideSeat;              // a rider's place above this character (x behind its facing)
+    void (*addParts)(GameObject* object);  // components added before its own (may be null)
+    void (*setUp)(GameObject* object);     // after its component is added (may be null)
+    void (*update)(GameObject* object);    // the character's per-frame update
+    void (*offGround)(GameObject* object); // each main update while not on the ground (may be null)
+    void (*landed)(GameObject* object);    // each ground contact of the physics step (may be null)
+};
+struct CharacterCallTable {
+    CharacterKind rows[EnumValue(CharacterID::Last)];
+};
+CharacterCallTable& CharacterCalls();
+const CharacterKind& CharacterRow(CharacterID character);
+void ResetCharacters();
+
 // Entries for the camera, physics, object-model and game-state tables.
 int CameraPlayerId(int slot);
 bool CameraPlayerActive(const GameObject* object);

@@ -5,7 +5,6 @@
 
 #include "render/Camera.h"
 #include "physics/Collision.h"
-#include "players/DefaultPlayer.h"
 #include "base/ErrorLog.h"
 #include "ai/HealthComponent.h"
 #include "base/LevelText.h"
@@ -14,10 +13,6 @@
 #include "physics/PhysicsComponent.h"
 #include "players/Player.h"
 #include "physics/Quadtree.h"
-#include "players/Chromeo.h"
-#include "players/Reznor.h"
-#include "players/Samson.h"
-#include "players/Styx.h"
 #include "base/FrameClock.h"
 
 namespace {
@@ -27,17 +22,6 @@ constexpr double kTravelLift = 2.0;
 constexpr double kTravelRate = 2.5;       // fraction of the distance flown per second
 constexpr double kTravelSpin = 5.0;       // radians per second
 constexpr float kCoyoteSeconds = 0.1f;
-
-// Offsets of a rider above its mount, by the mount's character.
-Vec2d RideSeat(CharacterID mount) {
-    switch (mount) {
-        case CharacterID::Samson: return {1.1, 2.3};
-        case CharacterID::Styx: return {1.5, 2.8};
-        case CharacterID::Chromeo: return {0.8, 1.8};
-        case CharacterID::Reznor: return {0.9, 2.5};
-        default: return {0.0, 0.0};
-    }
-}
 
 void ZeroVelocities(GameObject* object) {
     if (auto* ph = GetComponentData<PhysicsData>(object, ComponentType::Physics)) {
@@ -90,10 +74,9 @@ bool Travel(GameObject* o, PlayerData& p) {
 bool Ride(GameObject* o, PlayerData& p) {
     GameObject* mount = GetObject(p.Mount);
     PlayerData* m = mount != nullptr ? GetComponentData<PlayerData>(mount, ComponentType::Player) : nullptr;
-    const int device = DeviceOfPlayer(p);
     const bool mountDown = m == nullptr || IsDown(*m);
-    if ((PlayerPressed(device, PlayerAction::Jump) || mountDown) && !SpotBlocked(o, false)) {
-        ConsumeJumpPress(device);
+    if ((PlayerPressed(o, PlayerAction::Jump) || mountDown) && !SpotBlocked(o, false)) {
+        ActOnPress(o, PlayerAction::Jump);
         if (m != nullptr) {
             m->Ridden = false;
             m->Rider = -1;
@@ -113,7 +96,7 @@ bool Ride(GameObject* o, PlayerData& p) {
     if (mount == nullptr) return true;  // stuck inside something until the spot is free
     if (mountDown) DamageObject(o, kInstantKillAmount);
     ZeroVelocities(o);
-    const Vec2d seat = RideSeat(CharacterOfObject(mount));
+    const Vec2d seat = CharacterRow(CharacterOfObject(mount)).rideSeat;
     if (FacesLeft(mount)) {
         FaceLeft(o);
     } else {
@@ -125,22 +108,6 @@ bool Ride(GameObject* o, PlayerData& p) {
     o->Moved = true;
     RefreshTransform(o, false);
     return true;
-}
-
-void RunCharacter(GameObject* o, const PlayerData& p) {
-    const CharacterID character = PlayerSlots[p.Slot].character;
-    switch (character) {
-        case CharacterID::Samson: UpdateSamson(o); return;
-        case CharacterID::Styx: UpdateStyx(o); return;
-        case CharacterID::Chromeo: UpdateChromeo(o); return;
-        case CharacterID::Reznor: UpdateReznor(o); return;
-        case CharacterID::WorldmapPlayer: {
-            auto update = PlayerCalls().updateCharacter[EnumValue(character)];
-            if (update != nullptr) update(o);
-            return;
-        }
-        default: UpdateDefaultPlayer(o); return;
-    }
 }
 
 }  // namespace
@@ -171,12 +138,10 @@ void PlayerMainUpdate(GameObject* o, PlayerData& p) {
             p.CoyoteStarted = false;
         }
     }
-    if (!p.OnGround) {
-        if (auto* samson = GetComponentData<SamsonData>(o, ComponentType::Samson)) samson->AirTime += FrameDelta;
-    }
-    if (p.Slot >= 0 && p.Slot < kPlayerSlotCount && PlayerSlots[p.Slot].joined && !PlayerSlots[p.Slot].paused) {
-        RunCharacter(o, p);
-    }
+    const bool inSlot = p.Slot >= 0 && p.Slot < kPlayerSlotCount;
+    const CharacterKind& character = CharacterRow(inSlot ? PlayerSlots[p.Slot].character : CharacterID::None);
+    if (!p.OnGround && character.offGround != nullptr) character.offGround(o);
+    if (inSlot && PlayerSlots[p.Slot].joined && !PlayerSlots[p.Slot].paused) character.update(o);
     p.CanMoveLeft = true;
     p.CanMoveRight = true;
 }
@@ -192,11 +157,11 @@ bool UpdatePlayer(ComponentRecord& record, ComponentPassContext& context) {
     PlayerData& p = RecordData<PlayerData>(record);
     // Slot players run twice a frame: in the players' early pass (so the
     // cameras follow this frame's positions) and again in the layer pass.
-    // Their speeds, jumps and timings are tuned for that double run. The
-    // frame's presses and releases belong to the first run only.
+    // Their speeds, jumps and timings are tuned for that double run. A press
+    // belongs to the first run that reads it.
     const bool secondRun = context.mode != 0 && p.RanEarly;
     p.RanEarly = context.mode == 0;
-    PlayerEdgesMuted = secondRun;
+    BeginPlayerInputRun(p, !secondRun);
     if (p.Travelling) {
         if (Travel(o, p)) context.skipThroughPhysics = true;
     } else if (p.Riding) {
@@ -209,7 +174,6 @@ bool UpdatePlayer(ComponentRecord& record, ComponentPassContext& context) {
         HandleOffscreen(o);
     }
     p.HitLatch = false;
-    PlayerEdgesMuted = false;
     return false;
 }
 

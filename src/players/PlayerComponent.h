@@ -5,6 +5,7 @@
 // calls the character's own update.
 // Uses: base, objects, physics, render, ai, players.
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
@@ -40,7 +41,11 @@ struct PlayerData {
     bool Captured = false;    // held by an enemy until MashCount reaches 6
     int MashCount = 0;
     bool MashRight = false;   // the press expected next
-    bool RanEarly = false;    // updated in this frame's players' early pass; the layer pass reads no presses
+    bool RanEarly = false;    // updated in this frame's players' early pass
+    // This frame's presses and releases (bits by PlayerAction, releases
+    // after the presses): read as true by a run so far, and muted for this run.
+    std::uint16_t PressesRead = 0;
+    std::uint16_t PressesMuted = 0;
 };
 
 bool ConstructPlayer(ComponentRecord& record);

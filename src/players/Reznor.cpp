@@ -127,7 +127,7 @@ void MovementUpdate(void* c, GameObject* o) {
     }
     Vec2d& v = ph->Velocity;
 
-    if (CharacterHeld(o, PlayerAction::Up) && CharacterPressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) {
+    if (PlayerHeld(o, PlayerAction::Up) && PlayerPressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) {
         return;
     }
     ph->ApplyFriction = true;
@@ -135,9 +135,9 @@ void MovementUpdate(void* c, GameObject* o) {
     if (p->OnGround) {
         if (!StandingStill(*ph)) {
             SetSprite(o, Texture::ReznorWalk);
-        } else if (CharacterHeld(o, PlayerAction::Down)) {
+        } else if (PlayerHeld(o, PlayerAction::Down)) {
             Request(r, S::Crouching);
-        } else if (CharacterHeld(o, PlayerAction::Up)) {
+        } else if (PlayerHeld(o, PlayerAction::Up)) {
             SetSprite(o, Texture::ReznorLookingUp);
         } else {
             if (o->TextureSlot == Texture::ReznorJumpDown || o->TextureSlot == Texture::ReznorJumpUp) LandingBurst(o);
@@ -146,12 +146,12 @@ void MovementUpdate(void* c, GameObject* o) {
     } else {
         ph->ApplyFriction = false;
         SetSprite(o, v.y > 0.0 ? Texture::ReznorJumpUp : Texture::ReznorJumpDown);
-        if (CharacterPressed(o, PlayerAction::Up)) {
+        if (PlayerPressed(o, PlayerAction::Up)) {
             Request(r, S::SpiderWeb);
             return;
         }
-        if (CharacterHeld(o, PlayerAction::Down)) Request(r, S::GroundPoundBegin);
-        if (CharacterPressed(o, PlayerAction::Jump)) Request(r, S::Balloon);
+        if (PlayerHeld(o, PlayerAction::Down)) Request(r, S::GroundPoundBegin);
+        if (PlayerPressed(o, PlayerAction::Jump)) Request(r, S::Balloon);
     }
 
     WalkLeftRight(o, *p, v, kWalkAcceleration, kWalkTopSpeed, false);
@@ -161,7 +161,7 @@ void MovementUpdate(void* c, GameObject* o) {
     if (p->OnGround) r.header.DodgeReady = true;
 
     r.AttackTimer += FrameDelta;
-    if (CharacterPressed(o, PlayerAction::Action) && r.AttackTimer > kAttackCooldown) {
+    if (PlayerPressed(o, PlayerAction::Action) && r.AttackTimer > kAttackCooldown) {
         r.AttackTimer = 0.0f;
         Request(r, o->TextureSlot == Texture::ReznorLookingUp ? S::GroundBeam : S::Punch1);
     }
@@ -188,7 +188,7 @@ void SpinUpdate(void* c, GameObject* o) {
     CharacterHeader& h = r.header;
     h.StateTimer += FrameDelta;
     ScanHits(h, o, kSpinHits);
-    if (CharacterPressed(o, PlayerAction::Action)) h.ComboQueued = true;
+    if (PlayerPressed(o, PlayerAction::Action)) h.ComboQueued = true;
     if (h.HitSomething && h.ComboQueued && h.StateTimer > kSpinChainAfter) Request(r, S::Whip);
     if (h.StateTimer > kSpinSeconds) Request(r, S::Default);
 }
@@ -215,7 +215,7 @@ void WhipUpdate(void* c, GameObject* o) {
     r.FlurryTimer += dt;
     r.FlurrySoundTimer += dt;
     ScanHits(h, o, kWhipHits);
-    if (CharacterPressed(o, PlayerAction::Action)) {
+    if (PlayerPressed(o, PlayerAction::Action)) {
         h.ComboQueued = true;
         r.FlurryTimer = 0.0f;
         h.HitList.clear();
@@ -440,7 +440,7 @@ void CrouchEnter(void* c, GameObject* o) {
 }
 void CrouchUpdate(void* c, GameObject* o) {
     ReznorData& r = Data(c);
-    if (CharacterHeld(o, PlayerAction::Down) && !CharacterHeld(o, PlayerAction::Action)) {
+    if (PlayerHeld(o, PlayerAction::Down) && !PlayerHeld(o, PlayerAction::Action)) {
         r.ReleaseTimer = 0.0;
         r.header.StateTimer += FrameDelta;
         if (r.header.StateTimer > 0.0f) SetSprite(o, Texture::ReznorCrouch);
@@ -448,7 +448,7 @@ void CrouchUpdate(void* c, GameObject* o) {
     }
     SetSprite(o, Texture::ReznorDodge);
     r.ReleaseTimer += FrameDelta;
-    Request(r, CharacterHeld(o, PlayerAction::Action) ? S::Barrier : S::Default);
+    Request(r, PlayerHeld(o, PlayerAction::Action) ? S::Barrier : S::Default);
 }
 
 void BalloonEnter(void* c, GameObject* o) {
@@ -460,7 +460,7 @@ void BalloonEnter(void* c, GameObject* o) {
 }
 void BalloonUpdate(void* c, GameObject* o) {
     ReznorData& r = Data(c);
-    if (CharacterHeld(o, PlayerAction::Jump)) {
+    if (PlayerHeld(o, PlayerAction::Jump)) {
         r.ReleaseTimer = 0.0;
         r.header.StateTimer += FrameDelta;
         if (r.header.StateTimer > 0.0f) SetSprite(o, Texture::ReznorBalloon);
@@ -487,7 +487,7 @@ void WebEnter(void* c, GameObject* o) {
 }
 void WebUpdate(void* c, GameObject* o) {
     ReznorData& r = Data(c);
-    if (!CharacterHeld(o, PlayerAction::Up)) {
+    if (!PlayerHeld(o, PlayerAction::Up)) {
         Request(r, S::Default);
         return;
     }
@@ -533,7 +533,7 @@ void BarrierUpdate(void* c, GameObject* o) {
     } else if (ph != nullptr) {
         ph->Velocity.y = r.ShakeTimer > kBarrierShakePeriod / 2.0 ? kBarrierShake : -kBarrierShake;
     }
-    if (!CharacterHeld(o, PlayerAction::Action)) {
+    if (!PlayerHeld(o, PlayerAction::Action)) {
         Request(r, S::Default);
         return;
     }
@@ -637,4 +637,14 @@ bool ConstructReznor(ComponentRecord& record) {
 void DestroyReznor(ComponentRecord& record) { DestroyRecordData<ReznorData>(record); }
 void CopyReznor(ComponentRecord& target, const ComponentRecord& source, int, int) {
     CopyRecordData<ReznorData>(target, source);
+}
+
+namespace {
+void AddShaderEffect(GameObject* o) { AddComponent(o, ComponentType::ReznorShaderEffect); }
+}  // namespace
+
+CharacterKind ReznorCharacter() {
+    return CharacterKind{Texture::ReznorWalk, true, {2.347899913787842, 4.602729797363281}, -0.17678500711917877, 0.2f,
+                         ComponentType::Reznor, false, Texture::ReznorRide, {0.9, 2.5},
+                         AddShaderEffect, SetUpReznor, UpdateReznor, nullptr, nullptr};
 }

@@ -39,3 +39,6 @@ void UpdateReznor(GameObject* object);
 bool ConstructReznor(ComponentRecord& record);
 void DestroyReznor(ComponentRecord& record);
 void CopyReznor(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
+
+// The character table row: how the shared player code makes and runs Reznor.
+CharacterKind ReznorCharacter();

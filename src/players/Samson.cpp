@@ -48,8 +48,6 @@ using S = SamsonState;
 SamsonData& Data(void* c) { return *static_cast<SamsonData*>(c); }
 PhysicsData* Phys(GameObject* o) { return CharacterPhysics(o); }
 PlayerData* Play(GameObject* o) { return CharacterPlayer(o); }
-bool Held(GameObject* o, PlayerAction a) { return CharacterHeld(o, a); }
-bool Pressed(GameObject* o, PlayerAction a) { return CharacterPressed(o, a); }
 void Request(SamsonData& s, SamsonState state) { RequestState(s.header, EnumValue(state)); }
 double Forward(const GameObject* o) { return ForwardSign(o); }
 void Sprite(GameObject* o, Texture t) { SetSprite(o, t); }
@@ -173,7 +171,7 @@ void AttackUpdate(void* c, GameObject* o) {
     const float dt = FrameDelta;
     float& t = s.header.StateTimer;
     t += dt;
-    if (Pressed(o, PlayerAction::Action)) {
+    if (PlayerPressed(o, PlayerAction::Action)) {
         s.header.ComboQueued = true;
         if (state == S::RapidPunch) {
             // Each press of the flurry may hit the same enemies again.
@@ -193,14 +191,14 @@ void AttackUpdate(void* c, GameObject* o) {
     };
     switch (state) {
         case S::Punch1:
-            if (!(chain && t > 0.1f) && s.AirPunch && Held(o, PlayerAction::Down)) {
+            if (!(chain && t > 0.1f) && s.AirPunch && PlayerHeld(o, PlayerAction::Down)) {
                 Request(s, S::DiveKick);
             } else {
                 chainOrEnd(0.1f, S::Punch2, 0.2f);
             }
             break;
         case S::Punch2: chainOrEnd(0.1f, S::Punch3, 0.2f); break;
-        case S::Punch3: chainOrEnd(0.125f, Held(o, PlayerAction::Up) ? S::Uppercut : S::RapidPunch, 0.25f); break;
+        case S::Punch3: chainOrEnd(0.125f, PlayerHeld(o, PlayerAction::Up) ? S::Uppercut : S::RapidPunch, 0.25f); break;
         case S::Uppercut:
             if (t > 0.08f) Request(s, S::Default);
             break;
@@ -258,7 +256,7 @@ void PunchExit(void* c, GameObject* o) {
         case S::DiveKick:
             s.AirPunch = false;
             // Landing from the kick must not crouch.
-            ConsumeDownHold(CharacterDevice(o));
+            ConsumeDownHold(o);
             break;
         default: break;
     }
@@ -279,16 +277,16 @@ void MovementUpdate(void* c, GameObject* o) {
     const float dt = FrameDelta;
     Vec2d& v = ph->Velocity;
 
-    if (Held(o, PlayerAction::Up) && Pressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) return;
+    if (PlayerHeld(o, PlayerAction::Up) && PlayerPressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) return;
     ph->ApplyFriction = true;
 
     const bool still = std::fabs(v.x) < 1.0 && std::fabs(v.y) < 1.0;
     if (p->OnGround) {
         if (!still) {
             Sprite(o, Texture::SamsonWalk);
-        } else if (Held(o, PlayerAction::Down)) {
+        } else if (PlayerHeld(o, PlayerAction::Down)) {
             Sprite(o, Texture::SamsonCrouch);
-        } else if (Held(o, PlayerAction::Up)) {
+        } else if (PlayerHeld(o, PlayerAction::Up)) {
             Sprite(o, Texture::SamsonLookingUp);
         } else {
             if (o->TextureSlot == Texture::SamsonJump) LandingBurst(o);
@@ -297,7 +295,7 @@ void MovementUpdate(void* c, GameObject* o) {
     } else {
         ph->ApplyFriction = false;
         Sprite(o, Texture::SamsonJump);
-        if (Held(o, PlayerAction::Down)) Request(s, s.AirPunch ? S::DiveKick : S::GroundPoundBegin);
+        if (PlayerHeld(o, PlayerAction::Down)) Request(s, s.AirPunch ? S::DiveKick : S::GroundPoundBegin);
     }
 
     WalkLeftRight(o, *p, v, kWalkAcceleration, kWalkTopSpeed, true);
@@ -307,13 +305,13 @@ void MovementUpdate(void* c, GameObject* o) {
     if (p->OnGround) s.header.DodgeReady = true;
 
     s.PunchTimer += dt;
-    if (Pressed(o, PlayerAction::Action) && s.PunchTimer > kPunchCooldown) {
+    if (PlayerPressed(o, PlayerAction::Action) && s.PunchTimer > kPunchCooldown) {
         s.PunchTimer = 0.0f;
         Request(s, S::Punch1);
     }
 
     if (s.TouchingWall && s.WallClimbReady && s.GroundTimer < kWallCutOff && s.AirTime > kWallMinAirTime &&
-        (s.WallJumped || Held(o, PlayerAction::Jump))) {
+        (s.WallJumped || PlayerHeld(o, PlayerAction::Jump))) {
         if (s.WallKicks < 0) {
             Sprite(o, Texture::SamsonWallClimb);
             SwitchNow(s, o, S::WallClimb);
@@ -393,8 +391,8 @@ void ClimbUpdate(void* c, GameObject* o) {
     const float dt = FrameDelta;
     PauseAnimation(o, std::fabs(v.y) < 1.0);
     const bool facingLeft = FacesLeft(o);
-    if (Held(o, facingLeft ? PlayerAction::Right : PlayerAction::Left)) s.TouchingWall = false;
-    if (Pressed(o, PlayerAction::Jump)) {
+    if (PlayerHeld(o, facingLeft ? PlayerAction::Right : PlayerAction::Left)) s.TouchingWall = false;
+    if (PlayerPressed(o, PlayerAction::Jump)) {
         s.WallKicks = 3;
         s.KickRight = facingLeft;
         p->OnGround = false;
@@ -402,9 +400,9 @@ void ClimbUpdate(void* c, GameObject* o) {
         s.WallJumped = true;
         s.TouchingWall = false;
         Sound(o, soundFX::ActionJumpStart);
-    } else if (Held(o, PlayerAction::Up)) {
+    } else if (PlayerHeld(o, PlayerAction::Up)) {
         if (v.y < kClimbTopSpeed) v.y += kClimbSpeed * dt;
-    } else if (Held(o, PlayerAction::Down)) {
+    } else if (PlayerHeld(o, PlayerAction::Down)) {
         if (v.y > -kClimbTopSpeed) v.y -= kClimbSpeed * dt;
     }
     v.y *= kClimbDamping;
@@ -547,3 +545,17 @@ void CopySamson(ComponentRecord& target, const ComponentRecord& source, int, int
 }
 void ReadSamson(ComponentRecord& record, std::istream& in) { ReadValue(in, RecordData<SamsonData>(record).header.Owner); }
 void WriteSamson(std::ostream& out, const SamsonData& data) { WriteInt(out, data.header.Owner); }
+
+namespace {
+// Samson's air time grows in every main update off the ground, even while
+// his slot is paused.
+void AddAirTime(GameObject* o) {
+    if (auto* s = GetComponentData<SamsonData>(o, ComponentType::Samson)) s->AirTime += FrameDelta;
+}
+}  // namespace
+
+CharacterKind SamsonCharacter() {
+    return CharacterKind{Texture::SamsonWalk, true, {2.434380054473877, 3.889849901199341}, -0.5273439884185791, 0.25f,
+                         ComponentType::Samson, false, Texture::SamsonRide, {1.1, 2.3},
+                         nullptr, SetUpSamson, UpdateSamson, AddAirTime, SamsonLanded};
+}

@@ -38,7 +38,7 @@ inline SamsonState CurrentSamsonState(const SamsonData& s) { return static_cast<
 void SetUpSamson(GameObject* object);
 // Called by the Player main update.
 void UpdateSamson(GameObject* object);
-// Called by the physics ground test.
+// His landing reset, on every ground contact of the physics step.
 void SamsonLanded(GameObject* object);
 
 bool ConstructSamson(ComponentRecord& record);
@@ -46,3 +46,6 @@ void DestroySamson(ComponentRecord& record);
 void CopySamson(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
 void ReadSamson(ComponentRecord& record, std::istream& in);
 void WriteSamson(std::ostream& out, const SamsonData& data);
+
+// The character table row: how the shared player code makes and runs Samson.
+CharacterKind SamsonCharacter();

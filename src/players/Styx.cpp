@@ -96,7 +96,7 @@ void MovementUpdate(void* c, GameObject* o) {
     Vec2d& v = ph->Velocity;
     const Vec2d down = GravityDown(o);
 
-    if (CharacterHeld(o, PlayerAction::Up) && CharacterPressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) {
+    if (PlayerHeld(o, PlayerAction::Up) && PlayerPressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) {
         return;
     }
     ph->ApplyFriction = true;
@@ -105,11 +105,11 @@ void MovementUpdate(void* c, GameObject* o) {
     if (p->OnGround) {
         if (!still) {
             SetSprite(o, Texture::StyxWalk);
-        } else if (CharacterHeld(o, PlayerAction::Down)) {
+        } else if (PlayerHeld(o, PlayerAction::Down)) {
             if (o->TextureSlot != Texture::StyxCrouch) {
                 SetSprite(o, CrouchBlocked(o) ? Texture::StyxStill : Texture::StyxCrouch);
             }
-        } else if (CharacterHeld(o, PlayerAction::Up)) {
+        } else if (PlayerHeld(o, PlayerAction::Up)) {
             SetSprite(o, Texture::StyxLookingUp);
         } else {
             if (o->TextureSlot == Texture::StyxJump) LandingBurst(o);
@@ -118,7 +118,7 @@ void MovementUpdate(void* c, GameObject* o) {
     } else {
         ph->ApplyFriction = false;
         SetSprite(o, Texture::StyxJump);
-        if (CharacterHeld(o, PlayerAction::Down)) Request(s, S::GroundPoundBegin);
+        if (PlayerHeld(o, PlayerAction::Down)) Request(s, S::GroundPoundBegin);
     }
 
     WalkLeftRight(o, *p, v, kWalkAcceleration, kWalkTopSpeed, false);
@@ -139,13 +139,13 @@ void MovementUpdate(void* c, GameObject* o) {
     s.AttackTimer += dt;
 
     // In the air the attack is available once until the next landing.
-    if (CharacterPressed(o, PlayerAction::Action) && s.AttackReady) {
+    if (PlayerPressed(o, PlayerAction::Action) && s.AttackReady) {
         s.AttackReady = false;
         s.AttackTimer = 0.0f;
         Request(s, S::Punch1);
     }
 
-    const bool jumpHeld = CharacterHeld(o, PlayerAction::Jump);
+    const bool jumpHeld = PlayerHeld(o, PlayerAction::Jump);
     if (jumpHeld && s.AirTime > kFlutterAfter && s.FlutterTime < kFlutterSeconds) {
         if (s.FlutterSoundReady) PlayCharacterSound(o, soundFX::ActionFly);
         SetSprite(o, Texture::StyxFlutter);
@@ -185,14 +185,14 @@ void TackleUpdate(void* c, GameObject* o) {
     const float dt = FrameDelta;
     h.StateTimer += dt;
     ScanHits(h, o, kTackleHits);
-    if (CharacterPressed(o, PlayerAction::Action)) h.ComboQueued = true;
+    if (PlayerPressed(o, PlayerAction::Action)) h.ComboQueued = true;
     if (h.HitSomething && h.ComboQueued && h.StateTimer > kTackleChainAfter) {
         Request(s, S::Punch2);
     } else if (h.StateTimer > kTackleSeconds) {
         Request(s, S::Default);
     }
     // A jump cancels the hover: the tackle goes on under gravity with a little lift.
-    if (CharacterHeld(o, PlayerAction::Jump) && s.JumpCancelReady) {
+    if (PlayerHeld(o, PlayerAction::Jump) && s.JumpCancelReady) {
         h.StateTimer = 0.0f;
         RestoreGravity(h, o);
         s.JumpCancelReady = false;
@@ -258,7 +258,7 @@ void DrillLandingUpdate(void* c, GameObject* o) {
     s.header.StateTimer += FrameDelta;
     if (s.header.StateTimer <= kDrillLanding) return;
     // Down still held: drill on downwards.
-    Request(s, CharacterHeld(o, PlayerAction::Down) ? S::GroundPoundMiddle : S::Default);
+    Request(s, PlayerHeld(o, PlayerAction::Down) ? S::GroundPoundMiddle : S::Default);
 }
 void DrillLandingExit(void* c, GameObject* o) {
     RemoveHitBox(o);
@@ -335,3 +335,9 @@ void CopyStyx(ComponentRecord& target, const ComponentRecord& source, int, int) 
 }
 void ReadStyx(ComponentRecord& record, std::istream& in) { ReadValue(in, RecordData<StyxData>(record).header.Owner); }
 void WriteStyx(std::ostream& out, const StyxData& data) { WriteInt(out, data.header.Owner); }
+
+CharacterKind StyxCharacter() {
+    return CharacterKind{Texture::StyxWalk, true, {2.1995298862457275, 4.48052978515625}, -0.26118800044059753, 0.1f,
+                         ComponentType::Styx, false, Texture::StyxRide, {1.5, 2.8},
+                         nullptr, SetUpStyx, UpdateStyx, nullptr, nullptr};
+}

@@ -37,3 +37,6 @@ void DestroyStyx(ComponentRecord& record);
 void CopyStyx(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
 void ReadStyx(ComponentRecord& record, std::istream& in);
 void WriteStyx(std::ostream& out, const StyxData& data);
+
+// The character table row: how the shared player code makes and runs Styx.
+CharacterKind StyxCharacter();

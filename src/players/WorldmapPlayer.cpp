@@ -44,19 +44,18 @@ void IdleUpdate(void* c, GameObject* o) {
     const bool still = std::fabs(physics->Velocity.x) < kStillSpeed && std::fabs(physics->Velocity.y) < kStillSpeed;
     ShowSprite(o, still ? Texture::SamsonStill : Texture::SamsonWalk);
 
-    const int device = DeviceOfPlayer(*player);
     int& next = w.header.machine.nextState;
-    if (PlayerHeld(device, PlayerAction::Up) && AtNode(w.NodeAt, kMapNodeA)) {
+    if (PlayerHeld(o, PlayerAction::Up) && AtNode(w.NodeAt, kMapNodeA)) {
         next = 2;
         w.Forward = true;
     }
     const bool onTopRow = w.NodeAt.y == kMapNodeB.y;
-    if (PlayerHeld(device, PlayerAction::Down) && onTopRow &&
+    if (PlayerHeld(o, PlayerAction::Down) && onTopRow &&
         (AtNode(w.NodeAt, kMapNodeB) || AtNode(w.NodeAt, kMapNodeD))) {
         next = 1;
         w.Forward = false;
     }
-    if (PlayerHeld(device, PlayerAction::Left) && onTopRow) {
+    if (PlayerHeld(o, PlayerAction::Left) && onTopRow) {
         if (AtNode(w.NodeAt, kMapNodeC)) {
             next = 2;
             w.Forward = false;
@@ -65,7 +64,7 @@ void IdleUpdate(void* c, GameObject* o) {
             w.Forward = false;
         }
     }
-    if (PlayerHeld(device, PlayerAction::Right) && onTopRow) {
+    if (PlayerHeld(o, PlayerAction::Right) && onTopRow) {
         if (AtNode(w.NodeAt, kMapNodeB)) {
             next = 3;
             w.Forward = true;
@@ -149,3 +148,9 @@ void ReadWorldmapPlayer(ComponentRecord& record, std::istream& in) {
     ReadValue(in, RecordData<WorldmapPlayerData>(record).header.Owner);
 }
 void WriteWorldmapPlayer(std::ostream& out, const WorldmapPlayerData& data) { WriteInt(out, data.header.Owner); }
+
+CharacterKind WorldmapPlayerCharacter() {
+    return CharacterKind{Texture::SamsonWalk, false, {0.0, 0.0}, 0.0, 0.25f,
+                         ComponentType::WorldmapPlayer, true, Texture::SamsonRide, {0.0, 0.0},
+                         nullptr, SetUpWorldmapPlayer, UpdateWorldmapPlayer, nullptr, nullptr};
+}

@@ -36,3 +36,6 @@ void DestroyWorldmapPlayer(ComponentRecord& record);
 void CopyWorldmapPlayer(ComponentRecord& target, const ComponentRecord& source, int contextA, int contextB);
 void ReadWorldmapPlayer(ComponentRecord& record, std::istream& in);
 void WriteWorldmapPlayer(std::ostream& out, const WorldmapPlayerData& data);
+
+// The character table row: how the shared player code makes and runs WorldmapPlayer.
+CharacterKind WorldmapPlayerCharacter();

@@ -150,8 +150,8 @@ void FollowTarget(Camera& camera) {
 int UsedPlayers(GameObject* players[4]) {
     int count = 0;
     for (int slot = 0; slot < 4; ++slot) {
-        GameObject* player = GetObject(CameraCalls.playerObjectId(slot));
-        if (player != nullptr && CameraCalls.playerIsActive(player)) players[count++] = player;
+        GameObject* player = GetObject(CameraCalls().playerObjectId(slot));
+        if (player != nullptr && CameraCalls().playerIsActive(player)) players[count++] = player;
     }
     return count;
 }
@@ -248,9 +248,12 @@ bool NodeTakesOver(const Camera& camera, const GameObject& node) {
 
 }  // namespace
 
-CameraCallTable CameraCalls = {NoPlayer, NeverActive, PlaceNodeOnPath};
+CameraCallTable& CameraCalls() {
+    static CameraCallTable table = {NoPlayer, NeverActive, PlaceNodeOnPath};
+    return table;
+}
 
-void ResetCameraCalls() { CameraCalls = CameraCallTable{NoPlayer, NeverActive, PlaceNodeOnPath}; }
+void ResetCameraCalls() { CameraCalls() = CameraCallTable{NoPlayer, NeverActive, PlaceNodeOnPath}; }
 
 void SetupCameras(CameraType type, OffscreenHandlingType offscreenHandling, bool smooth) {
     for (int layer = 0; layer < LayerCount; ++layer) LayerCamera[layer] = CameraIndexOfLayer(static_cast<Layer>(layer));
@@ -357,7 +360,7 @@ void SetMainCameraNode(GameObject* node) { MainCamera().NodeId = node != nullptr
 void SyncMainCameraToPath(GameObject* checkpoint) {
     Camera& main = MainCamera();
     GameObject* node = CurrentNode(main);
-    if (node == nullptr || !CameraCalls.placeNodeOnPath(node, checkpoint)) return;
+    if (node == nullptr || !CameraCalls().placeNodeOnPath(node, checkpoint)) return;
     int overlays = 0;
     RunComponentPass(node, 1, &overlays);
     RefreshTransform(node, false);

@@ -89,7 +89,7 @@ struct CameraCallTable {
     // without one), evaluates the path and returns true.
     bool (*placeNodeOnPath)(GameObject* node, GameObject* checkpoint);
 };
-extern CameraCallTable CameraCalls;
+CameraCallTable& CameraCalls();
 void ResetCameraCalls();
 
 // Strict overlap of the camera's view rectangle with the object's corners.

@@ -143,8 +143,8 @@ void DrawLayer(int layer) {
         int overlays = 0;
         const int emitters = RunComponentPass(object, 1, &overlays);
         DrawLayerObjectQuad(object);
-        for (int e = 1; e <= emitters; ++e) DrawCalls.drawFrontEmitter(object, e);
-        for (int o = 1; o <= overlays; ++o) DrawCalls.drawFrontOverlay(object, o);
+        for (int e = 1; e <= emitters; ++e) DrawCalls().drawFrontEmitter(object, e);
+        for (int o = 1; o <= overlays; ++o) DrawCalls().drawFrontOverlay(object, o);
     }
     FlushQueuedQuads();  // under the layer's program, before program 0
     SelectProgramName(0);
@@ -152,7 +152,7 @@ void DrawLayer(int layer) {
 
 void RunPlayersEarly() {
     for (int slot = 0; slot < 4; ++slot) {
-        GameObject* player = GetObject(CameraCalls.playerObjectId(slot));
+        GameObject* player = GetObject(CameraCalls().playerObjectId(slot));
         if (player == nullptr) continue;
         int overlays = 0;
         RunComponentPass(player, 0, &overlays);
@@ -177,12 +177,15 @@ void SetUpScreenQuad() {
 
 }  // namespace
 
-DrawCallTable DrawCalls = {NoFrontDraw, NoFrontDraw};
+DrawCallTable& DrawCalls() {
+    static DrawCallTable table = {NoFrontDraw, NoFrontDraw};
+    return table;
+}
 bool RasterizingFrames = true;
 bool DirectSceneDrawing = true;
 bool ObjectQuadBatching = true;
 
-void ResetDrawCalls() { DrawCalls = DrawCallTable{NoFrontDraw, NoFrontDraw}; }
+void ResetDrawCalls() { DrawCalls() = DrawCallTable{NoFrontDraw, NoFrontDraw}; }
 
 // Object-model hooks.
 void HookCreateQuadBuffers(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]) {

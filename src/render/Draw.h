@@ -92,7 +92,7 @@ struct DrawCallTable {
     void (*drawFrontEmitter)(GameObject* object, int instance);
     void (*drawFrontOverlay)(GameObject* object, int instance);
 };
-extern DrawCallTable DrawCalls;
+DrawCallTable& DrawCalls();
 void ResetDrawCalls();
 
 // Forgets the cached program and texture bindings and the known quad buffer

@@ -34,12 +34,12 @@ void DrawQuadUnculled(Texture texture, const Color4f* color, const QuadVertex ve
 }
 
 void EnsureSlotLoaded(Texture texture) {
-    if (!ObjectHookTable.isTextureLoaded(texture)) ObjectHookTable.loadTexture(texture);
+    if (!ObjectCalls().isTextureLoaded(texture)) ObjectCalls().loadTexture(texture);
 }
 
 void FrameGridOfSlot(Texture texture, std::uint32_t* columns, std::uint32_t* rows) {
     EnsureSlotLoaded(texture);
-    ObjectHookTable.frameGridOf(texture, columns, rows);
+    ObjectCalls().frameGridOf(texture, columns, rows);
     if (*columns == 0) *columns = 1;
     if (*rows == 0) *rows = 1;
 }

@@ -9,7 +9,7 @@
 
 bool ConstructOverlayTexture(ComponentRecord& record) {
     OverlayTextureData* overlay = new OverlayTextureData();
-    ObjectHookTable.createQuadBuffers(&overlay->OverlayVertexBuffer, &overlay->OverlayIndexBuffer,
+    ObjectCalls().createQuadBuffers(&overlay->OverlayVertexBuffer, &overlay->OverlayIndexBuffer,
                                       overlay->OverlayVertexData);
     record.data = overlay;
     return true;
@@ -17,7 +17,7 @@ bool ConstructOverlayTexture(ComponentRecord& record) {
 
 void DestroyOverlayTexture(ComponentRecord& record) {
     OverlayTextureData* overlay = static_cast<OverlayTextureData*>(record.data);
-    ObjectHookTable.deleteQuadBuffers(overlay->OverlayVertexBuffer, overlay->OverlayIndexBuffer);
+    ObjectCalls().deleteQuadBuffers(overlay->OverlayVertexBuffer, overlay->OverlayIndexBuffer);
     delete overlay;
     record.data = nullptr;
 }

@@ -29,9 +29,9 @@ void GpuDrawParticleQuad(Particle& particle) {
                      particle.IndexBuffer);
 }
 
-constexpr ParticleGpuCalls DefaultGpuCalls = {GpuSelectDefaultProgram, GpuDrawParticleQuad};
+constexpr ParticleGpuCallTable DefaultGpuCalls = {GpuSelectDefaultProgram, GpuDrawParticleQuad};
 
-bool MergesDraws() { return ParticleBatching && ParticleGpu.drawParticleQuad == GpuDrawParticleQuad; }
+bool MergesDraws() { return ParticleBatching && ParticleGpuCalls().drawParticleQuad == GpuDrawParticleQuad; }
 
 // Kinds whose particle update issues no GL call. Any other kind (shader
 // effects, backdrop shadows, nested emitters) may draw or change GL state,
@@ -60,13 +60,13 @@ void CreateSlots(ParticleEmitterData& emitter, std::uint32_t count) {
     }
     emitter.Slots.resize(count);
     for (Particle& slot : emitter.Slots)
-        ObjectHookTable.createQuadBuffers(&slot.VertexBuffer, &slot.IndexBuffer, slot.VertexData);
+        ObjectCalls().createQuadBuffers(&slot.VertexBuffer, &slot.IndexBuffer, slot.VertexData);
 }
 
 void DestroySlots(ParticleEmitterData& emitter) {
     for (Particle& slot : emitter.Slots) {
         ClearParticleComponents(slot);
-        ObjectHookTable.deleteQuadBuffers(slot.VertexBuffer, slot.IndexBuffer);
+        ObjectCalls().deleteQuadBuffers(slot.VertexBuffer, slot.IndexBuffer);
     }
     emitter.Slots.clear();
     DeleteParticleBatchBuffers(emitter.Batch);
@@ -121,10 +121,16 @@ bool UpdateNestedEmitter(ComponentRecord& record, ParticlePassContext& context) 
 
 }  // namespace
 
-bool (*ParticleSoundUpdate)(ComponentRecord& record) = nullptr;
+ParticleCallTable& ParticleCalls() {
+    static ParticleCallTable table{nullptr};
+    return table;
+}
 bool ParticleBatching = true;
-ParticleGpuCalls ParticleGpu = DefaultGpuCalls;
-void ResetParticleGpuCalls() { ParticleGpu = DefaultGpuCalls; }
+ParticleGpuCallTable& ParticleGpuCalls() {
+    static ParticleGpuCallTable table = DefaultGpuCalls;
+    return table;
+}
+void ResetParticleGpuCalls() { ParticleGpuCalls() = DefaultGpuCalls; }
 
 // Particle component list ---------------------------------------------------
 
@@ -319,7 +325,7 @@ bool RunParticleComponents(Particle& particle, Layer layer) {
     while (i < particle.Components.size() && particle.Components[i].type <= ComponentType::ComponentsWithUpdatesEnd) {
         if (!UpdateParticleComponent(particle.Components[i], context)) ++i;
     }
-    if (context.useDefaultProgram) ParticleGpu.selectDefaultProgram(layer);
+    if (context.useDefaultProgram) ParticleGpuCalls().selectDefaultProgram(layer);
     return context.useDefaultProgram;
 }
 
@@ -353,7 +359,7 @@ bool UpdateParticleComponent(ComponentRecord& record, ParticlePassContext& conte
             ApplyColorRates(*static_cast<ColorChangerData*>(record.data), particle.Color);
             return false;
         case ComponentType::Sound:
-            if (ParticleSoundUpdate != nullptr && ParticleSoundUpdate(record))
+            if (ParticleCalls().updateSound != nullptr && ParticleCalls().updateSound(record))
                 return RemoveParticleComponent(particle, record);
             return false;
         case ComponentType::TextureWrapEffect:
@@ -412,7 +418,7 @@ void PlaceParticleQuad(Particle& particle) {
 
 void DrawParticle(Particle& particle) {
     PlaceParticleQuad(particle);
-    ParticleGpu.drawParticleQuad(particle);
+    ParticleGpuCalls().drawParticleQuad(particle);
 }
 
 // A kept emitter takes the keyframe's settings but keeps its live particles.

@@ -117,10 +117,13 @@ ComponentRecord* AddParticleComponent(Particle& particle, ComponentType kind);
 void ClearParticleComponents(Particle& particle);
 void* GetParticleComponent(Particle& particle, ComponentType kind, int instance = 1);
 
-// The Sound component's update for a sound carried by a particle: true when
-// the sound has finished and the component is to be removed. Installed by
-// the sound module; null leaves particle sounds alone.
-extern bool (*ParticleSoundUpdate)(ComponentRecord& record);
+// Calls into the sound module above: the Sound component's update for a
+// sound carried by a particle, true when the sound has finished and the
+// component is to be removed (null leaves particle sounds alone).
+struct ParticleCallTable {
+    bool (*updateSound)(ComponentRecord& record);
+};
+ParticleCallTable& ParticleCalls();
 
 // True: consecutive particles of an emitter drawn with the default program
 // and one texture go out as one draw. False: one draw per particle (the
@@ -129,11 +132,11 @@ extern bool ParticleBatching;
 
 // The GPU side of particles. Tests without a display replace these; while
 // drawParticleQuad is replaced, every particle goes through it (no merging).
-struct ParticleGpuCalls {
+struct ParticleGpuCallTable {
     void (*selectDefaultProgram)(Layer layer);  // Normal with the layer's camera, or HUD
     void (*drawParticleQuad)(Particle& particle);
 };
-extern ParticleGpuCalls ParticleGpu;
+ParticleGpuCallTable& ParticleGpuCalls();
 void ResetParticleGpuCalls();
 
 // A path follower's emitter takes a keyframe emitter's settings but keeps

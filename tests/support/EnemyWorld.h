@@ -10,7 +10,7 @@
 
 #include "ai/AIComponent.h"
 #include "ai/HealthComponent.h"
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 #include "audio/SoundComponent.h"
 #include "levelobjects/FriendlyBulletComponent.h"
 #include "levelobjects/ProjectileComponent.h"
@@ -168,8 +168,8 @@ inline void LimitViewTo(double x, double y) {
         corners[3] = {c.x - w, c.y - h};
         return true;
     };
-    ObjectHookTable.extendedViewCorners = view;
-    ObjectHookTable.viewCorners = view;
+    ObjectCalls().extendedViewCorners = view;
+    ObjectCalls().viewCorners = view;
 }
 
 // The main camera looks at centre from its default distance (its view spans

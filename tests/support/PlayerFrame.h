@@ -23,6 +23,7 @@
 #include "physics/Quadtree.h"
 #include "players/CharacterCommon.h"
 #include "ai/HealthComponent.h"
+#include "players/Chromeo.h"
 #include "players/Samson.h"
 #include "core/System.h"
 #include "WorldFixture.h"
@@ -50,6 +51,7 @@ inline void StartPlayerWorld() {
     ResetPhysicsCalls();
     ResetCameraCalls();
     ResetPlayerCalls();
+    ResetChromeoCalls();
     ResetPlayerSlots();
     ClearPlayerStatistics();
     InstallPlayerCalls();
@@ -71,6 +73,7 @@ inline void StopPlayerWorld() {
     for (ControllerSlot& c : Controllers) c.joystick = nullptr;
     ResetWorld();
     ResetPlayerCalls();
+    ResetChromeoCalls();
     ResetPhysicsCalls();
     ResetCameraCalls();
     ResetObjectHooks();

@@ -22,8 +22,8 @@ protected:
     // call StartGame().
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        Platform().ticks = [] { return FakeNow(); };
-        Platform().delay = [](std::uint32_t ms) { FakeNow() += ms; };
+        PlatformCalls().ticks = [] { return FakeNow(); };
+        PlatformCalls().delay = [](std::uint32_t ms) { FakeNow() += ms; };
         FakeNow() = 1000;
         // Other tests' windows on the same display may take the focus, and
         // SDL drops pad events of an unfocused window by default.

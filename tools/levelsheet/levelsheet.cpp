@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     InstallGameSubsystems();
     if (!InitializeSystem()) return 1;
     GameStateCalls().swapWindow = ReadBackThenSwap;
-    SystemHooks().focusLost = [] {};
-    SystemHooks().focusGained = [] {};
+    SystemCalls().focusLost = [] {};
+    SystemCalls().focusGained = [] {};
     StartLevelWithKeyboardPlayer(argv[1], CharacterID::Samson);
     for (int i = 0; i < kSettleFrames; ++i) UpdateSystem();
     const int playerId = PlayerSlots[0].object;

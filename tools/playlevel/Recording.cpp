@@ -160,8 +160,8 @@ void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID characte
 
 void StartReplayedRun(const Recording& recording) {
     // Other windows on the display must not pause a replay.
-    SystemHooks().focusLost = [] {};
-    SystemHooks().focusGained = [] {};
+    SystemCalls().focusLost = [] {};
+    SystemCalls().focusGained = [] {};
     // A run before this one in the same process leaves its clear behind.
     ResetVictoryBanner();
     GamePaused = false;

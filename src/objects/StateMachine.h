@@ -1,6 +1,6 @@
 #pragma once
-// The state-machine convention shared by the characters, the enemies and the
-// state-driven level objects and bullets: a current, next and previous state
+// The state-machine convention shared by the characters, the enemies, the
+// state-driven level objects and bullets, and the screens' controllers: a current, next and previous state
 // with the enter/update/exit handlers of the current state. Requesting a
 // state is writing nextState; the step carries the transition out.
 // Uses: base.
@@ -43,6 +43,12 @@ struct EnemyStateHeader {
 };
 
 void DoNothingHandler(void* component, GameObject* object);
+// A handler that needs neither the data nor an object (a screen keeps its
+// one controller itself): HandlerOf<F> is F as a StateHandler.
+template <void (*F)()>
+void HandlerOf(void*, GameObject*) {
+    F();
+}
 
 // Installs the handlers of state; an unknown state reports and keeps the old ones.
 bool InstallStateHandlers(StateMachine& machine, int state, const StateHandlerTable& table);

@@ -1,4 +1,4 @@
-#include "ai/StateMachine.h"
+#include "objects/StateMachine.h"
 
 #include "ENUM_MACRO.h"
 #include "base/ErrorLog.h"
