@@ -102,14 +102,15 @@ std::uint32_t& FakeNow() {
     return now;
 }
 
-void PushKey(SDL_Keycode key, bool down) {
+void PushKey(SDL_Scancode key, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
     SDL_PushEvent(&event);
 }
-SDL_Keycode KeyOf(InputActions action) { return KeyboardInput.keys[EnumValue(action)]; }
+SDL_Scancode KeyOf(InputActions action) { return KeyboardInput.keys[EnumValue(action)]; }
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -122,13 +123,13 @@ bool StartPeerGame(const PeerScript& script) {
     setenv("LP_NUM_THREADS", "1", 1);  // several software-drawn windows share two cores
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!script.realClock) {
-        Platform().ticks = [] { return FakeNow(); };
-        Platform().delay = [](std::uint32_t ms) { FakeNow() += ms; };
+        PlatformCalls().ticks = [] { return FakeNow(); };
+        PlatformCalls().delay = [](std::uint32_t ms) { FakeNow() += ms; };
     }
     InstallGameSubsystems();
     // The other processes' windows take the focus from this one on the
     // shared display; a player would see the game pause, the script would not.
-    SystemHooks().focusLost = [] {};
+    SystemCalls().focusLost = [] {};
     if (!InitializeSystem()) return false;
     SetFullscreen(false);
     SDL_SetWindowSize(GameWindow, script.windowWidth, script.windowHeight);
@@ -171,14 +172,14 @@ int RemotePlayerCount() {
 // frame and the bytes each receiver gets go into the results.
 double NetworkStepSeconds = 0;
 void TimeNetworkStep(int frames, Results& r) {
-    static void (*before)() = SystemHooks().networkBeforeFrame;
-    static void (*after)() = SystemHooks().networkAfterFrame;
-    SystemHooks().networkBeforeFrame = [] {
+    static void (*before)() = SystemCalls().networkBeforeFrame;
+    static void (*after)() = SystemCalls().networkAfterFrame;
+    SystemCalls().networkBeforeFrame = [] {
         const Clock::time_point start = Clock::now();
         before();
         NetworkStepSeconds += SecondsSince(start);
     };
-    SystemHooks().networkAfterFrame = [] {
+    SystemCalls().networkAfterFrame = [] {
         const Clock::time_point start = Clock::now();
         after();
         NetworkStepSeconds += SecondsSince(start);
@@ -274,7 +275,7 @@ void MeasureLatency(int presses, Results& r) {
         if (player == nullptr) return;
         const double x0 = player->Position.x;
         PushKey(KeyOf(InputActions::Right1), true);
-        const std::uint32_t t0 = Platform().ticks();
+        const std::uint32_t t0 = PlatformCalls().ticks();
         int n = 0;
         FramesWhile(
             [&] {
@@ -285,7 +286,7 @@ void MeasureLatency(int presses, Results& r) {
             },
             5);
         frames.push_back(n);
-        ms.push_back(Platform().ticks() - t0);
+        ms.push_back(PlatformCalls().ticks() - t0);
         PushKey(KeyOf(InputActions::Right1), false);
         double last = 1e9;
         int still = 0;
@@ -381,7 +382,7 @@ bool ReachMenuBase() {
         [] {
             if (CurrentGameState == GameState::SplashScreen) Tap(InputActions::Jump1);
             const MainMenuController* menu = ActiveMainMenu();
-            return menu == nullptr || menu->state != MainMenuState::Base;
+            return menu == nullptr || CurrentMenuState(*menu) != MainMenuState::Base;
         },
         kWaitSeconds);
 }
@@ -435,7 +436,7 @@ int RunMenuReceiver(const PeerScript& script, const std::string& folder) {
     Tap(InputActions::Left1);
     r["joinMode"] = ActiveMainMenu() != nullptr && ActiveMainMenu()->playMode == PlayMode::Join;
     Tap(InputActions::Jump1);
-    r["joinScreen"] = FramesWhile([] { return ActiveMainMenu() == nullptr || ActiveMainMenu()->state != MainMenuState::Join; },
+    r["joinScreen"] = FramesWhile([] { return ActiveMainMenu() == nullptr || CurrentMenuState(*ActiveMainMenu()) != MainMenuState::Join; },
                                   kWaitSeconds);
     r["defaultAddress"] = AddressEntryText(ActiveMainMenu()->address, false) == "127.000.000.001:27415";
     if (std::getenv("QUILLFEN_NET_SHOTS") != nullptr) {  // time to look at the join screen

@@ -209,7 +209,10 @@ void InstallNetworkCalls() {
     NetCalls().receiverEnded = OnReceiverGameEnded;
     SystemCalls().networkAfterFrame = NetAfterFrame;
     SystemCalls().stopNetwork = StopNetworkPlay;
-    SetStateHandlers(GameState::RemotePlay, StateHandlers{Nothing, RemotePlayInit, Nothing, RemotePlayShutdown});
+    StateHandlers remotePlay = NoStateHandlers();
+    remotePlay.init = RemotePlayInit;
+    remotePlay.shutdown = RemotePlayShutdown;
+    SetStateHandlers(GameState::RemotePlay, remotePlay);
 }
 
 void InstallGameSubsystems() {

@@ -51,12 +51,14 @@ protected:
         return done();
     }
 
-    // A press and a release, a frame each.
-    void Key(SDL_Keycode key) {
+    // A press and a release, a frame each, of the key at a position; sym is
+    // what the player's layout prints on it (by default the US one's).
+    void Key(SDL_Scancode position, SDL_Keycode sym) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
+        event.key.keysym.scancode = position;
+        event.key.keysym.sym = sym;
         SDL_PushEvent(&event);
         Frame();
         event.type = SDL_KEYUP;
@@ -64,6 +66,9 @@ protected:
         SDL_PushEvent(&event);
         Frame();
     }
+    void Key(SDL_Scancode position) { Key(position, SDL_GetKeyFromScancode(position)); }
+    // The key a US layout prints this symbol on.
+    void Key(SDL_Keycode key) { Key(SDL_GetScancodeFromKey(key), key); }
     // The key the keyboard table binds to the action.
     void Key(InputActions action) { Key(KeyboardInput.keys[EnumValue(action)]); }
 
