@@ -614,7 +614,8 @@ bool ControllerUnmapped(int slot) {
 std::string ControllerName(int slot) {
     const ControllerSlot* s = SlotOfIndex(slot);
     if (s == nullptr || s->joystick == nullptr) return "";
-    const char* name = SDL_JoystickName(s->joystick);
+    const char* name = s->gameController != nullptr ? SDL_GameControllerName(s->gameController) : nullptr;
+    if (name == nullptr) name = SDL_JoystickName(s->joystick);
     return name != nullptr ? name : "PAD";
 }
 
