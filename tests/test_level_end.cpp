@@ -102,8 +102,19 @@ TEST_F(LevelEndTally, PillarsRiseInProportionAndCountersTakeTheirColours) {
         EXPECT_NEAR(Tally().portrait[i]->Position.y, -1.4 + 0.5 + 0.25 - 0.02, 1e-6);
     }
 
+    UntilTimer(1.5f);
+    // The parts count up with the score: half way through the first
+    // player's count, about half the notes.
+    EXPECT_EQ(Tally().partsLabel[0][0]->text, "2 NOTES");
+    EXPECT_EQ(Tally().partsLabel[0][1]->text, "0 EGGS");
     UntilTimer(3.1f);
     EXPECT_EQ(Tally().scoreLabel[0]->text, "500");
+    EXPECT_EQ(Tally().partsLabel[0][0]->text, "5 NOTES");
+    EXPECT_EQ(Tally().partsLabel[0][2]->text, "0 TOKENS");
+    // The three lines stand above the score, clear of it and of each other.
+    EXPECT_GT(Tally().partsLabel[0][2]->position.y - Tally().scoreLabel[0]->position.y,
+              (Tally().scoreLabel[0]->glyphSize.y + Tally().partsLabel[0][2]->glyphSize.y) / 2);
+    EXPECT_GT(Tally().partsLabel[0][0]->position.y, Tally().partsLabel[0][1]->position.y);
     EXPECT_TRUE(SameColor(Tally().scoreLabel[0]->color, kBlue));
     EXPECT_NEAR(Tally().pillar[0]->Position.y, -1.4 + 0.445, 0.005);
     EXPECT_LT(Tally().pillar[1]->Position.y, -1.4 + 0.6);

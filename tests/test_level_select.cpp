@@ -144,7 +144,7 @@ TEST_F(LevelSelectScreen, SlotScreenShowsWhatIsOnDiskAndDamagedSlotsAsNew) {
     OpenSlotScreen();
     const LevelSelectView view = View();
     EXPECT_EQ(view.slotLabelText[0][0], "NEW!");
-    EXPECT_EQ(view.slotLabelText[1][0], "1:1:1");
+    EXPECT_EQ(view.slotLabelText[1][0], "1d 01h");
     EXPECT_EQ(view.slotLabelText[1][1], "World 3");
     EXPECT_EQ(view.slotLabelText[2][0], "NEW!");
 
@@ -421,12 +421,13 @@ TEST_F(LevelSelectScreen, LateWorldsListTheirLevelsAndStartThem) {
     }
 }
 
-TEST(PlayTime, ShowsDaysHoursAndMinutes) {
+TEST(PlayTime, ReadsAsMinutesHoursOrDays) {
     struct Case {
         float seconds;
         const char* shown;
     };
-    const Case cases[] = {{0.0f, "0:0:0"}, {59.0f, "0:0:0"}, {3660.0f, "0:1:1"}, {90061.0f, "1:1:1"}};
+    const Case cases[] = {{0.0f, "0 min"},     {59.0f, "0 min"},      {3599.0f, "59 min"}, {3660.0f, "1h 01m"},
+                          {86399.0f, "23h 59m"}, {90061.0f, "1d 01h"}, {-5.0f, "0 min"}};
     for (const Case& c : cases) EXPECT_EQ(FormatPlayTime(c.seconds), c.shown) << c.seconds;
 }
 

@@ -281,9 +281,11 @@ TEST_F(MainMenuTest, ALockedCutsceneIsRefusedAndCheatsUnlockIt) {
     EXPECT_EQ(menu->selection, Sel::CutsceneList);
 
     GameSettings.cheats = true;
+    CurrentLevelName = "MainMenu";  // the menu's backdrop level
     Press(InputActions::Jump1);
     EXPECT_EQ(GameStates.next, GameState::Cutscene);
     EXPECT_EQ(CurrentLevelName, "Welcome!");
+    EXPECT_EQ(PreviousLevelName, "MainMenu") << "the story comes back to the menu";
     Frame();
     EXPECT_EQ(CurrentMenuState(*menu), S::Waiting);
 }
@@ -294,10 +296,21 @@ TEST_F(MainMenuTest, TheMusicPlayerStepsThroughTheTracks) {
     EXPECT_NEAR(MenuItemObject(MenuItem::BackMusicPlayer)->Position.y, -0.3, 1e-9);
     Press(InputActions::Right1);
     EXPECT_EQ(channel->requested, EnumValue(music::Neon_Trees));
-    EXPECT_EQ(menu->trackLabel.text, "Neon_Trees");
+    EXPECT_EQ(menu->trackLabel.text, "Neon Trees");
     Press(InputActions::Back1);
     Press(InputActions::Left1);
-    EXPECT_EQ(menu->trackLabel.text, "Amb_Main_Menu");
+    EXPECT_EQ(menu->trackLabel.text, "Main Menu Ambience");
+    // Every track reads as a name and fits the 4:3 view, right of the cursor.
+    for (int i = 0; i < EnumValue(music::Last); ++i) {
+        Press(InputActions::Right1);
+        const TextLabel& label = menu->trackLabel;
+        EXPECT_EQ(label.text.find('_'), std::string::npos) << label.text;
+        ASSERT_FALSE(label.glyphs.empty());
+        const double half = label.glyphs.back()->Scale.x * 0.5;
+        EXPECT_LT(label.glyphs.back()->Position.x + half, 4.0 / 3.0) << label.text;
+        EXPECT_GT(label.glyphs.front()->Position.x - half, -2.0 / 15.0) << label.text;
+    }
+    EXPECT_EQ(menu->trackLabel.text, "Main Menu Ambience");
     Press(InputActions::Down1);
     EXPECT_EQ(menu->selection, Sel::BackMusicPlayer);
     EXPECT_FLOAT_EQ(menu->trackLabel.color.b, 1.0f);

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         folder_ = std::make_unique<RenderTestFolder>();
         ASSERT_TRUE(std::filesystem::exists("shaders/Basic.vert")) << "run from the game folder";
-        for (Texture art : {Texture::DebugGround, Texture::NeonTrees_DiagonalFilling}) {
+        for (Texture art : {Texture::DebugGround, ScreenShadeTexture}) {
             folder_->WriteSolidPng(TextureTableRowOf(art)->path, 4, 4, White);
         }
         ASSERT_TRUE(gl_.Open(960, 720)) << gl_.Error();

@@ -134,7 +134,11 @@ TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
     Key(SDLK_DOWN);
     Key(SDLK_RETURN);
     EXPECT_TRUE(GameSettings.fullscreen);
-    EXPECT_TRUE(SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Rect screen{};
+    int width = 0, height = 0;
+    SDL_GetDisplayBounds(0, &screen);
+    SDL_GetWindowSize(GameWindow, &width, &height);
+    EXPECT_EQ(width, screen.w) << "the window covers the screen";
     Key(SDLK_RETURN);
     EXPECT_FALSE(GameSettings.fullscreen);
     ShrinkWindow();

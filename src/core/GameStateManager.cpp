@@ -6,6 +6,7 @@
 #include "persistence/LevelInfoIO.h"
 #include "objects/Object.h"
 #include "core/System.h"
+#include "render/TextureTable.h"
 
 GameStateManagerData GameStates;
 
@@ -95,7 +96,7 @@ void RequestLevelLoad(const std::string& name, float fadeSeconds) {
 }
 
 static GameObject* CreateFadeOverlay(float alpha) {
-    GameObject* overlay = CreateObject(Texture::NeonTrees_DiagonalFilling, Layer::Hud1, 0, CollisionType::Rectangle,
+    GameObject* overlay = CreateObject(ScreenShadeTexture, Layer::Hud1, 0, CollisionType::Rectangle,
                                        false, -1, CollisionLayer::Not_Specified, 0.0, 0.0, 50.0, 50.0, 0.0f, 0.0f,
                                        0.0f, alpha, 0.0);
     overlay->Collidable = false;

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +13,7 @@
 #include "render/EffectDraw.h"
 #include "render/Texture.h"
 #include "base/ErrorLog.h"
+#include "core/DesktopWindow.h"
 #include "core/GameStateManager.h"
 #include "base/Input.h"
 #include "base/Platform.h"
@@ -33,6 +36,8 @@ static constexpr const char* WindowIconFile = "icon.png";
 static constexpr float AspectFourThirds = 4.0f / 3.0f;
 static constexpr float AspectSixteenTenths = 1.6f;
 static constexpr float AspectSixteenNinths = 16.0f / 9.0f;
+static constexpr int OpeningWidth = 405;   // pixels, before the first snap widens it
+static constexpr int OpeningHeight = 720;  // pixels, unless the screen is shorter
 
 float SnapAspectRatio(double width, double height) {
     const float ratio = static_cast<float>(width) / static_cast<float>(height);
@@ -56,7 +61,8 @@ void OnWindowResized(double width, double height) {
     const WindowLayout layout = ComputeWindowLayout(width, height);
     GameSettings.windowWidth = layout.width;
     GameSettings.windowHeight = layout.height;
-    if (layout.widen && GameWindow != nullptr) {
+    // A full-screen window has the size of the screen: it cannot grow.
+    if (layout.widen && GameWindow != nullptr && !GameSettings.fullscreen) {
         SDL_SetWindowSize(GameWindow, static_cast<int>(layout.viewWidth), static_cast<int>(layout.height));
     }
     const int viewWidth = static_cast<int>(layout.viewWidth);
@@ -69,9 +75,45 @@ void OnWindowResized(double width, double height) {
     SystemCalls().viewResized(viewWidth, viewHeight, layout.aspectRatio);
 }
 
+// The view follows the size the window really has for drawing, whatever
+// changed it (a mode change, the desktop, our own widening).
+static void FollowDrawableSize() {
+    if (GameWindow == nullptr) return;
+    int width = 0;
+    int height = 0;
+    RealWindowSize(GameWindow, &width, &height);
+    if (width > 0 && height > 0) OnWindowResized(width, height);
+}
+
 void SetFullscreen(bool on) {
     GameSettings.fullscreen = on;
-    if (GameWindow != nullptr) SDL_SetWindowFullscreen(GameWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (GameWindow == nullptr) return;
+    ApplyFullscreen(GameWindow, on);
+    FollowDrawableSize();
+}
+
+// The opening window: 4:3 at the opening height, or smaller where the usable
+// part of the screen (without panels and the window's own frame) is smaller,
+// and centred on it.
+static void FitOpeningWindow() {
+    double height = OpeningHeight;
+    const int display = std::max(SDL_GetWindowDisplayIndex(GameWindow), 0);
+    SDL_Rect usable{};
+    const bool known = SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(GameWindow, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    if (known) {
+        const double roomHeight = usable.h - top - bottom;
+        const double roomWidth = usable.w - left - right;
+        height = std::min({height, roomHeight, roomWidth / static_cast<double>(AspectFourThirds)});
+        height = std::max(height, MinimumWindowSide);
+    }
+    OnWindowResized(std::floor(height * OpeningWidth / OpeningHeight), std::floor(height));
+    if (!known) return;
+    const int width = static_cast<int>(GameSettings.windowWidth);
+    const int x = usable.x + (usable.w - width - left - right) / 2 + left;
+    const int y = usable.y + (usable.h - static_cast<int>(height) - top - bottom) / 2 + top;
+    SDL_SetWindowPosition(GameWindow, x, y);
 }
 
 int (*SetWindowBrightnessCall)(SDL_Window* window, float brightness) = SDL_SetWindowBrightness;
@@ -200,7 +242,8 @@ bool InitializeSystem() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, NeededGLMinor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 
-    GameWindow = SDL_CreateWindow("Quillfen!", 50, 50, 405, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    GameWindow = SDL_CreateWindow("Quillfen!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, OpeningWidth,
+                                  OpeningHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (GameWindow == nullptr) {
         return FailStartWithSdlError("Window Failed to create.", 651);
     }
@@ -234,17 +277,19 @@ bool InitializeSystem() {
     GameSettings.multisampleCount = 0;
     GameSettings.brightness = 1.0f;
     ScreenBrightness = 1.0f;
-    OnWindowResized(405, 720);
+    GameSettings.fullscreen = false;  // the window first, full screen below
+    FitOpeningWindow();
     GameSettings.soundVolume = 60;
     GameSettings.musicVolume = 40;
-    GameSettings.vsync = true;
+    // Off until the driver has accepted it, so the options show what runs.
+    GameSettings.vsync = false;
     GameSettings.cheats = false;
     SetFullscreen(true);
 
     SystemCalls().loadShadersAndTextures();
     FlushQueuedQuads();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    SetVSync(GameSettings.vsync);
+    SetVSync(true);
     StartKeepingSettings();
 
     SDL_SetWindowMinimumSize(GameWindow, 300, 300);
@@ -264,7 +309,8 @@ bool InitializeSystem() {
 static void HandleWindowEvent(const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_RESIZED:
-            OnWindowResized(window.data1, window.data2);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            FollowDrawableSize();
             NoteWindowPlacement();
             break;
         case SDL_WINDOWEVENT_MOVED:

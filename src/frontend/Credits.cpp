@@ -1,5 +1,6 @@
 #include "frontend/Credits.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ai/HealthComponent.h"
@@ -23,6 +24,10 @@ constexpr double kRiseSpeed = 4.0;  // units per second
 constexpr double kLineX = 3.875230073928833;
 constexpr double kTopBelowView = -10.860879898071289;  // every line's top edge starts here
 constexpr float kLetterSpacing = 0.1f;
+// The credits camera shows 20 units of height: at 4:3, the narrowest ratio,
+// 26.7 units across. A line wider than this at its style's size is drawn
+// smaller, so that every line reads whole at every ratio.
+constexpr double kLineRoomWidth = 25.0;  // units, with a margin at each side
 
 // The game's own roles and the free software it is built with; line 2 is
 // the invitation to the players.
@@ -146,6 +151,12 @@ void MakeBreakableLetter(GameObject* glyph) {
 
 }  // namespace
 
+float FittingLetterSize(const std::string& text) {
+    // Glyph centres stand (0.5 + spacing) sizes apart; a glyph's ink is about one size wide.
+    const double advances = (static_cast<double>(text.size()) - 1.0) * (0.5 + kLetterSpacing) + 1.0;
+    return static_cast<float>(kLineRoomWidth / std::max(advances, 1.0));
+}
+
 const char* CreditLineText(int line) { return line >= 1 && line <= kCreditLineCount ? kLines[line - 1] : ""; }
 
 void BuildCreditsRoll() {
@@ -169,7 +180,8 @@ void UpdateCreditsRoll() {
 
 void BuildCreditLine(int line) {
     if (line < 1 || line > kCreditLineCount) return;
-    const LineLook look = LookOf(line);
+    LineLook look = LookOf(line);
+    look.size = std::min(look.size, FittingLetterSize(CreditLineText(line)));
     const double y = kTopBelowView - look.size / 2.0;
     TextLabel label;
     CreateTextLabel(&label, CreditLineText(line), Layer::NormalLayerFront, 0.0f, {kLineX, y}, {look.size, look.size},

@@ -6,6 +6,7 @@
 // Uses: base, objects, physics, render, ai, players, core.
 
 #include <deque>
+#include <string>
 #include <utility>
 
 constexpr int kCreditLineCount = 49;
@@ -20,6 +21,9 @@ extern CreditsRollState CreditsRoll;
 
 // The text of line 1 to 49 ("" outside).
 const char* CreditLineText(int line);
+// The largest letter size at which a line of this text fits the credits'
+// view at every ratio; lines are drawn at their style's size or this.
+float FittingLetterSize(const std::string& text);
 
 // Fills the queue with the schedule (line 1 at 2 s, the last at 64.2 s).
 void BuildCreditsRoll();

@@ -1,5 +1,6 @@
 #include "frontend/LevelEnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,6 +24,7 @@
 #include "render/OverlayTextureComponent.h"
 #include "render/ParticleEmitter.h"
 #include "render/ShaderEffects.h"
+#include "render/TextureTable.h"
 
 namespace {
 
@@ -53,6 +55,10 @@ constexpr double kPillarStartY = -1.5;
 constexpr double kPillarRestY = -1.4;
 constexpr double kPillarRange = 0.89;  // the best player's rise
 constexpr double kLabelAbove = 0.3;
+constexpr double kScoreGlyph = 0.16;  // the score reads across a room
+constexpr double kPartsGlyph = 0.055;
+constexpr double kPartsAbove = 0.13;  // the lowest parts line above the score
+constexpr double kPartsStep = 0.07;   // between parts lines
 constexpr double kSeatSink = 0.02;
 constexpr double kItemFallSpeed = 2.5;  // units per second
 constexpr double kItemSpin = 3.0;      // radians per second
@@ -108,6 +114,30 @@ double SeatY(const LevelEndScreen& s, int i) {
 void PlaceLabel(LevelEndScreen& s, int i) {
     const GameObject* p = s.portrait[i];
     SetTextLabelPosition(s.scoreLabel[i], {p->Position.x, p->Position.y + kLabelAbove});
+    for (int k = 0; k < 3; ++k) {
+        if (s.partsLabel[i][k] == nullptr) continue;
+        const double y = p->Position.y + kLabelAbove + kPartsAbove + kPartsStep * (2 - k);
+        SetTextLabelPosition(s.partsLabel[i][k], {p->Position.x, y});
+    }
+}
+
+// The slot's notes, eggs and token that make up `points` of its score, in
+// the order the score adds them: notes first, then eggs, then the token.
+void ShowParts(LevelEndScreen& s, int i, long long points, Color4f color) {
+    const PlayerSlot& p = PlayerSlots[i];
+    int notes = 0;
+    for (int n : p.notes) notes += n;
+    const int counts[3] = {notes, p.eggs[0] + p.eggs[1] + p.eggs[2], p.token};
+    const long long worth[3] = {kNotePoints, kEggPoints, kTokenPoints};
+    static const char* const kNames[3][2] = {{"NOTE", "NOTES"}, {"EGG", "EGGS"}, {"TOKEN", "TOKENS"}};
+    for (int k = 0; k < 3; ++k) {
+        TextLabel* label = s.partsLabel[i][k];
+        const long long shown = std::min<long long>(counts[k], std::max<long long>(points, 0) / worth[k]);
+        points -= shown * worth[k];
+        if (label == nullptr) continue;
+        SetTextLabelText(label, std::to_string(shown) + " " + kNames[k][shown == 1 ? 0 : 1]);
+        SetTextLabelColor(label, color);
+    }
 }
 
 // ---- falling items -----------------------------------------------------------
@@ -231,6 +261,12 @@ void Release(LevelEndScreen& s) {
             delete s.scoreLabel[i];
             s.scoreLabel[i] = nullptr;
         }
+        for (TextLabel*& label : s.partsLabel[i]) {
+            if (label == nullptr) continue;
+            DestroyTextLabel(label);
+            delete label;
+            label = nullptr;
+        }
         s.items[i].clear();
     }
     s.winnerBanner = s.rocksSign = s.dimmer = s.confettiStream = nullptr;
@@ -274,10 +310,14 @@ void WaitingEnter(LevelEndScreen& s) {
 
         auto* label = new TextLabel;
         CreateTextLabel(label, "0", Layer::Hud1, 0.0f, {portrait->Position.x, portrait->Position.y + kLabelAbove},
-                        {0.09, 0.09}, kWhite, 0.1f);
+                        {kScoreGlyph, kScoreGlyph}, kWhite, 0.1f);
         AddComponentToGlyphs(label, ComponentType::BlurredBackDropShadowEffect);
         SetTextLabelColor(label, {1.0f, 1.0f, 1.0f, 0.0f});
         s.scoreLabel[i] = label;
+        for (TextLabel*& part : s.partsLabel[i]) {
+            part = new TextLabel;
+            CreateTextLabel(part, "", Layer::Hud1, 0.0f, portrait->Position, {kPartsGlyph, kPartsGlyph}, kWhite, 0.1f);
+        }
         PlaceLabel(s, i);
 
         s.items[i].assign(static_cast<std::size_t>(s.itemCount[i]), nullptr);
@@ -347,6 +387,7 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
             AddComponentToGlyphs(label, ComponentType::BlurredBackDropShadowEffect);
             SetTextLabelText(label, std::to_string(static_cast<long long>(t / kCountSeconds * best)));
             SetTextLabelColor(label, kWhite);
+            ShowParts(s, i, static_cast<long long>(t / kCountSeconds * best), kWhite);
             PlaceLabel(s, i);
             if (s.itemCount[i] > 0) {
                 const int n = static_cast<int>(t / finish * s.itemCount[i]);
@@ -360,6 +401,7 @@ void RaisePlayersUpdate(LevelEndScreen& s) {
             AddComponentToGlyphs(label, ComponentType::BlurredBackDropShadowEffect);
             SetTextLabelText(label, std::to_string(s.score[i]));
             SetTextLabelColor(label, winner ? Color4f{0.0f, 1.0f, 0.0f, 1.0f} : Color4f{0.0f, 0.0f, 1.0f, 1.0f});
+            ShowParts(s, i, s.score[i], kWhite);
             PlaceLabel(s, i);
             while (s.itemCount[i] >= s.itemsReleased[i]) {
                 SpawnTallyItem(s, i);
@@ -416,7 +458,7 @@ void CelebrateWinnerEnter(LevelEndScreen& s) {
     const float pi = static_cast<float>(kPi);
     AddConfettiPiece(Texture::LevelElement_Green_Confetti, -1.0, pi / 4 + 0.2f, 3 * pi / 4 + 0.2f);
     AddConfettiPiece(Texture::LevelElement_Pink_Confetti, 1.0, 3 * pi / 4 - 0.2f, 5 * pi / 4 - 0.2f);
-    s.dimmer = CreateHudObject(Texture::NeonTrees_Filling, Layer::Hud2, 0.0, 0.0, 50.0, 50.0, {0.0f, 0.0f, 0.0f, 0.0f});
+    s.dimmer = CreateHudObject(ScreenShadeTexture, Layer::Hud2, 0.0, 0.0, 50.0, 50.0, {0.0f, 0.0f, 0.0f, 0.0f});
     s.timer = 0.0f;
 }
 
@@ -579,6 +621,11 @@ void ForgetLevelEndObjects() {
     if (Screen == nullptr) return;
     for (TextLabel* label : Screen->scoreLabel) {
         if (label != nullptr) label->glyphs.clear();
+    }
+    for (auto& parts : Screen->partsLabel) {
+        for (TextLabel* label : parts) {
+            if (label != nullptr) label->glyphs.clear();
+        }
     }
     Release(*Screen);
 }

@@ -32,6 +32,8 @@ struct LevelEndScreen {
     GameObject* pillar[4] = {};
     GameObject* portrait[4] = {};
     TextLabel* scoreLabel[4] = {};
+    // Above each score, what it is made of as it counts: notes, eggs, token.
+    TextLabel* partsLabel[4][3] = {};
     GameObject* winnerBanner = nullptr;
     GameObject* rocksSign = nullptr;
     GameObject* dimmer = nullptr;

@@ -47,6 +47,12 @@ constexpr double kSlotLabelX[3] = {-0.73, 0.02, 0.68};
 constexpr double kPlayTimeY = -0.08;  // below the slot cards of the level
 constexpr double kWorldLabelY = -0.22;
 constexpr double kNewLabelY = -0.12;
+// Glyph sizes that keep each slot's labels under its card (0.62 wide, the
+// cards 0.66 to 0.75 apart): "NEW!" and the longest play time ("23h 59m").
+constexpr double kNewGlyph = 0.19;
+constexpr double kPlayTimeGlyph = 0.12;
+// The status stamp stands above the progress box, clear of the box's title.
+constexpr double kStampY = 0.6;
 constexpr double kListX = 0.62;
 constexpr double kListY = -0.05;
 constexpr double kListGlyph = 0.07;
@@ -295,12 +301,12 @@ void MakeSlotLabels(int index) {
     const Color4f hidden{1.0f, 1.0f, 1.0f, 0.0f};
     const double x = kSlotLabelX[index];
     if (!Select->slotFound[index]) {
-        CreateTextLabel(&pair[0], "NEW!", Layer::Hud2, 0.0f, {x, kNewLabelY}, {0.27, 0.27}, hidden, 0.1f);
+        CreateTextLabel(&pair[0], "NEW!", Layer::Hud2, 0.0f, {x, kNewLabelY}, {kNewGlyph, kNewGlyph}, hidden, 0.1f);
         return;
     }
     const SaveSlot& slot = Select->slotRecords[index];
-    CreateTextLabel(&pair[0], FormatPlayTime(slot.playTime), Layer::Hud2, 0.0f, {x, kPlayTimeY}, {0.15, 0.15}, hidden,
-                    0.1f);
+    CreateTextLabel(&pair[0], FormatPlayTime(slot.playTime), Layer::Hud2, 0.0f, {x, kPlayTimeY},
+                    {kPlayTimeGlyph, kPlayTimeGlyph}, hidden, 0.1f);
     CreateTextLabel(&pair[1], "World " + std::to_string(HighestOpenWorld(slot)), Layer::Hud2, 0.0f, {x, kWorldLabelY},
                     {0.12, 0.12}, hidden, 0.1f);
 }
@@ -484,7 +490,7 @@ void BuildMapScreen() {
     const int slot = CurrentSaveSlot != nullptr ? CurrentSaveSlot->slotNumber : 1;
     const Texture box = slot == 2 ? Texture::progressbox_2 : slot == 3 ? Texture::progressbox_3 : Texture::progressbox_1;
     h.progressBox = CreateHud(box, kPanelX, 0.0, 0.75, 1.0);
-    h.stamp = CreateHud(Texture::HUD_status_incomplete, kPanelX, 0.32, 0.42, 0.12);
+    h.stamp = CreateHud(Texture::HUD_status_incomplete, kPanelX, kStampY, 0.42, 0.12);
     const Texture eggs[3] = {Texture::Collectable_Faberge1, Texture::Collectable_Faberge2,
                              Texture::Collectable_Faberge3};
     const double eggX[3] = {-0.7, -0.5, -0.3};
@@ -830,8 +836,10 @@ void SwitchMusicToTheme() {
 
 std::string FormatPlayTime(float seconds) {
     const long long minutes = seconds > 0.0f ? static_cast<long long>(seconds) / 60 : 0;
-    return std::to_string(minutes / (60 * 24)) + ":" + std::to_string(minutes / 60 % 24) + ":" +
-           std::to_string(minutes % 60);
+    const auto twoDigits = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    if (minutes < 60) return std::to_string(minutes) + " min";
+    if (minutes < 60 * 24) return std::to_string(minutes / 60) + "h " + twoDigits(minutes % 60) + "m";
+    return std::to_string(minutes / (60 * 24)) + "d " + twoDigits(minutes / 60 % 24) + "h";
 }
 
 void LevelSelectInit() {

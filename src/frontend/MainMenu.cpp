@@ -1,5 +1,6 @@
 #include "frontend/MainMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -38,6 +39,7 @@ constexpr double OptionsCursorScale = 0.25;
 constexpr double ValueX = 0.8;               // value labels and the on/off mark
 constexpr double GlyphSize = 0.08;           // HUD units per glyph of the menu's labels
 constexpr double TrackGlyphSize = 0.15;
+constexpr double TrackLineWidth = 1.1;  // HUD units: right of the cursor, inside the 4:3 view
 constexpr double TrackLineY = 0.1;
 // The join screen and the line telling how a network game ended.
 constexpr double AddressY = 0.1;
@@ -835,8 +837,10 @@ void CutscenesUpdate() {
         } else if (ConfirmPressed()) {
             PlaySelectSound();
             if (CutsceneUnlocked(Menu.cutsceneIndex)) {
-                CurrentLevelName = CutsceneNames()[Menu.cutsceneIndex];
+                // The request notes the menu as the level being left, so the
+                // story comes back here when it ends.
                 RequestGameState(GameState::Cutscene, StateFadeSeconds);
+                CurrentLevelName = CutsceneNames()[Menu.cutsceneIndex];
                 GoTo(MainMenuState::Waiting);
             } else {
                 PlayCursorSound(soundFX::Action_MainMenu_Invalid);
@@ -870,9 +874,33 @@ music CurrentTrack() {
     return static_cast<music>(channel->current);
 }
 
-std::string TrackSpelling(music track) {
+// What the music player shows for a track: its name as players say it.
+// The fast versions of the world themes carry an F before the spelling.
+std::string TrackName(music track) {
     const char* spelling = EnumSpellingOf("music", EnumValue(track));
-    return spelling != nullptr ? spelling : "";
+    if (spelling == nullptr) return "";
+    std::string name = spelling;
+    if (name == "None") return "Silence";
+    if (name == "Amb_Main_Menu") return "Main Menu Ambience";
+    if (name.size() > 1 && name[0] == 'F' && EnumIndexOf("music", name.c_str() + 1) >= 0) {
+        return TrackName(static_cast<music>(EnumIndexOf("music", name.c_str() + 1))) + " (fast)";
+    }
+    if (name == "Shiftin_Sands") return "Shiftin' Sands";
+    for (char& c : name) c = c == '_' ? ' ' : c;
+    return name;
+}
+
+// A track's name is drawn smaller where it would be wider than its line.
+void ShowTrackName(music track) {
+    const std::string name = TrackName(track);
+    const double advances = (static_cast<double>(name.size()) - 1.0) * 0.5 + 1.0;
+    const double glyph = std::min(TrackGlyphSize, TrackLineWidth / std::max(advances, 1.0));
+    Menu.trackLabel.glyphSize = {glyph, glyph};
+    SetTextLabelText(&Menu.trackLabel, name);
+    for (GameObject* letter : Menu.trackLabel.glyphs) {
+        letter->Scale = Menu.trackLabel.glyphSize;
+        letter->Moved = true;
+    }
 }
 
 void PlayTrack(music track) {
@@ -886,13 +914,13 @@ void PlayTrack(music track) {
         channel->fadeInOnStart = false;
         SwitchSoundNow(*channel, EnumValue(track), static_cast<float>(GameSettings.musicVolume / 100.0));
     }
-    SetTextLabelText(&Menu.trackLabel, TrackSpelling(track));
+    ShowTrackName(track);
 }
 
 void EnteringMusicPlayerEnter() {
     Menu.track = CurrentTrack();
-    MakeLabel(Menu.trackLabel, Menu.trackLabelMade, TrackSpelling(Menu.track), {ItemX, TrackLineY},
-              TrackGlyphSize, {1, 1, 1, 0});
+    MakeLabel(Menu.trackLabel, Menu.trackLabelMade, "", {ItemX, TrackLineY}, TrackGlyphSize, {1, 1, 1, 0});
+    ShowTrackName(Menu.track);
     MoveItem(MenuItem::BackMusicPlayer, ItemX, -0.3);
     Select(MenuSelection::TrackLine);
     EnterTransparent();

@@ -12,6 +12,7 @@
 #include "objects/Object.h"
 #include "players/Player.h"
 #include "render/Draw.h"
+#include "render/TextureTable.h"
 
 namespace {
 
@@ -355,7 +356,7 @@ void CreatePauseMenu() {
     GamePaused = false;
     PauseMenuRecord& m = PauseMenu;
     const auto f = [](float value) { return static_cast<double>(value); };
-    m.backdrop = MakeMenuObject(Texture::NeonTrees_DiagonalFilling, Layer::Hud3, 0.0, 0.0, 50.0, 0.0f);
+    m.backdrop = MakeMenuObject(ScreenShadeTexture, Layer::Hud3, 0.0, 0.0, 50.0, 0.0f);
     m.cursor = MakeMenuObject(Texture::HUD_cursor_pointing, Layer::Hud2, 0.0, 0.0, f(0.4f), 1.0f);
     m.title = MakeMenuObject(Texture::HUD_Pause1, Layer::Hud2, 0.0, 0.75, 1.0, 1.0f);
     const double rowY = f(-0.85f);

@@ -1,6 +1,7 @@
 #include "physics/EnvironmentEffectComponent.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/ErrorLog.h"
 #include "base/FrameClock.h"
@@ -58,14 +59,62 @@ struct BackgroundFade {
 };
 BackgroundFade PendingFade;
 
+// While an object of the rearmost layer fades out and back in, a stand-in
+// in front of it shows the arriving backdrop, fading in meanwhile: the view
+// cross-fades instead of showing the clear colour behind the layer. The
+// stand-ins go once every object shows the backdrop.
+struct StandIn {
+    int objectId;
+    int standInId;
+};
+std::vector<StandIn> StandIns;
+
+bool HasStandIn(int objectId) {
+    for (const StandIn& s : StandIns) {
+        if (s.objectId == objectId || s.standInId == objectId) return true;
+    }
+    return false;
+}
+
+void AddStandIn(const GameObject& object, const BackgroundFade& fade) {
+    GameObject* standIn =
+        CreateObject(fade.backdrop, object.Layer, 0, CollisionType::Rectangle, false, -1, CollisionLayer::Not_Specified,
+                     object.Position.x, object.Position.y, object.Scale.x, object.Scale.y, fade.arrival.r,
+                     fade.arrival.g, fade.arrival.b, 0.0f, object.Rotation);
+    if (standIn == nullptr) return;
+    standIn->Collidable = false;
+    standIn->Ghost = true;
+    StandIns.push_back({object.Id, standIn->Id});
+}
+
+void RemoveStandIns() {
+    for (const StandIn& s : StandIns) {
+        if (GameObject* standIn = GetObject(s.standInId)) QueueDestroy(standIn);
+    }
+    StandIns.clear();
+}
+
+// A fade turned round on its way: the stand-ins show the new backdrop instead.
+void RetargetStandIns(const BackgroundFade& fade) {
+    for (const StandIn& s : StandIns) {
+        GameObject* standIn = GetObject(s.standInId);
+        if (standIn == nullptr) continue;
+        standIn->TextureSlot = fade.backdrop;
+        standIn->Color = fade.arrival;
+        standIn->Moved = true;
+    }
+}
+
 // One step of the rearmost layer's cross-fade: objects already showing the
 // backdrop fade in, the others fade out and then take it on. True once every
 // object shows the backdrop fully.
 bool StepBackgroundFade(const BackgroundFade& fade) {
     const double step = FrameDelta * kBackgroundFadePerSecond;
     bool done = true;
+    std::vector<GameObject*> withoutStandIn;
     for (GameObject* object : LayerPools[LayerCount - 1]) {
         if (object->PoolIndex == -1) continue;
+        if (object->TextureSlot != fade.backdrop && !HasStandIn(object->Id)) withoutStandIn.push_back(object);
         if (object->TextureSlot == fade.backdrop) {
             object->Color.a = static_cast<float>(std::fmin(1.0, object->Color.a + step));
             done = done && object->Color.a >= 1.0f;
@@ -80,11 +129,15 @@ bool StepBackgroundFade(const BackgroundFade& fade) {
             EnvironmentEffectCalls().switchMusic(fade.track);
         }
     }
+    for (const GameObject* object : withoutStandIn) AddStandIn(*object, fade);
+    if (done) RemoveStandIns();
     return done;
 }
 
 void FadeBackgroundTo(Texture backdrop, Color4f arrival, music track) {
+    const bool turned = PendingFade.backdrop != backdrop;
     PendingFade = {true, true, backdrop, arrival, track};
+    if (turned) RetargetStandIns(PendingFade);
     if (StepBackgroundFade(PendingFade)) PendingFade.running = false;
 }
 
@@ -106,7 +159,10 @@ void ContinueBackgroundFade() {
     if (StepBackgroundFade(PendingFade)) PendingFade.running = false;
 }
 
-void ForgetBackgroundFade() { PendingFade = BackgroundFade{}; }
+void ForgetBackgroundFade() {
+    PendingFade = BackgroundFade{};
+    StandIns.clear();  // they went with the level's objects
+}
 
 void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, GameObject* player) {
     switch (effect.EffectType) {

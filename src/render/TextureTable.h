@@ -18,5 +18,10 @@ struct TextureTableRow {
 
 constexpr int TextureTableSize = EnumValue(Texture::Last);
 
+// The picture every screen-wide shade draws tinted black (the fade through
+// black, the pause and level-end dimmers): opaque in every pixel, so the
+// whole view darkens evenly however far it is magnified.
+constexpr Texture ScreenShadeTexture = Texture::NeonTrees_Filling;
+
 // nullptr for a slot outside the table.
 const TextureTableRow* TextureTableRowOf(Texture slot);

@@ -152,7 +152,7 @@ RenderTestFolder::~RenderTestFolder() {
 void RenderTestFolder::WritePng(const std::string& relativePath, int width, int height, const std::uint8_t* rgba) {
     std::error_code ignored;
     fs::create_directories(fs::path(relativePath).parent_path(), ignored);
-    stbi_write_png(relativePath.c_str(), width, height, 4, rgba, width * 4);
+    WritePngFile(relativePath, width, height, rgba);
 }
 
 void RenderTestFolder::WriteSolidPng(const std::string& relativePath, int width, int height, Rgba colour) {
@@ -169,4 +169,8 @@ void RenderTestFolder::WriteSolidPng(const std::string& relativePath, int width,
 void RenderTestFolder::Remove(const std::string& relativePath) {
     std::error_code ignored;
     fs::remove(relativePath, ignored);
+}
+
+void WritePngFile(const std::string& path, int width, int height, const std::uint8_t* rgba) {
+    stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4);
 }

@@ -66,6 +66,8 @@ std::vector<std::uint8_t> ReadFramebuffer(GLuint framebuffer, int x, int y, int 
 // Components within tolerance of each other.
 bool NearlyEqual(const Rgba& a, const Rgba& b, int tolerance = 3);
 std::string Describe(const Rgba& c);
+// A PNG of width x height RGBA pixels (first row = top) at the path.
+void WritePngFile(const std::string& path, int width, int height, const std::uint8_t* rgba);
 
 class RenderTestFolder {
 public:

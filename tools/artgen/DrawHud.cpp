@@ -621,7 +621,11 @@ bool HudArt(Texture slot, SlotArt* art) {
         art->cellH = 576;
     } else if (InRange(slot, Texture::savefile_1, Texture::savefile_3) || InRange(slot, Texture::progressbox_1, Texture::progressbox_3)) {
         art->draw = DrawSaveFile;
-        if (slot >= Texture::progressbox_1) art->cellH = 256;
+        // The progress box is shown 0.75 wide and 1 high: drawn in that shape.
+        if (slot >= Texture::progressbox_1) {
+            art->cellW = 384;
+            art->cellH = 512;
+        }
     } else if (InRange(slot, Texture::HUD_status_completed, Texture::HUD_status_locked)) art->draw = DrawStamp;
     else if (slot == Texture::HUD_mainmenu_previousworld || slot == Texture::HUD_mainmenu_nextworld) {
         art->cellW = art->cellH = 128;

@@ -10,6 +10,7 @@
 #include "base/Input.h"
 #include "base/SaveFolders.h"
 #include "core/GameStateManager.h"
+#include "core/System.h"
 #include "core/SystemHooks.h"
 #include "frontend/VictoryBanner.h"
 #include "players/Player.h"
@@ -158,7 +159,14 @@ void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID characte
     RequestGameState(GameState::Game, 0.0f);
 }
 
+void UseRecordingView() {
+    SetFullscreen(false);
+    if (GameWindow != nullptr) SDL_SetWindowSize(GameWindow, kRecordingViewWidth, kRecordingViewHeight);
+    OnWindowResized(kRecordingViewWidth, kRecordingViewHeight);
+}
+
 void StartReplayedRun(const Recording& recording) {
+    UseRecordingView();
     // Other windows on the display must not pause a replay.
     SystemCalls().focusLost = [] {};
     SystemCalls().focusGained = [] {};

@@ -19,6 +19,10 @@
 #include "Enums.h"
 
 constexpr float kRecordedFrameSeconds = 1.0f / 60.0f;
+// Runs are played in a 4:3 window of this size: the view's ratio decides
+// what the off-screen rules of a level see, so a replay keeps it.
+constexpr int kRecordingViewWidth = 960;   // pixels
+constexpr int kRecordingViewHeight = 720;  // pixels
 
 struct InputChange {
     int frame = 0;
@@ -50,7 +54,10 @@ void ApplyInputChanges(const Recording& recording, int frame, std::size_t* next)
 // on `level`. The first level's opening cutscene counts as seen (as when the
 // Game state comes back from it), so the level itself is what gets played.
 void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID character);
-// The start of a replayed run, once the game is up: focus changes ignored,
+// A window of the recording size (full screen off), for recording and replaying.
+void UseRecordingView();
+// The start of a replayed run, once the game is up: the recording view,
+// focus changes ignored,
 // any earlier run's clear and pause dropped, the generator seeded with the
 // recording's seed, then the level started as above.
 void StartReplayedRun(const Recording& recording);

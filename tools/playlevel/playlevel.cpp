@@ -206,7 +206,10 @@ int Play(const Options& options) {
     Recording recording;
     recording.level = options.level;
     recording.character = options.character;
-    if (recordingRun) std::srand(recording.seed);
+    if (recordingRun) {
+        UseRecordingView();
+        std::srand(recording.seed);
+    }
     StartLevelWithKeyboardPlayer(options.level, options.character);
     bool held[InputActionCount] = {};
     int frame = 0;
