@@ -11,8 +11,8 @@
 #include "Enums.h"
 #include "core/GameStateManager.h"
 #include "frontend/ControlsPage.h"
-#include "frontend/NetworkScreens.h"
 #include "objects/StateMachine.h"
+#include "frontend/NetworkScreens.h"
 #include "objects/TextLabel.h"
 
 // Everything the menu shows, each one object on the Hud2 layer.
@@ -89,11 +89,11 @@ struct MainMenuController {
     ControlsPage controls;
 };
 
+inline MainMenuState CurrentMenuState(const MainMenuController& m) { return static_cast<MainMenuState>(m.machine.state); }
 // What Play starts: a game on this machine, a hosted one, or joining one.
 namespace PlayMode {
 constexpr int Local = 0, Host = 1, Join = 2, Count = 3;
 }
-inline MainMenuState CurrentMenuState(const MainMenuController& m) { return static_cast<MainMenuState>(m.machine.state); }
 
 // The running menu, or null outside the MainMenu state.
 MainMenuController* ActiveMainMenu();
