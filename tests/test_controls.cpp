@@ -239,4 +239,32 @@ TEST_F(ControlsInGame, APadMappingFromTheConfigFolderGivesTheMappedButtons) {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }
 
+// A pad SDL has no mapping for runs on the plain joystick numbering (its
+// button 10 is A), and its Controls page says where a mapping goes.
+TEST_F(ControlsInGame, AnUnmappedPadKeepsTheDefaultLayoutAndThePageSaysWhereToMapIt) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    pad = SDL_JoystickOpen(device);
+    ASSERT_NE(pad, nullptr);
+    StartGame();
+    ASSERT_TRUE(RunUntil([] { return Controllers[0].joystick != nullptr; }));
+    EXPECT_TRUE(ControllerUnmapped(0));
+    SDL_JoystickSetVirtualButton(pad, EnumValue(XBoxButtons::A), 1);
+    ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() != nullptr; }));
+    EXPECT_TRUE(IsHeld(InputActions::Jump1, 0));
+    SDL_JoystickSetVirtualButton(pad, EnumValue(XBoxButtons::A), 0);
+    ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() == nullptr; }));
+
+    OpenControlsPage();
+    for (int i = 0; i < 3; ++i) Key(SDLK_RIGHT);  // the keyboard's two hands, then pad 1
+    EXPECT_EQ(Page().deviceLine.text, "< PAD 1 >");
+    EXPECT_EQ(Page().note.text, "NO MAPPING FOR VIRTUAL JOYSTICK: ADD ONE TO " +
+                                    ConfigFilePath(ControllerMappingFileName));
+    SDL_JoystickClose(pad);
+    pad = nullptr;
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+}
+
 }  // namespace

@@ -77,7 +77,7 @@ protected:
         for (int i = 0; i < 10 && !done(); ++i) PressKey(sampler, key);
         return done();
     }
-    bool MenuIn(MainMenuState state) { return ActiveMainMenu() != nullptr && ActiveMainMenu()->state == state; }
+    bool MenuIn(MainMenuState state) { return ActiveMainMenu() != nullptr && CurrentMenuState(*ActiveMainMenu()) == state; }
     bool SelectIn(LevelSelectState state) {
         const LevelSelectView view = CurrentLevelSelectView();
         return view.running && view.state == state;
@@ -161,7 +161,9 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     }));
     PressKey(sampler, SDLK_RIGHT);
     ASSERT_TRUE(GameSettings.cheats);
-    PressKey(sampler, SDLK_DOWN);
+    ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] {  // past Controls
+        return ActiveMainMenu()->selection == MenuSelection::BackOptions;
+    }));
     PressKey(sampler, SDLK_RETURN);
     ASSERT_TRUE(SampleUntil(sampler, [&] { return MenuIn(MainMenuState::Base); }));
     // The music player, stepped through a few tracks.
@@ -246,7 +248,7 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     ASSERT_TRUE(SampleUntil(sampler, [] { return CurrentGameState == GameState::LevelEnd; }));
     ASSERT_TRUE(SampleUntil(sampler, [] {
         return CurrentLevelEndScreen() != nullptr &&
-               CurrentLevelEndScreen()->current == LevelEndState::PressAnyKeyToContinue &&
+               CurrentLevelEndState(*CurrentLevelEndScreen()) == LevelEndState::PressAnyKeyToContinue &&
                CurrentLevelEndScreen()->timer > 2.5f;
     }));
     PressKey(sampler, SDLK_RETURN);
