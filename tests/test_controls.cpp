@@ -17,6 +17,7 @@
 #include "base/Input.h"
 #include "core/GameStateManager.h"
 #include "core/SettingsKeeper.h"
+#include "core/SystemHooks.h"
 #include "frontend/MainMenu.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
@@ -56,8 +57,11 @@ protected:
     }
     void Hold(SDL_Scancode position, bool down) { Hold(position, SDL_GetKeyFromScancode(position), down); }
 
-    // The flat test level, entered straight from the start screen.
+    // The flat test level, entered straight from the start screen. Other
+    // tests' windows on the shared display may take the focus, which would
+    // pause the game.
     void EnterSandbox() {
+        SystemCalls().focusLost = [] {};
         auto* slot = new SaveSlot;
         NewSaveSlot(*slot, 1);
         CurrentSaveSlot = slot;

@@ -623,7 +623,8 @@ bool AnyKeyPressed() { return AnySet(KeyboardInput.pressed); }
 
 bool MenuKeyPressed(InputActions action) {
     const int a = EnumValue(action);
-    return KeyboardInput.pressed[a] || KeyboardInput.defaultPressed[a];
+    return KeyboardInput.pressed[a] || KeyboardInput.defaultPressed[a] || KeyboardHalves[0].pressed[a] ||
+           KeyboardHalves[1].pressed[a];
 }
 
 ControllerSlot* AnyControllerPressed() {

@@ -134,7 +134,8 @@ void ReleaseRemoteControllerSlot(int slot);
 bool IsHeld(InputActions action, int controllerIndex);
 bool WasPressed(InputActions action, int controllerIndex);
 bool AnyKeyPressed();
-// The menus' keyboard read: the action's bound key or its default key.
+// The menus' keyboard read: the action's bound key, its default key, or
+// either hand's key of a shared keyboard.
 bool MenuKeyPressed(InputActions action);
 ControllerSlot* AnyControllerPressed();
 ControllerSlot* AnyControllerHeld();

@@ -6,6 +6,7 @@
 #include "ENUM_MACRO.h"
 #include "base/ConfigFile.h"
 #include "base/Input.h"
+#include "objects/Object.h"
 
 namespace {
 
@@ -25,7 +26,11 @@ constexpr double StickY = -0.48;
 constexpr double DefaultsY = -0.57;
 constexpr double BackY = -0.66;
 constexpr double MessageY = -0.8;
-constexpr int NameColumns = 13;  // an action's name is padded to this many glyphs
+constexpr int NameColumns = 13;
+// A sheet of paper tinted dark keeps the text readable over the title scene.
+constexpr Texture PanelTexture = Texture::HUD_tutorial_multiplayer_paper;
+constexpr double PanelX = -0.05, PanelY = -0.01, PanelWidth = 2.55, PanelHeight = 1.95;
+constexpr float PanelAlpha = 0.8f;  // an action's name is padded to this many glyphs
 
 constexpr float WaitLimitSeconds = 5.0f;  // waiting for a new key gives up after this
 constexpr int StickStep = 1000;           // one Left/Right on the threshold row
@@ -224,7 +229,7 @@ std::string ActionNameOnPage(int action) {
         case InputActions::Down2: return "DOWN 2";
         case InputActions::Pause1: return "PAUSE";
         case InputActions::Pause2: return "PAUSE 2";
-        case InputActions::Kill_Self: return "RESPAWN";
+        case InputActions::Kill_Self: return "KILL SELF";
         case InputActions::FullScreen_Toggle: return "FULL SCREEN";
         case InputActions::Action: return "ACTION";
         case InputActions::Dodge: return "DODGE";
@@ -258,6 +263,14 @@ std::string ButtonNameOnPage(int button) {
 void OpenControlsPage(ControlsPage& page) {
     CloseControlsPage(page);
     page = ControlsPage{};
+    // Made first: within a layer, later objects are drawn on top.
+    if (GameObject* o = CreateObject(PanelTexture, Layer::Hud2, 0, CollisionType::Rectangle, false, -1,
+                                     CollisionLayer::Not_Specified, PanelX, PanelY, PanelWidth, PanelHeight, 0.0f,
+                                     0.0f, 0.0f, 0.0f, 0.0)) {
+        o->Collidable = false;
+        o->Ghost = true;
+        page.panel = o->Id;
+    }
     MakeLabel(page.title, "CONTROLS", CentredX(), TitleY, TitleGlyph, RowColor);
     page.made = true;
     Rebuild(page);
@@ -272,12 +285,15 @@ void CloseControlsPage(ControlsPage& page) {
     DestroyTextLabel(&page.messageLine);
     for (TextLabel& label : page.rows) DestroyTextLabel(&label);
     page.rows.clear();
+    DestroyObject(GetObject(page.panel));
+    page.panel = -1;
     page.made = false;
 }
 
 void SetControlsPageAlpha(ControlsPage& page, float alpha) {
     page.alpha = alpha;
     if (!page.made) return;
+    if (GameObject* panel = GetObject(page.panel)) panel->Color.a = PanelAlpha * alpha;
     SetAlpha(page.title, alpha);
     SetAlpha(page.deviceLine, alpha);
     SetAlpha(page.note, alpha);

@@ -4,7 +4,7 @@
 // rebound by choosing it and pressing the new one; a key that another
 // action of the same device has already is refused. "Defaults" restores
 // the device's bindings; the pads' stick threshold is set here too. The
-// page draws text labels on Hud2; the main menu runs it as one of its
+// page draws text labels on a dark sheet on Hud2; the main menu runs it as one of its
 // screens and plays the sounds it asks for. Uses: base, objects.
 
 #include <string>
@@ -32,6 +32,7 @@ struct ControlsPage {
     std::string message;
     TextLabel title, deviceLine, note, messageLine;
     std::vector<TextLabel> rows;    // one per entry of ControlsPageRows
+    int panel = -1;                 // the dark sheet behind the text, an object id
     bool made = false;
     float alpha = 0.0f;
 };
