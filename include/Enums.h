@@ -40,7 +40,10 @@ ENUM_MACRO(ComponentType, None, Player, AI, KeyframedHost, KeyframedMovement, Fo
            GaussianBlurEffect, ReznorShaderEffect, Shader_Effect_End, OverlayTexture, ComponentsWithUpdatesEnd,
            ArchType, Material, Health, InstantKill, EnvironmentEffect, SleepyHead, Stoopid, IHeartShark, Desperado,
            FooFighter, PsychoKiller, SleepyHeadBullet, Projectile, Friendly_Bullet, CheckPoint, PumpButton,
-           PumpBalloon, Samson, Styx, Chromeo, Reznor, WorldmapPlayer, Last)
+           PumpBalloon, Samson, Styx, Chromeo, Reznor, WorldmapPlayer, Sign, Last)
+
+// What a teaching sign explains.
+ENUM_MACRO(SignLesson, Run, Jump, WallClimb, Attack, GroundPound, Last)
 
 ENUM_MACRO(CollisionType, Rectangle, ObjectCollisionEnd, Oval, Point, Last)
 
@@ -156,7 +159,7 @@ ENUM_MACRO(Texture, ProfilePic, BoundingBoxRectangle, DebugProfilePic, DebugBall
            SusieQNormal, SusieQSassy, Spike, LavaTop, LavaFill, Effects_GroundPound, Effects_Star1, Effects_Star2,
            Effects_Star3, Effects_Star4, Effects_Ring, Effects_Square1, Effects_Square2, Effects_Square3,
            Effects_Square4, Effects_Square5, Effects_Gear, EndOfEditorEnabledTextures, DebugButtonsInMapEditor,
-           HUD_mainmenu_host, HUD_mainmenu_join, Last)
+           HUD_mainmenu_host, HUD_mainmenu_join, ReznorArrow, LevelElement_Sign, HUD_Heart, Last)
 
 ENUM_MACRO(ForceType, None, Gravity, CounterGravity, Last)
 
@@ -217,7 +220,7 @@ ENUM_MACRO(OffscreenHandlingType, None, InstantKill, TeleportToLeadPlayer, Last)
 ENUM_MACRO(CharacterID, None, Samson, Styx, Chromeo, Reznor, WorldmapPlayer, Last)
 
 ENUM_MACRO(AI_ID, None, SleepyHead, Stoopid, IHeartShark, Desperado, FooFighter, PsychoKiller, CheckPoint,
-           PumpBalloon, PumpButton, Projectile, Last)
+           PumpBalloon, PumpButton, Projectile, Sign, Last)
 
 // Character, enemy, level-object and screen states
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ErrorCapture.h"
+#include "ai/HealthComponent.h"
 #include "levels/LevelLoad.h"
 #include "EnemyWorld.h"
 
@@ -59,7 +60,10 @@ TEST_F(BrawlLevelTest, EnemiesWaitOutOfViewThenFightSamsonGroupByGroup) {
     }
     EXPECT_TRUE(stoopidStates.count(EnumValue(StoopidState::SpinAttack2)));
 
-    // On the shelf over the Desperado: it paces below, then comes up.
+    // On the shelf over the Desperado: it paces below, then comes up. From
+    // here on the fights would knock him out before the last groups, so he
+    // no longer takes damage.
+    GetComponentData<HealthData>(samson, ComponentType::Health)->invulnerable = true;
     std::set<int> desperadoStates;
     GameObject* desperado = All(ComponentType::Desperado)[0];
     samson->Position = {68.0, 8.0};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ai/HealthComponent.h"
+#include "base/FrameClock.h"
 #include "core/GameStateManager.h"
 #include "levelobjects/BreakableComponent.h"
 #include "frontend/Credits.h"
@@ -65,8 +66,11 @@ protected:
 TEST_F(CutsceneTest, SkippingNeedsTwoAndAHalfSecondsOfUnbrokenHolding) {
     Run(2.4f, true);
     EXPECT_EQ(GameStates.next, GameState::Cutscene);
-    EXPECT_NEAR(Bar()->Scale.x, 2.4 / 2.5 * 0.35, 1e-4);
-    EXPECT_NEAR(Bar()->Position.x, 0.725 + Bar()->Scale.x / 2, 1e-6) << "grows rightwards";
+    // The bar fills 0.6 wide from its left end, which stays put; full, it
+    // ends inside the view's right edge.
+    const double left = Bar()->Position.x - Bar()->Scale.x / 2;
+    EXPECT_NEAR(Bar()->Scale.x, 2.4 / 2.5 * 0.6, 1e-4);
+    EXPECT_NEAR(left + 0.6, GameSettings.aspectRatio - 0.06, 1e-6) << "grows rightwards, inside the view";
     Run(1.0f, false);
     EXPECT_FLOAT_EQ(Cutscene.skipHold, 0.0f) << "a release empties the bar";
     EXPECT_EQ(Bar()->Color.a, 1.0f) << "still shown within 1.2 s of the release";

@@ -1,12 +1,13 @@
 // The Desperado hunting Samson on small levels: running at a target on its
 // own floor, jumping when a wall stops it, pacing under a blocked line until
-// the way up is clear, and which players it will hunt.
+// the way up is clear, which players it will hunt, and the hit it lands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "enemies/DesperadoComponent.h"
+#include "physics/SimpleCollision.h"
 #include "EnemyWorld.h"
 
 namespace {
@@ -135,6 +136,41 @@ TEST_F(DesperadoTest, KeepsATargetThatCanNoLongerBeReachedUntilItChoosesAgain) {
     }
     EXPECT_NEAR(frames, 90, 2);  // 1.5 s
     EXPECT_EQ(D(o).targetId, farPlayer->Id);
+}
+
+// Samson stands still on its floor: it runs into him and hurts him within a
+// few seconds, and each touch springs it back, so it is never found standing
+// inside him for long, before or after he is knocked out.
+TEST_F(DesperadoTest, HurtsAnIdlePlayerAndNeverStandsInsideOne) {
+    GameObject* samson = JoinAndCreate(0, CharacterID::Samson, 20, 3);
+    const HealthData& health = *GetComponentData<HealthData>(samson, ComponentType::Health);
+    GameObject* o = Desperado(0);
+    int firstHit = -1, inside = 0, longestInside = 0;
+    for (int i = 0; i < 600; ++i) {
+        RunFrame();
+        if (firstHit < 0 && health.health < health.maxHealth) firstHit = i;
+        const bool overlapping = RectOverlap(o->CollisionCorners, samson->CollisionCorners);
+        inside = overlapping ? inside + 1 : 0;
+        longestInside = std::max(longestInside, inside);
+    }
+    ASSERT_GE(firstHit, 0) << "never hurt him";
+    EXPECT_LT(firstHit, 180);
+    EXPECT_TRUE(PlayerOf(samson)->KnockedOut || PlayerOf(samson)->Dying) << "a second hit after his blink";
+    EXPECT_LT(longestInside, 30) << "frames on end inside him";
+}
+
+// A dodging player slips past it untouched.
+TEST_F(DesperadoTest, LeavesADodgingPlayerUnhurt) {
+    GameObject* samson = JoinAndCreate(0, CharacterID::Samson, 20, 3);
+    GameObject* o = Desperado(0);
+    int touching = 0;
+    for (int i = 0; i < 240; ++i) {
+        PlayerOf(samson)->Dodging = true;
+        RunFrame();
+        touching += RectOverlap(o->CollisionCorners, samson->CollisionCorners);
+    }
+    EXPECT_GT(touching, 0);
+    EXPECT_EQ(GetComponentData<HealthData>(samson, ComponentType::Health)->health, 2);
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ struct EnumCount {
 const EnumCount kEnumCounts[] = {
     {"Layer", 44},
     {"soundFX", 80},
-    {"ComponentType", 52},
+    {"ComponentType", 53},
     {"music", 16},
     {"ParticleType", 18},
     {"dialog", 2},
     {"ForceType", 3},
     {"CheckPointState", 3},
-    {"Texture", 507},
+    {"Texture", 510},
     {"WorldSelectState", 8},
     {"CollisionType", 4},
     {"CollectableTypes", 11},
@@ -38,7 +38,8 @@ const EnumCount kEnumCounts[] = {
     {"ReznorState", 20},
     {"SpawnerConditionType", 1},
     {"StyxState", 14},
-    {"AI_ID", 11},
+    {"AI_ID", 12},
+    {"SignLesson", 5},
     {"SleepyHeadState", 13},
     {"GLSL_ShaderType", 22},
     {"StoopidState", 12},
@@ -133,7 +134,10 @@ TEST(Enums, TextureSlots) {
         {504, "DebugButtonsInMapEditor"},
         {505, "HUD_mainmenu_host"},
         {506, "HUD_mainmenu_join"},
-        {507, "Last"},
+        {507, "ReznorArrow"},
+        {508, "LevelElement_Sign"},
+        {509, "HUD_Heart"},
+        {510, "Last"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Spelling("Texture", c.slot), c.spelling);

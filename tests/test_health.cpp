@@ -290,11 +290,15 @@ protected:
     }
 };
 
-TEST_F(AITest, NoneReportsEveryFrame) {
+// The fault repeats every frame; its line is written once for each object.
+TEST_F(AITest, NoneReportsOncePerObject) {
     ErrorCapture cap;
     GameObject* o = WithAI(AI_ID::None);
-    RunComponentPass(o, 1, nullptr);
-    RunComponentPass(o, 1, nullptr);
+    GameObject* other = WithAI(AI_ID::None);
+    for (int frame = 0; frame < 3; ++frame) {
+        RunComponentPass(o, 1, nullptr);
+        RunComponentPass(other, 1, nullptr);
+    }
     EXPECT_EQ(cap.Count("We need to be assigned an specific AI component!"), 2);
     EXPECT_TRUE(cap.Has("We need to be assigned an specific AI component!", "src\\AIComponent", 133));
 }

@@ -74,6 +74,12 @@ protected:
     }
 };
 
+void WalkRight(int frames) {
+    Hold(InputActions::Right1);
+    Frames(frames);
+    Release(InputActions::Right1);
+}
+
 // --- Breakables ---------------------------------------------------------
 
 GameObject* MakeBlock(MaterialType material, int health = 10) {
@@ -181,27 +187,38 @@ int NotesShowing(Texture texture) {
 }
 CollectablesData& ItemOf(GameObject* o) { return *GetComponentData<CollectablesData>(o, ComponentType::Collectables); }
 
+// Every kind a player can take counts once for the slot that took it, adds
+// its points to the level-end score and vanishes with its burst; the kinds
+// with nothing to count stay.
 TEST_F(LevelObjectTest, EachPickUpCountsForItsSlotOnce) {
-    enum Counter { None, Yellow, Egg2, Token };
     struct Case {
         CollectableTypes type;
         Texture texture;
         bool collected;
-        Counter counts;
+        int PlayerSlot::*counter;  // null: a note colour, egg or token, or nothing
+        int points;
         soundFX sound;  // Last: none
         bool soundOnScreenQuad;
         bool vanishes;
     };
     const Case cases[] = {
-        {CollectableTypes::NoteSmall, Texture::Collectable_Note3_Yellow, true, Yellow, soundFX::Yellow_Note_Get, false, true},
-        {CollectableTypes::NoteSmall, Texture::DebugGround, true, None, soundFX::Last, false, true},
-        {CollectableTypes::NoteBig, Texture::Collectable_Note3_Yellow, true, None, soundFX::Last, false, false},
-        {CollectableTypes::Bill, Texture::Collectable_Punks_5, true, None, soundFX::Money_Bill_Get, false, true},
-        {CollectableTypes::Coin, Texture::Collectable_Cent_1, true, None, soundFX::Money_Coin_Get, false, false},
-        {CollectableTypes::FabergeEgg, Texture::Collectable_Faberge2, true, Egg2, soundFX::Egg_Get, true, true},
-        {CollectableTypes::HeartStamp, Texture::DebugGround, false, None, soundFX::Last, false, false},
-        {CollectableTypes::CharacterCoin, Texture::Collectables_Token_Samson, true, Token, soundFX::Token_Get, true, true},
-        {CollectableTypes::Bacon, Texture::Collectable_Bacon, true, None, soundFX::Last, false, false},
+        {CollectableTypes::NoteSmall, Texture::Collectable_Note3_Yellow, true, nullptr, kSmallNotePoints,
+         soundFX::Yellow_Note_Get, false, true},
+        {CollectableTypes::NoteSmall, Texture::DebugGround, true, nullptr, 0, soundFX::Last, false, true},
+        {CollectableTypes::NoteMedium, Texture::Collectable_Note5_Blue, true, &PlayerSlot::mediumNotes,
+         kMediumNotePoints, soundFX::Blue_Note_Get, false, true},
+        {CollectableTypes::NoteBig, Texture::Collectable_Note3_Yellow, true, &PlayerSlot::bigNotes, kBigNotePoints,
+         soundFX::Yellow_Note_Get, false, true},
+        {CollectableTypes::Bill, Texture::Collectable_Punks_5, true, &PlayerSlot::bills, kBillPoints,
+         soundFX::Money_Bill_Get, false, true},
+        {CollectableTypes::Coin, Texture::Collectable_Cent_1, true, &PlayerSlot::coins, kCoinPoints,
+         soundFX::Money_Coin_Get, false, true},
+        {CollectableTypes::FabergeEgg, Texture::Collectable_Faberge2, true, nullptr, kEggPoints, soundFX::Egg_Get,
+         true, true},
+        {CollectableTypes::HeartStamp, Texture::DebugGround, false, nullptr, 0, soundFX::Last, false, false},
+        {CollectableTypes::CharacterCoin, Texture::Collectables_Token_Samson, true, nullptr, kTokenPoints,
+         soundFX::Token_Get, true, true},
+        {CollectableTypes::Bacon, Texture::Collectable_Bacon, true, nullptr, 0, soundFX::Last, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumValue(c.type));
@@ -212,10 +229,12 @@ TEST_F(LevelObjectTest, EachPickUpCountsForItsSlotOnce) {
         CollectObject(item, 1);
         CollectObject(item, 2);  // a second player in the same frame
         EXPECT_EQ(ItemOf(item).collected, c.collected);
-        EXPECT_EQ(PlayerSlots[1].notes[2], c.counts == Yellow ? 1 : 0);
-        EXPECT_EQ(PlayerSlots[1].eggs[1], c.counts == Egg2 ? 1 : 0);
-        EXPECT_EQ(PlayerSlots[1].token, c.counts == Token ? 1 : 0);
-        EXPECT_EQ(PlayerSlots[2].notes[2] + PlayerSlots[2].eggs[1] + PlayerSlots[2].token, 0);
+        EXPECT_EQ(CollectedScore(PlayerSlots[1]), c.points);
+        EXPECT_EQ(CollectedItemCount(PlayerSlots[1]), c.points > 0 ? 1 : 0);
+        if (c.counter != nullptr) {
+            EXPECT_EQ(PlayerSlots[1].*c.counter, 1);
+        }
+        EXPECT_EQ(CollectedItemCount(PlayerSlots[2]), 0);
         if (c.sound != soundFX::Last) {
             EXPECT_EQ(SoundsOn(c.soundOnScreenQuad ? &ScreenQuad : item, c.sound), 1);
         }
@@ -251,9 +270,9 @@ TEST_F(LevelObjectTest, AnotherCharactersTokenDimsAndWaitsForItsOwner) {
     EXPECT_FALSE(ItemOf(odd).collected);
 }
 
-// A small course on real files: a floor, a persistent red note and a
-// passing yellow one on Samson's way, two checkpoints beyond them.
-class CourseTest : public LevelObjectTest {
+// Levels built here and played from real files in a folder of their own,
+// with their progress saved beside them.
+class LevelOnDiskTest : public LevelObjectTest {
 protected:
     void SetUp() override {
         LevelObjectTest::SetUp();
@@ -263,9 +282,35 @@ protected:
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(root_);
         EnsureSaveFolders();
-        std::filesystem::remove(LevelProgressPath("Course", 0));
         CurrentLevelName.clear();  // nothing to save before the first load
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(root_);
+        CurrentLevelName.clear();
+        LevelObjectTest::TearDown();
+    }
+    // Writes the objects made so far as the level and an empty one to leave
+    // it for, then loads the level.
+    static void SaveAndLoad(const std::string& name) {
+        std::filesystem::remove(LevelProgressPath(name, 0));
+        for (GameObject* o : ObjectTable) {
+            if (o != nullptr) RefreshTransform(o, false);
+        }
+        ASSERT_TRUE(WriteLevelFile("levels/" + name + ".sav", LevelHeader{}));
+        ASSERT_TRUE(WriteLevelFile("levels/Elsewhere.sav", LevelHeader{}));
+        LoadLevel(name, false, -1);
+    }
+    std::string root_;
+    std::filesystem::path previous_;
+};
 
+// A small course on real files: a floor, a persistent red note and a
+// passing yellow one on Samson's way, two checkpoints beyond them.
+class CourseTest : public LevelOnDiskTest {
+protected:
+    void SetUp() override {
+        LevelOnDiskTest::SetUp();
         Block(10, 0, 60, 2);
         red_ = MakeItem(CollectableTypes::NoteSmall, Texture::Collectable_Note1_Red, true, 3.0)->Id;
         yellow_ = MakeItem(CollectableTypes::NoteSmall, Texture::Collectable_Note3_Yellow, false, 5.0)->Id;
@@ -279,26 +324,8 @@ protected:
             checkpoint.pathTime = 12.5 * (i + 1);
             posts_[i] = post->Id;
         }
-        for (GameObject* o : ObjectTable) {
-            if (o != nullptr) RefreshTransform(o, false);
-        }
-        ASSERT_TRUE(WriteLevelFile("levels/Course.sav", LevelHeader{}));
-        ASSERT_TRUE(WriteLevelFile("levels/Elsewhere.sav", LevelHeader{}));
-        LoadLevel("Course", false, -1);
+        SaveAndLoad("Course");
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
-        CurrentLevelName.clear();
-        LevelObjectTest::TearDown();
-    }
-    void WalkRight(int frames) {
-        Hold(InputActions::Right1);
-        Frames(frames);
-        Release(InputActions::Right1);
-    }
-    std::string root_;
-    std::filesystem::path previous_;
     int red_ = -1, yellow_ = -1, posts_[2] = {-1, -1};
 };
 
@@ -371,6 +398,99 @@ GameObject* MakeCheckpoint(int order, double x) {
     Add<CheckPointData>(post, ComponentType::CheckPoint).order = order;
     CurrentLevelProgress.checkpointIds.push_back(post->Id);
     return post;
+}
+
+// A row of every kind a level hands out, all kept for good, on Samson's way.
+class PickUpRowTest : public LevelOnDiskTest {
+protected:
+    struct Kind {
+        CollectableTypes type;
+        Texture texture;
+        int points;
+    };
+    static constexpr Kind kKinds[] = {
+        {CollectableTypes::NoteSmall, Texture::Collectable_Note1_Red, kSmallNotePoints},
+        {CollectableTypes::NoteMedium, Texture::Collectable_Note5_Blue, kMediumNotePoints},
+        {CollectableTypes::NoteBig, Texture::Collectable_Note6_Indigo, kBigNotePoints},
+        {CollectableTypes::Coin, Texture::Collectable_Cent_25, kCoinPoints},
+        {CollectableTypes::Bill, Texture::Collectable_Punks_5, kBillPoints},
+        {CollectableTypes::FabergeEgg, Texture::Collectable_Faberge1, kEggPoints},
+        {CollectableTypes::CharacterCoin, Texture::Collectables_Token_Samson, kTokenPoints},
+    };
+    void SetUp() override {
+        LevelOnDiskTest::SetUp();
+        Block(20, 0, 80, 2);
+        for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+            ids_[i] = MakeItem(kKinds[i].type, kKinds[i].texture, true, 3.0 + 2.0 * static_cast<double>(i))->Id;
+        }
+        SaveAndLoad("Row");
+    }
+    int ids_[std::size(kKinds)] = {};
+};
+
+TEST_F(PickUpRowTest, EveryKindLeavesAndCountsOnceAndStaysTaken) {
+    GameObject* samson = JoinAndCreate(0, CharacterID::Samson, 0.0, 2.5);
+    ASSERT_NE(samson, nullptr);
+    WalkRight(70);
+    Frames(70);  // bursts done, objects gone
+    int points = 0;
+    for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+        SCOPED_TRACE(EnumValue(kKinds[i].type));
+        EXPECT_EQ(GetObject(ids_[i]), nullptr) << "left with its burst";
+        points += kKinds[i].points;
+    }
+    const PlayerSlot& slot = PlayerSlots[0];
+    EXPECT_EQ(slot.notes[0], 1);
+    EXPECT_EQ(slot.mediumNotes, 1);
+    EXPECT_EQ(slot.bigNotes, 1);
+    EXPECT_EQ(slot.coins, 1);
+    EXPECT_EQ(slot.bills, 1);
+    EXPECT_EQ(slot.eggs[0], 1);
+    EXPECT_EQ(slot.token, 1);
+    EXPECT_EQ(CollectedScore(slot), points);
+    EXPECT_EQ(CollectedItemCount(slot), static_cast<int>(std::size(kKinds)));
+    EXPECT_EQ(CurrentLevelProgress.collectedIds.size(), std::size(kKinds));
+
+    LoadLevel("Elsewhere", false, -1);
+    LoadLevel("Row", false, -1);
+    int showing = 0;
+    for (GameObject* o : ObjectTable) showing += o != nullptr && FindComponent(o, ComponentType::Collectables);
+    EXPECT_EQ(showing, 0) << "taken for good";
+}
+
+// Samson punches open a wooden block holding big cash and walks on to it.
+TEST_F(LevelObjectTest, ABrokenBlockLeavesItsCashToPickUp) {
+    Block(20, 0, 80, 2);
+    GameObject* samson = JoinAndCreate(0, CharacterID::Samson, 26.5, 2.5);
+    ASSERT_NE(samson, nullptr);
+    FaceRight(samson);
+    GameObject* block = MakeBlock(MaterialType::Wood, 1);  // after the drawn frames of joining
+    block->Position = {30.0, 1.0};
+    RefreshTransform(block, false);
+    auto& breakable = *GetComponentData<BreakableData>(block, ComponentType::Breakable);
+    breakable.itemDrop = ItemDropType::Money_Large;
+    Frames(30);
+    for (int i = 0; i < 20 && !breakable.broken; ++i) {
+        Press(InputActions::Action);
+        Frames(4);
+    }
+    ASSERT_TRUE(breakable.broken);
+    GameObject* cash = nullptr;
+    for (GameObject* o : ObjectTable) {
+        if (o != nullptr && o->TextureSlot == Texture::Collectable_Punks_100) cash = o;
+    }
+    ASSERT_NE(cash, nullptr) << "no drop";
+    const int cashId = cash->Id;
+    EXPECT_EQ(ItemOf(cash).collectableType, CollectableTypes::Bill);
+    EXPECT_FALSE(ItemOf(cash).persistent) << "a new identifier each visit";
+    EXPECT_NEAR(cash->Position.x, 30.0, 1e-9);
+    EXPECT_EQ(PlayerSlots[0].bills, 0);
+    Frames(30);
+    WalkRight(40);
+    EXPECT_EQ(PlayerSlots[0].bills, 1);
+    Frames(70);
+    EXPECT_EQ(GetObject(cashId), nullptr);
+    EXPECT_TRUE(CurrentLevelProgress.collectedIds.empty());
 }
 
 TEST_F(LevelObjectTest, ALaterCheckpointRetiresTheEarlierOnesAndRaisesItsFlag) {

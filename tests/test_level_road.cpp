@@ -38,17 +38,6 @@
 
 namespace {
 
-// Other tests' windows on the same display take the focus now and then; a
-// lost focus would pause the level under the drive, so it is not passed on.
-int PollWithoutFocusLoss(SDL_Event* event) {
-    while (SDL_PollEvent(event) != 0) {
-        const bool focusLost = event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                                  event->window.event == SDL_WINDOWEVENT_MINIMIZED);
-        if (!focusLost) return 1;
-    }
-    return 0;
-}
-
 class LevelRoad : public RealLoopTest {
 protected:
     void SetUp() override {

@@ -17,6 +17,7 @@
 #include "core/GameStateManager.h"
 #include "frontend/LevelSelect.h"
 #include "levels/LevelLoad.h"
+#include "levelobjects/Collectables.h"
 #include "frontend/GameScreen.h"
 #include "main/GameSubsystems.h"
 #include "objects/Component.h"
@@ -58,6 +59,21 @@ void WriteSlot(int number, float playTime, int openWorlds) {
     for (int w = 0; w < openWorlds; ++w) slot->worldOpen[w] = true;
     CurrentSaveSlot = slot;
     WriteAndReleaseSaveSlot();
+}
+
+// Written as the game does when it leaves "A Nice Start" played with slot 1.
+void WriteFirstLevelProgress(const LevelProgress& progress) {
+    auto* slot = new SaveSlot;
+    NewSaveSlot(*slot, 1);
+    LoadSaveSlot(1, *slot);
+    CurrentSaveSlot = slot;
+    const std::string previous = CurrentLevelName;
+    CurrentLevelName = "A Nice Start";
+    CurrentLevelProgress = progress;
+    SaveLevelProgress();
+    CurrentLevelName = previous;
+    delete CurrentSaveSlot;
+    CurrentSaveSlot = nullptr;
 }
 
 class LevelSelectScreen : public testing::Test {
@@ -236,20 +252,7 @@ TEST_F(LevelSelectScreen, ProgressPanelShowsTheSpecialsTakenAndTheStamp) {
         progress.collectedTypes.push_back(CollectableTypes::FabergeEgg);
         progress.collectedTextures.push_back(t);
     }
-    // Written as the game does when it leaves a level played with slot 1.
-    {
-        auto* slot = new SaveSlot;
-        NewSaveSlot(*slot, 1);
-        LoadSaveSlot(1, *slot);
-        CurrentSaveSlot = slot;
-        const std::string previous = CurrentLevelName;
-        CurrentLevelName = "A Nice Start";
-        CurrentLevelProgress = progress;
-        SaveLevelProgress();
-        CurrentLevelName = previous;
-        delete CurrentSaveSlot;
-        CurrentSaveSlot = nullptr;
-    }
+    WriteFirstLevelProgress(progress);
     OpenSlotScreen();
     ChooseSlot(1);
     // The win opens the second world as the slot is read, and the map starts
@@ -263,6 +266,28 @@ TEST_F(LevelSelectScreen, ProgressPanelShowsTheSpecialsTakenAndTheStamp) {
     ASSERT_EQ(View().world, 0);
     EXPECT_EQ(View().specialsTaken, 7);
     EXPECT_EQ(View().stamp, Texture::HUD_status_perfect_100);
+}
+
+// The notes taken are listed with the specials; the panel says once that it
+// shows none of them, not once for every note.
+TEST_F(LevelSelectScreen, ManyNotesTakenReportTheirUntrackedPictureOnce) {
+    WriteSlot(1, 0.0f, 1);
+    LevelProgress progress;
+    for (int i = 0; i < 42; ++i) {
+        progress.collectedIds.push_back(100 + i);
+        progress.collectedTypes.push_back(CollectableTypes::NoteSmall);
+        progress.collectedTextures.push_back(kNoteTextures[i % 7]);
+    }
+    progress.collectedIds.push_back(200);
+    progress.collectedTypes.push_back(CollectableTypes::FabergeEgg);
+    progress.collectedTextures.push_back(Texture::Collectable_Faberge2);
+    WriteFirstLevelProgress(progress);
+    ErrorCapture errors;
+    OpenSlotScreen();
+    ChooseSlot(1);
+    driver.Frames(120);
+    EXPECT_EQ(View().specialsTaken, 1);
+    EXPECT_EQ(errors.Count("We are tracking a collectable without it being listed for the player!"), 1);
 }
 
 TEST_F(LevelSelectScreen, BackPathsReachTheSlotsAndTheMainMenu) {

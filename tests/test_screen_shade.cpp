@@ -18,6 +18,7 @@
 #include "base/GameFlags.h"
 #include "core/GameStateManager.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/PlayHud.h"
 #include "players/Player.h"
 #include "render/Draw.h"
 
@@ -47,13 +48,33 @@ Pixel At(int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-// Corners (a little inside) and centre of the view.
-std::array<std::pair<int, int>, 5> FivePoints() {
+// Corners (a little inside) and centre of the view. A corner under a
+// player's in-play panel (hidden by the pause) moves just past the panel,
+// so every point shows the world in both readings.
+std::array<std::pair<int, int>, 5> ChooseFivePoints() {
     const int w = static_cast<int>(GameSettings.aspectRatio * GameSettings.windowHeight);
     const int h = static_cast<int>(GameSettings.windowHeight);
     const int mx = w / 20, my = h / 20;
-    return {{{mx, my}, {w - 1 - mx, my}, {mx, h - 1 - my}, {w - 1 - mx, h - 1 - my}, {w / 2, h / 2}}};
+    std::array<std::pair<int, int>, 5> points{{{mx, my}, {w - 1 - mx, my}, {mx, h - 1 - my}, {w - 1 - mx, h - 1 - my},
+                                               {w / 2, h / 2}}};
+    const double a = GameSettings.aspectRatio;
+    for (auto& [x, y] : points) {
+        // Screen-fixed coordinates: x from -a to a, y from -1 (bottom row) to 1.
+        const double hx = (x + 0.5) / w * 2.0 * a - a;
+        const double hy = (y + 0.5) / h * 2.0 - 1.0;
+        for (int slot = 0; slot < 4; ++slot) {
+            Vec2d low, high;
+            if (!PlayHudPanelExtent(slot, &low, &high)) continue;
+            if (hx < low.x || hx > high.x || hy < low.y || hy > high.y) continue;
+            const double past = hy > 0.0 ? low.y - 0.05 : high.y + 0.05;
+            y = static_cast<int>((past + 1.0) / 2.0 * h);
+        }
+    }
+    return points;
 }
+// Chosen once per measurement, while the panels still show.
+std::array<std::pair<int, int>, 5> Points;
+const std::array<std::pair<int, int>, 5>& FivePoints() { return Points; }
 
 // The share of each point's brightness left, against the same points before.
 std::vector<double> Remaining(const std::vector<Pixel>& before) {
@@ -105,6 +126,8 @@ protected:
     void SetUp() override {
         RealLoopTest::SetUp();
         if (IsSkipped()) return;
+        // Other tests' windows on the display must not pause this game.
+        PlatformCalls().pollEvent = PollWithoutFocusLoss;
         StartGame();
         GameStateCalls().swapWindow = ReadThenSwap;
     }
@@ -127,6 +150,7 @@ TEST_F(ScreenShade, ThePauseDimAndTheFadeDarkenEveryPartOfTheViewAlike) {
     StartLevelWithKeyboardPlayer("A Nice Start", CharacterID::Samson);
     ASSERT_TRUE(RunUntil([] { return CurrentGameState == GameState::Game && !GameStates.fadingIn; }));
     for (int i = 0; i < 30; ++i) Frame();
+    Points = ChooseFivePoints();
     const std::vector<Pixel> clear = Read();
 
     Key(SDLK_ESCAPE);

@@ -60,14 +60,6 @@ protected:
         EXPECT_EQ(GameSettings.windowHeight, 300);
     }
 
-    void HoldKey(SDL_Keycode key, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        SDL_PushEvent(&event);
-    }
 
     MainMenuController& Menu() { return *ActiveMainMenu(); }
     void MoveTo(int selection) {

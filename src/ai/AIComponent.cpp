@@ -17,7 +17,7 @@ constexpr ComponentType kBehaviourKinds[kAICount] = {
     ComponentType::None,        ComponentType::SleepyHead,  ComponentType::Stoopid,
     ComponentType::IHeartShark, ComponentType::Desperado,   ComponentType::FooFighter,
     ComponentType::PsychoKiller, ComponentType::CheckPoint, ComponentType::PumpBalloon,
-    ComponentType::PumpButton,  ComponentType::Projectile,
+    ComponentType::PumpButton,  ComponentType::Projectile, ComponentType::Sign,
 };
 
 // State of a behaviour whose data begins with the enemy header; 0 is Still.
@@ -53,7 +53,7 @@ bool UpdateAI(ComponentRecord& record, ComponentPassContext& context) {
     GameObject* object = context.object;
     const AI_ID id = RecordData<AIData>(record).aiId;
     if (id == AI_ID::None) {
-        ReportError("We need to be assigned an specific AI component!", kModule, 133);
+        ReportErrorOnceFor(object->Id, "We need to be assigned an specific AI component!", kModule, 133);
         return false;
     }
     const ComponentType kind = BehaviourKindOf(id);
@@ -77,6 +77,7 @@ bool UpdateAI(ComponentRecord& record, ComponentPassContext& context) {
         case AI_ID::PumpBalloon:
         case AI_ID::PumpButton:
         case AI_ID::Projectile: run = true; break;
+        case AI_ID::Sign: run = IsOnScreen(object); break;
         case AI_ID::None:
         case AI_ID::Last:
         default: break;

@@ -55,6 +55,7 @@ void HitPlayersInAttackBox(GameObject* object) {
         if (other == nullptr) continue;
         if (!HealthCalls().isPlayer(other) || HealthCalls().isDodgingPlayer(other)) continue;
         if (auto* health = GetComponentData<HealthData>(other, ComponentType::Health)) {
+            NoteHitBy(other, object);
             ApplyHealthChange(*health, -1, other);
         }
     }

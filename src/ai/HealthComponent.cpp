@@ -1,5 +1,6 @@
 #include "ai/HealthComponent.h"
 
+#include "ai/AIComponent.h"
 #include "base/LevelText.h"
 #include "objects/Object.h"
 #include "physics/PhysicsComponent.h"
@@ -22,8 +23,40 @@ void ChangeHealthWithoutLatch(HealthData& h, int amount) {
 namespace {
 bool NoPlayerLatch(GameObject*) { return true; }
 bool NoPlayer(GameObject*) { return false; }
-constexpr HealthCallTable kNoPlayers = {NoPlayerLatch, NoPlayer, NoPlayer};
+void NoCause(GameObject*, const char*) {}
+constexpr HealthCallTable kNoPlayers = {NoPlayerLatch, NoPlayer, NoPlayer, NoCause};
+
+struct PictureCause {
+    Texture picture;
+    const char* name;
+};
+// Hazards and shots are told apart by their pictures.
+constexpr PictureCause kPictureCauses[] = {
+    {Texture::Spike, "Spikes"},
+    {Texture::LavaTop, "Lava"},
+    {Texture::LavaFill, "Lava"},
+    {Texture::SlicinSand_Fire, "Fire"},
+    {Texture::SleepyHeadBullet, "SleepyHead spit"},
+    {Texture::DesperadoBullet, "Desperado shot"},
+    {Texture::ChromeoBullet, "a stray shot"},
+};
 }  // namespace
+
+const char* HitCauseOf(const GameObject* source) {
+    if (source == nullptr) return "a hit";
+    if (const auto* ai = GetComponentData<AIData>(const_cast<GameObject*>(source), ComponentType::AI)) {
+        if (ai->aiId != AI_ID::None && ai->aiId != AI_ID::Projectile) return EnumSpellingOf("AI_ID", EnumValue(ai->aiId));
+    }
+    for (const PictureCause& cause : kPictureCauses) {
+        if (cause.picture == source->TextureSlot) return cause.name;
+    }
+    if (FindComponent(const_cast<GameObject*>(source), ComponentType::InstantKill) != nullptr) return "a hazard";
+    return "a hit";
+}
+
+void NoteHitCause(GameObject* target, const char* cause) {
+    if (target != nullptr) HealthCalls().noteHitCause(target, cause);
+}
 
 HealthCallTable& HealthCalls() {
     static HealthCallTable table = kNoPlayers;

@@ -31,6 +31,9 @@ struct HealthCallTable {
     // A player in the middle of a dodge, whom melee hits pass through.
     bool (*isDodgingPlayer)(GameObject* object);
     bool (*isPlayer)(GameObject* object);
+    // Tells a player what is hitting it (a short name for the display);
+    // the player keeps it only if the hit counts.
+    void (*noteHitCause)(GameObject* target, const char* cause);
 };
 HealthCallTable& HealthCalls();
 void ResetHealthCalls();
@@ -42,6 +45,13 @@ void ApplyHealthChange(HealthData& health, int amount, GameObject* target);
 void ChangeHealthWithoutLatch(HealthData& health, int amount);
 // ApplyHealthChange on the object's first Health, if it has one.
 void DamageObject(GameObject* target, int amount);
+
+// What a hit came from, for the players' display: an enemy by its kind, a
+// hazard or shot by its picture. Never null.
+const char* HitCauseOf(const GameObject* source);
+// Names the cause of the hit about to land on target (players only).
+void NoteHitCause(GameObject* target, const char* cause);
+inline void NoteHitBy(GameObject* target, const GameObject* source) { NoteHitCause(target, HitCauseOf(source)); }
 
 bool ConstructHealth(ComponentRecord& record);
 void DestroyHealth(ComponentRecord& record);

@@ -90,7 +90,7 @@ void CreateSoundInstance(soundType type, int index, AudioEventInstance* out) {
             if (GameSoundSystem) table = &GameSoundSystem->dialogEvents;
             break;
         default:
-            ReportError("Invalid sound type given.", kModule, 142);
+            ReportErrorOnceFor(EnumValue(type), "Invalid sound type given.", kModule, 142);
             return;
     }
     // An index outside the table has no event: the caller then plays nothing.

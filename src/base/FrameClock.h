@@ -15,6 +15,7 @@ struct Settings {
     int soundVolume = 60;  // percent
     int musicVolume = 40;  // percent
     bool cheats = false;
+    bool subtitles = true;  // the cutscene's narration is written out
 };
 
 struct FrameClock {

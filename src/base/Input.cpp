@@ -184,6 +184,30 @@ void ApplyTriggerValue(ControllerSlot& slot, XB trigger, std::int16_t v, std::in
     }
 }
 
+// Keys that are down whether or not an action is bound to them; a few
+// suffice, as only "is anything down" is asked.
+constexpr int kRawKeySlots = 16;
+SDL_Scancode RawKeysDown[kRawKeySlots];
+int RawKeysDownCount = 0;
+
+void NoteRawKey(SDL_Scancode key, bool down) {
+    for (int i = 0; i < RawKeysDownCount; ++i) {
+        if (RawKeysDown[i] != key) continue;
+        if (!down) RawKeysDown[i] = RawKeysDown[--RawKeysDownCount];
+        return;
+    }
+    if (down && RawKeysDownCount < kRawKeySlots) RawKeysDown[RawKeysDownCount++] = key;
+}
+
+void NoteRawButton(SDL_JoystickID instanceId, int button, bool down) {
+    if (button < 0 || button >= 32) return;
+    for (ControllerSlot& slot : Controllers) {
+        if (slot.instanceId != instanceId) continue;
+        const std::uint32_t bit = 1u << button;
+        slot.rawButtonsHeld = down ? slot.rawButtonsHeld | bit : slot.rawButtonsHeld & ~bit;
+    }
+}
+
 void CloseSlotDevice(ControllerSlot& slot) {
     if (slot.gameController != nullptr) {
         SDL_GameControllerClose(slot.gameController);  // also closes its joystick
@@ -193,6 +217,7 @@ void CloseSlotDevice(ControllerSlot& slot) {
     slot.gameController = nullptr;
     slot.joystick = nullptr;
     slot.instanceId = -1;
+    slot.rawButtonsHeld = 0;
 }
 
 ControllerSlot* SlotOfInstance(SDL_JoystickID instanceId) {
@@ -212,7 +237,11 @@ bool IsMappedController(SDL_JoystickID instanceId) {
 void HandleControllerButton(const SDL_ControllerButtonEvent& e, bool down) {
     if (!IsMappedController(e.which)) return;
     const int button = XBoxButtonOf(static_cast<SDL_GameControllerButton>(e.button));
-    if (button < 0) return;
+    if (button < 0) {
+        // Buttons the game does not number (paddles, touchpad) still count as held.
+        NoteRawButton(e.which, e.button, down);
+        return;
+    }
     if (down) {
         OnJoystickButtonDown(e.which, button);
     } else {
@@ -244,6 +273,7 @@ void ResetKeyboardInput() {
     ClearKeyboardRecord(KeyboardInput, DefaultKeys);
     ClearKeyboardRecord(KeyboardHalves[0], DefaultLeftKeys);
     ClearKeyboardRecord(KeyboardHalves[1], DefaultRightKeys);
+    RawKeysDownCount = 0;
 }
 
 void ResetControllers() {
@@ -272,6 +302,7 @@ void EndFrameInput() {
 
 // A key feeds the whole keyboard and both hands; each finds its own action.
 void OnKeyDown(SDL_Scancode key) {
+    NoteRawKey(key, true);
     KeyboardInput.lastPressed = key;
     const int a = FirstActionWithKey(KeyboardInput, key);
     if (a >= 0) PressAction(KeyboardInput, a);
@@ -285,6 +316,7 @@ void OnKeyDown(SDL_Scancode key) {
 }
 
 void OnKeyUp(SDL_Scancode key) {
+    NoteRawKey(key, false);
     const int a = FirstActionWithKey(KeyboardInput, key);
     if (a >= 0) ReleaseAction(KeyboardInput, a);
     for (KeyboardInputRecord& half : KeyboardHalves) {
@@ -294,6 +326,7 @@ void OnKeyUp(SDL_Scancode key) {
 }
 
 void OnJoystickButtonDown(SDL_JoystickID instanceId, int button) {
+    NoteRawButton(instanceId, button, true);
     for (ControllerSlot& slot : Controllers) {
         if (slot.instanceId != instanceId) continue;
         slot.lastPressed = button;
@@ -303,6 +336,7 @@ void OnJoystickButtonDown(SDL_JoystickID instanceId, int button) {
 }
 
 void OnJoystickButtonUp(SDL_JoystickID instanceId, int button) {
+    NoteRawButton(instanceId, button, false);
     for (ControllerSlot& slot : Controllers) {
         if (slot.instanceId != instanceId) continue;
         const int a = FirstActionWithButton(slot, button);
@@ -646,4 +680,37 @@ ControllerSlot* ControllerPressing(InputActions action) {
         if (slot.pressed[EnumValue(action)]) return &slot;
     }
     return nullptr;
+}
+
+bool AnyInputHeldAtAll() {
+    if (RawKeysDownCount > 0 || AnySet(KeyboardInput.held)) return true;
+    for (const ControllerSlot& slot : Controllers) {
+        if (slot.rawButtonsHeld != 0) return true;
+    }
+    return AnyControllerHeld() != nullptr;
+}
+
+namespace {
+// Controller buttons as a pad prints them, by XBoxButtons value.
+constexpr const char* kButtonNames[] = {
+    "D-pad up", "D-pad down", "D-pad left", "D-pad right", "Start", "Back", "L3", "R3", "LB", "RB", "A", "B", "X",
+    "Y", "Guide", "Stick up", "Stick down", "Stick left", "Stick right", "LT", "RT", "Right stick up",
+    "Right stick down", "Right stick left", "Right stick right",
+};
+}  // namespace
+
+std::string ControlName(InputActions action, int device) {
+    const int a = EnumValue(action);
+    if (a < 0 || a >= InputActionCount) return "?";
+    if (const KeyboardInputRecord* keyboard = KeyboardRecordOf(device)) {
+        // The name the player's layout gives the key at the bound position.
+        const SDL_Scancode key = keyboard->keys[a];
+        if (key == SDL_SCANCODE_UNKNOWN) return "?";
+        const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(key));
+        return name != nullptr && *name != '\0' ? name : "?";
+    }
+    if (device < 0 || device >= ControllerSlotCount) return "?";
+    const int button = Controllers[device].buttons[a];
+    if (button < 0 || button >= static_cast<int>(std::size(kButtonNames))) return "?";
+    return kButtonNames[button];
 }

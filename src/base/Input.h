@@ -57,6 +57,7 @@ struct ControllerSlot {
     std::int16_t axes[ControllerAxisCount];
     bool remote = false;  // the slot carries a network player's device (its tables are written by network play)
     int lastPressed = -1;  // the last button (XBoxButtons value) that went down this frame, bound or not
+    std::uint32_t rawButtonsHeld = 0;  // every button number below 32 that is down, bound or not
 };
 
 extern KeyboardInputRecord KeyboardInput;
@@ -140,3 +141,11 @@ bool MenuKeyPressed(InputActions action);
 ControllerSlot* AnyControllerPressed();
 ControllerSlot* AnyControllerHeld();
 ControllerSlot* ControllerPressing(InputActions action);
+// Some key or button is down, bound to an action or not (a stick pushed
+// or a trigger pulled counts too): "hold anything" prompts read this.
+bool AnyInputHeldAtAll();
+
+// What a player presses for an action, read from the binding tables: the
+// key's name for the keyboard (device -1), the button's for a controller
+// (0 to 3); "?" for no device.
+std::string ControlName(InputActions action, int device);

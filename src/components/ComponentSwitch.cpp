@@ -11,6 +11,7 @@
 #include "levelobjects/Collectables.h"
 #include "levelobjects/PumpBalloonComponent.h"
 #include "levelobjects/PumpButtonComponent.h"
+#include "levelobjects/SignComponent.h"
 #include "base/ErrorLog.h"
 #include "base/LevelText.h"
 #include "enemies/DesperadoComponent.h"
@@ -138,6 +139,7 @@ bool ConstructByKind(ComponentRecord& record, ComponentType kind) {
         case ComponentType::Friendly_Bullet: return ConstructFriendlyBullet(record);
         case ComponentType::CheckPoint: return ConstructCheckPoint(record);
         case ComponentType::PumpButton: return ConstructPumpButton(record);
+        case ComponentType::Sign: return ConstructSign(record);
         case ComponentType::PumpBalloon: return ConstructPumpBalloon(record);
         case ComponentType::Samson: return ConstructSamson(record);
         case ComponentType::Styx: return ConstructStyx(record);
@@ -204,6 +206,7 @@ void DestroyByKind(ComponentRecord& record) {
         case ComponentType::Friendly_Bullet: DestroyFriendlyBullet(record); break;
         case ComponentType::CheckPoint: DestroyCheckPoint(record); break;
         case ComponentType::PumpButton: DestroyPumpButton(record); break;
+        case ComponentType::Sign: DestroySign(record); break;
         case ComponentType::PumpBalloon: DestroyPumpBalloon(record); break;
         case ComponentType::Samson: DestroySamson(record); break;
         case ComponentType::Styx: DestroyStyx(record); break;
@@ -268,6 +271,7 @@ void CopyByKind(ComponentRecord& target, const ComponentRecord& source, int cont
         case ComponentType::Friendly_Bullet: CopyFriendlyBullet(target, source, contextA, contextB); return;
         case ComponentType::CheckPoint: CopyCheckPoint(target, source, contextA, contextB); return;
         case ComponentType::PumpButton: CopyPumpButton(target, source, contextA, contextB); return;
+        case ComponentType::Sign: CopySign(target, source, contextA, contextB); return;
         case ComponentType::PumpBalloon: CopyPumpBalloon(target, source, contextA, contextB); return;
         case ComponentType::Samson: CopySamson(target, source, contextA, contextB); return;
         case ComponentType::Styx: CopyStyx(target, source, contextA, contextB); return;
@@ -330,6 +334,7 @@ bool UpdateByKind(ComponentRecord& record, ComponentPassContext& context) {
             return false;
         case ComponentType::CheckPoint: return OwnerUpdate(record, context, UpdateNotBuilt);
         case ComponentType::PumpButton: return OwnerUpdate(record, context, UpdateNotBuilt);
+        case ComponentType::Sign: return OwnerUpdate(record, context, UpdateNotBuilt);
         case ComponentType::PumpBalloon: return OwnerUpdate(record, context, UpdateNotBuilt);
         // Driven by other components, never by the pass.
         case ComponentType::ArchType:
@@ -359,7 +364,7 @@ bool UpdateByKind(ComponentRecord& record, ComponentPassContext& context) {
         case ComponentType::Last:
         default: break;
     }
-    ReportError("No information on how to update this component.", ComponentModule, MessageLine);
+    ReportErrorOnceFor(context.object->Id, "No information on how to update this component.", ComponentModule, MessageLine);
     return false;
 }
 
@@ -408,6 +413,7 @@ void ReadByKind(ComponentRecord& record, std::istream& in) {
         case ComponentType::Friendly_Bullet: ReadFriendlyBullet(record, in); return;
         case ComponentType::CheckPoint: ReadCheckPoint(record, in); return;
         case ComponentType::PumpButton: ReadPumpButton(record, in); return;
+        case ComponentType::Sign: ReadSign(record, in); return;
         case ComponentType::PumpBalloon: ReadPumpBalloon(record, in); return;
         case ComponentType::Samson: ReadSamson(record, in); return;
         case ComponentType::Styx: ReadStyx(record, in); return;
@@ -470,6 +476,7 @@ bool WriteByKind(std::ostream& out, const ComponentRecord& record) {
         case ComponentType::Friendly_Bullet: return WriteData<FriendlyBulletData>(out, record, WriteFriendlyBullet);
         case ComponentType::CheckPoint: return WriteData<CheckPointData>(out, record, WriteCheckPoint);
         case ComponentType::PumpButton: return WriteData<PumpButtonData>(out, record, WritePumpButton);
+        case ComponentType::Sign: return WriteData<SignData>(out, record, WriteSign);
         case ComponentType::PumpBalloon: return WriteData<PumpBalloonData>(out, record, WritePumpBalloon);
         case ComponentType::Samson: return WriteData<SamsonData>(out, record, WriteSamson);
         case ComponentType::Styx: return WriteData<StyxData>(out, record, WriteStyx);

@@ -11,9 +11,11 @@
 #include "enemies/EnemyActions.h"
 #include "objects/Object.h"
 #include "physics/Collision.h"
+#include "physics/CollisionBoxComponent.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/Quadtree.h"
 #include "players/Player.h"
+#include "players/PlayerComponent.h"
 
 namespace {
 
@@ -36,6 +38,15 @@ constexpr double kPacingNudge = 0.5;
 constexpr double kJumpAcceleration = 400.0;
 constexpr float kBoostSeconds = 0.1f;
 constexpr float kDamagedSeconds = 0.6f;
+// Its body is its weapon: the attack box is its collision box grown by this
+// factor, so a touch hurts before the two overlap.
+constexpr double kAttackBoxGrowth = 1.1;
+// After touching a player it springs back (units/s away and up) and leaves
+// off chasing and hitting for a while (s), as the other melee enemies recover
+// after an attack: the player has time to strike back or get away.
+constexpr double kRecoilSpeed = 12.0;
+constexpr double kRecoilHop = 15.0;
+constexpr float kRecoilSeconds = 1.5f;
 
 DesperadoData& Data(void* component) { return *static_cast<DesperadoData*>(component); }
 void Request(void* component, S state) { Data(component).header.machine.nextState = EnumValue(state); }
@@ -85,8 +96,9 @@ void WalkOrJumpSprite(const DesperadoData& data, GameObject* o) {
     SetEnemyTexture(o, data.grounded ? Texture::DesperadoWalk : Texture::DesperadoJump);
 }
 
-// Runs at the target's x up to full speed.
-void Chase(GameObject* o, const GameObject* target) {
+// Runs at the target's x up to full speed, unless it is springing back.
+void Chase(const DesperadoData& d, GameObject* o, const GameObject* target) {
+    if (d.recoilTimer > 0.0f) return;
     double& vx = VelocityX(o);
     const double a = kRunAcceleration * FrameDelta;
     if (o->Position.x > target->Position.x) {
@@ -182,7 +194,7 @@ void DefaultUpdate(void* c, GameObject* o) {
             Request(c, S::JumpTowardsTarget);
         }
     }
-    Chase(o, target);
+    Chase(d, o, target);
 }
 
 void PacingEnter(void* c, GameObject* o) { Data(c).lastY = o->Position.y; }
@@ -239,7 +251,7 @@ void JumpUpdate(void* c, GameObject* o) {
         d.jumped = true;
         d.forceJump = false;
     }
-    Chase(o, target);
+    Chase(d, o, target);
     if (d.jumpBoost && d.boostTimer < kBoostSeconds) {
         physics->Velocity.y += kJumpAcceleration * FrameDelta;
         d.boostTimer += FrameDelta;
@@ -324,6 +336,36 @@ void Retarget(DesperadoData& d, GameObject* o) {
     if (target != nullptr) d.targetPosition = target->Position;
 }
 
+bool Fighting(S state) {
+    return state == S::Default || state == S::TryToGetToTargetY_Value || state == S::JumpTowardsTarget;
+}
+
+// The melee hit of the other enemies through a box over its body; a player
+// it touches (hurt or still blinking) makes it spring back away from them
+// and recover before it hunts again.
+void FightPlayers(DesperadoData& d, GameObject* o, S state) {
+    d.recoilTimer = std::max(0.0f, d.recoilTimer - FrameDelta);
+    auto* box = GetComponentData<CollisionBoxData>(o, ComponentType::CollisionBox);
+    if (box == nullptr) {
+        const Vec2d size = OwnSize(o);
+        AddEnemyBox(o, o->CollisionOffset, {size.x * kAttackBoxGrowth, size.y * kAttackBoxGrowth});
+        return;  // its contacts are filled from the next frame on
+    }
+    if (!Fighting(state) || d.recoilTimer > 0.0f) return;
+    HitPlayersInAttackBox(o);
+    PhysicsData* physics = EnemyPhysics(o);
+    if (physics == nullptr) return;
+    for (const ContactRecord& contact : box->Contacts) {
+        const PlayerData* player = PlayerOf(contact.object);
+        if (player == nullptr || player->Dodging) continue;
+        const bool playerOnRight = contact.object->Position.x > o->Position.x;
+        physics->Velocity.x = playerOnRight ? -kRecoilSpeed : kRecoilSpeed;
+        physics->Velocity.y = std::max(physics->Velocity.y, kRecoilHop);
+        d.recoilTimer = kRecoilSeconds;
+        return;
+    }
+}
+
 }  // namespace
 
 const StateHandlerTable& DesperadoStateTable() { return kTable; }
@@ -341,7 +383,10 @@ void UpdateDesperado(ComponentRecord& record, GameObject* object) {
         }
     }
     Retarget(d, object);
-    if (PhysicsData* physics = EnemyPhysics(object)) {
+    FightPlayers(d, object, state);
+    // Springing back it keeps facing the player it ran into.
+    PhysicsData* physics = d.recoilTimer > 0.0f ? nullptr : EnemyPhysics(object);
+    if (physics != nullptr) {
         if (physics->Velocity.x > 0.0) {
             object->Scale.x = -std::fabs(object->Scale.x);
             d.header.facingRight = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The Desperado component: the hunter's state header with its ground, jump,
-// target, pacing and probe fields, its record operations for the component
+// target, pacing, probe and recoil fields, its record operations for the component
 // switch, and the landing signal the physics step gives it. Uses: base,
 // objects, physics, ai.
 
@@ -29,6 +29,7 @@ struct DesperadoData {
     double probeTimer = 0.0;     // seconds since the last probe
     double retargetTimer = 0.0;  // seconds since the target was chosen
     float boostTimer = 0.0f;     // seconds the jump boost has lasted
+    float recoilTimer = 0.0f;    // seconds left of springing back from a player it ran into
 };
 
 bool ConstructDesperado(ComponentRecord& record);

@@ -1,5 +1,9 @@
 #include "frontend/Cutscene.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "audio/NarrationScript.h"
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "base/Input.h"
@@ -16,19 +20,66 @@ CutsceneState Cutscene;
 namespace {
 
 constexpr const char* kOpeningCutscene = "Welcome!";
-constexpr double kSkipBarWidth = 0.35;
-constexpr double kSkipBarLeft = 0.725;
+constexpr const char* kSkipCaptionText = "Hold any key or button to skip";
+// The skip group stands in the bottom right corner, this far inside the
+// view's edges at every aspect ratio (screen-fixed units; the view is 2 high).
+constexpr double kEdge = 0.06;
+constexpr double kSkipBarWidth = 0.6;
+constexpr double kSkipBarHeight = 0.05;
+constexpr double kSkipPictureHeight = 0.15;
+constexpr double kCaptionY = -0.92;
+constexpr double kSkipBarY = -0.84;
+constexpr double kSkipPictureY = -0.74;
+constexpr double kCaptionGlyph = 0.06;
+// Subtitles: two centred rows above the skip group.
+constexpr double kSubtitleGlyph = 0.07;
+constexpr double kSubtitleRowY[2] = {-0.5, -0.59};
+// The screens' usual spacing: word gaps stay narrower than the gap between labels.
+constexpr float kLabelSpacing = 0.1f;
+// A line stays up for its words at the voice's pace and this long after.
+constexpr double kSubtitleLingerSeconds = 1.5;
+
+double LabelStep(double glyph) { return (kLabelSpacing + 0.5) * glyph; }
+
+double SkipBarLeft() { return GameSettings.aspectRatio - kEdge - kSkipBarWidth; }
+
+void PlaceSkipGroup() {
+    const double a = GameSettings.aspectRatio;
+    const std::size_t n = Cutscene.skipCaption.text.size();
+    const double width = LabelStep(kCaptionGlyph) * (static_cast<double>(n) - 1.0) + kCaptionGlyph;
+    SetTextLabelPosition(&Cutscene.skipCaption, {a - kEdge - width / 2, kCaptionY});
+    if (GameObject* label = GetObject(Cutscene.skipLabel)) {
+        label->Position = {a - kEdge - kSkipBarWidth / 2, kSkipPictureY};
+        label->Scale = {kSkipBarWidth, kSkipPictureHeight};
+    }
+}
+
+void ShowSubtitle(int line) {
+    // A line is split again when the view's ratio changes under it.
+    if (line == Cutscene.subtitleLine && Cutscene.subtitleAspect == GameSettings.aspectRatio) return;
+    Cutscene.subtitleLine = line;
+    Cutscene.subtitleAspect = GameSettings.aspectRatio;
+    const double a = GameSettings.aspectRatio;
+    const auto maxChars = static_cast<std::size_t>(std::max(10.0, (2.0 * a - 0.3) / LabelStep(kSubtitleGlyph)));
+    std::string rows[2];
+    if (line >= 0) SplitSubtitle(kNarrationScript[line], maxChars, &rows[0], &rows[1]);
+    for (int r = 0; r < 2; ++r) {
+        TextLabel& label = Cutscene.subtitleRows[r];
+        SetTextLabelText(&label, rows[r]);
+        SetTextLabelPosition(&label, {0.0, kSubtitleRowY[r]});
+        AddComponentToGlyphs(&label, ComponentType::BasicBackDropShadowEffect);
+    }
+}
+
+// Seconds into the narration: the rail's clock follows the voice.
+double NarrationSeconds(const KeyframedHostData* rail) {
+    if (rail != nullptr) return rail->CurrentTime;
+    return kCutsceneRunningSeconds - StateTimer;
+}
 
 GameObject* MakeHudObject(Texture texture, Layer layer, double x, double y, double scaleX, double scaleY) {
     return CreateObject(texture, layer, 0, CollisionType::Rectangle, false, -1, CollisionLayer::Not_Specified, x, y,
                         scaleX, scaleY, 1.0f, 1.0f, 1.0f, 0.0f, 0.0);
-}
-
-bool AnyInputHeld() {
-    for (int a = 0; a < InputActionCount; ++a) {
-        if (KeyboardInput.held[a]) return true;
-    }
-    return AnyControllerHeld() != nullptr;
 }
 
 void ShowSkip(bool show) {
@@ -39,8 +90,8 @@ void ShowSkip(bool show) {
     if (bar == nullptr) return;
     bar->Color.a = alpha;
     if (!show) return;
-    bar->Scale.x = Cutscene.skipHold / kSkipHoldSeconds * kSkipBarWidth;
-    bar->Position.x = kSkipBarLeft + bar->Scale.x / 2.0;
+    bar->Scale = {std::max(Cutscene.skipHold / kSkipHoldSeconds * kSkipBarWidth, 1e-4), kSkipBarHeight};
+    bar->Position = {SkipBarLeft() + bar->Scale.x / 2.0, kSkipBarY};
 }
 
 void LeaveCutscene() {
@@ -53,7 +104,7 @@ void UpdateSkip(float dt) {
     if (Cutscene.skipHold >= kSkipHoldSeconds) {
         Cutscene.skipHold = kSkipHoldSeconds;
         ShowSkip(Cutscene.skipIdle <= kSkipIdleSeconds);
-    } else if (AnyInputHeld()) {
+    } else if (AnyInputHeldAtAll()) {
         Cutscene.skipIdle = 0.0f;
         Cutscene.skipHold += dt;
         if (Cutscene.skipHold > kSkipHoldSeconds) Cutscene.skipHold = kSkipHoldSeconds;
@@ -91,8 +142,19 @@ void CutsceneLoad() {
         if (CurrentSaveSlot != nullptr) CurrentSaveSlot->flags[0] = true;
         LevelToLoad = following;
     }
-    Cutscene.skipBar = MakeHudObject(Texture::NeonTrees_Filling, Layer::Hud2, 0.9, -0.9, kSkipBarWidth, 0.1)->Id;
-    Cutscene.skipLabel = MakeHudObject(Texture::HUD_cutscene_skipping, Layer::Hud1, 0.9, -0.9, 0.5, 0.5)->Id;
+    Cutscene.skipBar =
+        MakeHudObject(Texture::NeonTrees_Filling, Layer::Hud2, SkipBarLeft(), kSkipBarY, kSkipBarWidth, kSkipBarHeight)->Id;
+    Cutscene.skipLabel =
+        MakeHudObject(Texture::HUD_cutscene_skipping, Layer::Hud1, 0.0, kSkipPictureY, kSkipBarWidth, kSkipPictureHeight)->Id;
+    CreateTextLabel(&Cutscene.skipCaption, kSkipCaptionText, Layer::Hud1, 0.0f, {0.0, kCaptionY},
+                    {kCaptionGlyph, kCaptionGlyph}, {1.0f, 1.0f, 1.0f, 0.9f}, kLabelSpacing);
+    AddComponentToGlyphs(&Cutscene.skipCaption, ComponentType::BasicBackDropShadowEffect);
+    for (TextLabel& row : Cutscene.subtitleRows) {
+        CreateTextLabel(&row, "", Layer::Hud1, 0.0f, {0.0, 0.0}, {kSubtitleGlyph, kSubtitleGlyph},
+                        {1.0f, 1.0f, 0.85f, 1.0f}, kLabelSpacing);
+    }
+    Cutscene.subtitleLine = -1;
+    PlaceSkipGroup();
     Cutscene.disclaimerCard = MakeHudObject(Texture::HUD_disclaimer, Layer::Hud1, 0.0, 0.0, 2.0, 2.0)->Id;
     Cutscene.skipHold = 0.0f;
     Cutscene.skipIdle = kSkipIdleSeconds;
@@ -115,12 +177,56 @@ void CutsceneUpdate() {
         if (rail != nullptr) rail->Paused = true;  // the story waits behind the card
         if (card != nullptr) card->Color.a = CardAlpha(Cutscene.disclaimerTimer);
     }
+    const bool narrating = GameSettings.subtitles && Cutscene.disclaimerTimer < 0.0f && !Cutscene.skipDone;
+    ShowSubtitle(narrating ? NarrationLineAt(NarrationSeconds(rail)) : -1);
+    PlaceSkipGroup();  // the window may have changed its ratio
     for (int id : {Cutscene.skipBar, Cutscene.skipLabel}) {
         if (GameObject* o = GetObject(id)) o->Moved = true;
     }
 }
 
-void ForgetCutsceneObjects() { Cutscene.disclaimerCard = Cutscene.skipBar = Cutscene.skipLabel = -1; }
+void ForgetCutsceneObjects() {
+    Cutscene.disclaimerCard = Cutscene.skipBar = Cutscene.skipLabel = -1;
+    // The glyphs went with the pools.
+    Cutscene.skipCaption = TextLabel{};
+    for (TextLabel& row : Cutscene.subtitleRows) row = TextLabel{};
+    Cutscene.subtitleLine = -1;
+}
+
+int NarrationLineAt(double seconds) {
+    double start = 0.0;
+    for (std::size_t i = 0; i < kNarrationLineCount; ++i) {
+        int words = 1;
+        for (const char* c = kNarrationScript[i]; *c != '\0'; ++c) words += *c == ' ';
+        const double spoken = words * 60.0 / kNarrationWordsPerMinute;
+        if (seconds >= start && seconds < start + spoken + kSubtitleLingerSeconds) return static_cast<int>(i);
+        start += spoken + kNarrationBreakMs / 1000.0;
+    }
+    return -1;
+}
+
+void SplitSubtitle(const std::string& line, std::size_t maxChars, std::string* first, std::string* second) {
+    first->clear();
+    second->clear();
+    if (line.size() <= maxChars) {
+        *first = line;
+        return;
+    }
+    // The space nearest the middle makes two rows of like length.
+    std::size_t best = std::string::npos;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != ' ') continue;
+        const auto distance = [&](std::size_t at) { return at > line.size() / 2 ? at - line.size() / 2 : line.size() / 2 - at; };
+        if (best == std::string::npos || distance(i) < distance(best)) best = i;
+    }
+    if (best == std::string::npos) {
+        *first = line.substr(0, maxChars);
+        *second = line.substr(maxChars, maxChars);
+        return;
+    }
+    *first = line.substr(0, std::min(best, maxChars));
+    *second = line.substr(best + 1, maxChars);
+}
 
 StateHandlers CutsceneHandlers() {
     StateHandlers handlers = NoStateHandlers();

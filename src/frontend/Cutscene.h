@@ -1,10 +1,16 @@
 #pragma once
 // The Cutscene state: the opening story "Welcome!" played as a level behind
 // a disclaimer card that holds its camera rail still for 7.5 s, a fixed
-// running time, and a hold-to-skip bar (any key or button for 2.5 s). It
+// running time, subtitles of the narration, and a hold-to-skip bar (any key
+// or button for 2.5 s, bound to an action or not) under a caption that says
+// so from the start. It
 // returns to the menu when the menu's cutscene list started it, and goes on
 // to the Game state otherwise. Uses: base, objects, physics, render,
-// persistence, levels, core.
+// persistence, levels, core, audio (the narration's script).
+
+#include <string>
+
+#include "objects/TextLabel.h"
 
 #include "core/GameStateManager.h"
 
@@ -25,6 +31,10 @@ struct CutsceneState {
     float skipHold = 0.0f;
     float skipIdle = kSkipIdleSeconds;
     bool skipDone = false;
+    TextLabel skipCaption;  // names the control: shown the whole cutscene
+    TextLabel subtitleRows[2];
+    int subtitleLine = -1;  // narration line shown, -1 none
+    float subtitleAspect = 0.0f;  // the view's ratio its rows were split for
 };
 extern CutsceneState Cutscene;
 
@@ -34,3 +44,10 @@ void CutsceneUpdate();
 StateHandlers CutsceneHandlers();
 // Release listener: the card and the skip bar go with every object.
 void ForgetCutsceneObjects();
+
+// The narration line being spoken at seconds into the narration, or -1
+// in the breaks between lines.
+int NarrationLineAt(double seconds);
+// A line split into at most two rows of at most maxChars characters each,
+// broken between words; the second row is empty when one row holds it.
+void SplitSubtitle(const std::string& line, std::size_t maxChars, std::string* first, std::string* second);

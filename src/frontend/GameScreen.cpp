@@ -4,6 +4,7 @@
 #include "core/GamePlayState.h"
 #include "frontend/Credits.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/PlayHud.h"
 #include "frontend/VictoryBanner.h"
 
 namespace {
@@ -30,6 +31,11 @@ void GameShutdown() {
 }
 
 }  // namespace
+
+void CreatePlayScreens() {
+    CreatePauseMenu();
+    CreatePlayHud();
+}
 
 StateHandlers GameScreenHandlers() {
     StateHandlers handlers = NoStateHandlers();

@@ -30,11 +30,6 @@ namespace {
 
 constexpr const char* kModule = "src\\LevelEnd";
 
-// Scoring.
-constexpr int kNotePoints = 100;
-constexpr int kEggPoints = 750;
-constexpr int kTokenPoints = 1250;
-
 // Timing, seconds.
 constexpr float kWaitingSeconds = 3.05f;
 constexpr float kPillarRiseSeconds = 1.25f;
@@ -128,7 +123,7 @@ void ShowParts(LevelEndScreen& s, int i, long long points, Color4f color) {
     int notes = 0;
     for (int n : p.notes) notes += n;
     const int counts[3] = {notes, p.eggs[0] + p.eggs[1] + p.eggs[2], p.token};
-    const long long worth[3] = {kNotePoints, kEggPoints, kTokenPoints};
+    const long long worth[3] = {kSmallNotePoints, kEggPoints, kTokenPoints};
     static const char* const kNames[3][2] = {{"NOTE", "NOTES"}, {"EGG", "EGGS"}, {"TOKEN", "TOKENS"}};
     for (int k = 0; k < 3; ++k) {
         TextLabel* label = s.partsLabel[i][k];
@@ -158,6 +153,18 @@ TallyItem ItemFor(int slot, int released) {
     for (int k = 0; k < 3; ++k) {
         sum += p.eggs[k];
         if (released < sum) return {kEggTextures[k], 0.4, -1};
+    }
+    // The larger notes and the money, after the eggs.
+    const TallyItem others[] = {
+        {Texture::Collectable_Note5_Blue, 0.3, -1},
+        {Texture::Collectable_Note6_Indigo, 0.4, -1},
+        {Texture::Collectable_Cent_25, 0.15, -1},
+        {Texture::Collectable_Punks_20, 0.25, -1},
+    };
+    const int counts[] = {p.mediumNotes, p.bigNotes, p.coins, p.bills};
+    for (int k = 0; k < 4; ++k) {
+        sum += counts[k];
+        if (released < sum) return others[k];
     }
     Texture token = Texture::Collectables_Token_Samson;
     switch (p.character) {
@@ -600,20 +607,8 @@ Texture DressPortrait(GameObject* portrait, PlayerGeneralSprite sprite, Characte
     return texture;
 }
 
-int TallyScore(int slot) {
-    const PlayerSlot& p = PlayerSlots[slot];
-    int notes = 0;
-    for (int n : p.notes) notes += n;
-    return kNotePoints * notes + kEggPoints * (p.eggs[0] + p.eggs[1] + p.eggs[2]) + kTokenPoints * p.token;
-}
-
-int TallyItemCount(int slot) {
-    const PlayerSlot& p = PlayerSlots[slot];
-    int count = p.token;
-    for (int n : p.notes) count += n;
-    for (int e : p.eggs) count += e;
-    return count;
-}
+int TallyScore(int slot) { return CollectedScore(PlayerSlots[slot]); }
+int TallyItemCount(int slot) { return CollectedItemCount(PlayerSlots[slot]); }
 
 const LevelEndScreen* CurrentLevelEndScreen() { return Screen; }
 

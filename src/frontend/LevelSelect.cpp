@@ -250,7 +250,7 @@ bool PlacementOf(int selection, CursorPlacement& p) {
         case kSelectNextWorld: p = {0.5, -0.7, 0.0, 0.5, 0.5}; return true;
         case kSelectPreviousWorld: p = {-0.5, -0.7, 0.0, -0.5, 0.5}; return true;
         default:
-            ReportError("Did not account for this selection state.", kModule, 488);
+            ReportErrorOnceFor(selection, "Did not account for this selection state.", kModule, 488);
             return false;
     }
 }
@@ -387,7 +387,9 @@ void RefreshPanel() {
             case Texture::Collectables_Token_Chromeo: tokens[2] = true; break;
             case Texture::Collectables_Token_Reznor: tokens[3] = true; break;
             default:
-                ReportError("We are tracking a collectable without it being listed for the player!", kModule, 1889);
+                // Once per level shown: its list holds every note taken, each one a repeat.
+                ReportErrorOnceFor(Select->levelIndex, "We are tracking a collectable without it being listed for the player!",
+                                   kModule, 1889);
                 break;
         }
     }
@@ -620,7 +622,7 @@ void LevelSelectUpdate_() {
             }
             break;
         default:
-            ReportError("Did not account for this selection state.", kModule, 488);
+            ReportErrorOnceFor(c.selection, "Did not account for this selection state.", kModule, 488);
             c.selection = kSelectLevelList;
             break;
     }
@@ -661,7 +663,7 @@ void PlacePlayerCursor(int player) {
             break;
         }
         default:
-            ReportError("Did not account for this selection state.", kModule, 488);
+            ReportErrorOnceFor(c.choice[player], "Did not account for this selection state.", kModule, 488);
             break;
     }
 }
@@ -797,7 +799,7 @@ void CharacterSelectUpdate() {
                 }
                 break;
             default:
-                ReportError("Did not account for this selection state.", kModule, 488);
+                ReportErrorOnceFor(c.choice[p], "Did not account for this selection state.", kModule, 488);
                 c.choice[p] = kSelectChoosing;
                 break;
         }

@@ -331,7 +331,7 @@ void PlaceCursor() {
     }
     const CursorPlace place = CursorPlaceOf(Menu.selection);
     if (!place.known) {
-        ReportError("Did not account for this selection state.", kModule, 697);
+        ReportErrorOnceFor(static_cast<int>(Menu.selection), "Did not account for this selection state.", kModule, 697);
         return;
     }
     const double scale = OnOptionsScreen() ? OptionsCursorScale : CursorScale;
@@ -526,7 +526,7 @@ void ConfirmOnBase() {
             Leave(MainMenuState::LeavingBase, MainMenuState::EnteringQuitConfirmation);
             break;
         default:
-            ReportError("Did not account for this selection state.", kModule, 697);
+            ReportErrorOnceFor(static_cast<int>(Menu.selection), "Did not account for this selection state.", kModule, 697);
             break;
     }
 }
@@ -715,7 +715,7 @@ void ChangeOption(bool up) {
             GameSettings.cheats = !GameSettings.cheats;
             break;
         default:
-            ReportError("Did not account for this selection state.", kModule, 697);
+            ReportErrorOnceFor(static_cast<int>(Menu.selection), "Did not account for this selection state.", kModule, 697);
             return;
     }
     ShowOptionValue();

@@ -55,6 +55,18 @@ std::string TakeNetworkNotice() {
     return taken;
 }
 
+void NetworkFrameStart() {
+    NetBeforeFrame();
+    UpdateNetworkOverlay();
+}
+
+StateHandlers RemotePlayHandlers() {
+    StateHandlers handlers = NoStateHandlers();
+    handlers.init = RemotePlayInit;
+    handlers.shutdown = RemotePlayShutdown;
+    return handlers;
+}
+
 void UpdateNetworkOverlay() {
     const bool shown = CurrentNetRole() == NetRole::Host &&
                        (CurrentGameState == GameState::MainMenu || CurrentGameState == GameState::LevelSelect);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameStateManager.h"
+
 // Filled into network play's call table at start-up.
 void OnAcceptedByHost();
 void OnReceiverGameEnded(const char* message);
@@ -20,6 +22,11 @@ std::string TakeNetworkNotice();
 
 // Every frame, after the network step: the hosting line on the menus.
 void UpdateNetworkOverlay();
+// The network step of a frame's start, then the hosting line.
+void NetworkFrameStart();
+
+// The RemotePlay state's handlers: a receiver showing its host's game.
+StateHandlers RemotePlayHandlers();
 // The hosting line as shown, empty when none is.
 std::string NetworkOverlayText();
 

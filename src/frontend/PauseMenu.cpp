@@ -280,6 +280,7 @@ void RespawnConfirmingPlayer() {
     GameObject* object = SlotObject(slot);
     auto* health = object ? GetComponentData<HealthData>(object, ComponentType::Health) : nullptr;
     if (health == nullptr) return;
+    NoteHitCause(object, "giving up");
     ApplyHealthChange(*health, kInstantKillAmount, object);
     PlayerSlots[slot].respawned = false;
     LiftPause();

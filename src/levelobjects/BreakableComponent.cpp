@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "levelobjects/SpawnerComponent.h"
 #include "ai/HealthComponent.h"
 #include "audio/SoundComponent.h"
 #include "base/FrameClock.h"
 #include "base/LevelText.h"
+#include "levelobjects/Collectables.h"
 #include "levelobjects/SpawnerComponent.h"
 #include "objects/Object.h"
 #include "physics/KeyFrameComponent.h"
@@ -19,6 +19,41 @@ namespace {
 // The notes a block breaks into.
 constexpr int kBreakNoteCount = 10;
 constexpr float kBreakNoteLifetime = 1.0f;  // seconds
+
+// What a block holding money releases when it breaks: a pick-up of this
+// kind, picture and size (units), left where the block stood.
+struct DropItem {
+    CollectableTypes type;
+    Texture texture;
+    double scale;
+};
+
+bool DropFor(ItemDropType drop, DropItem* item) {
+    switch (drop) {
+        case ItemDropType::Money_Small: *item = {CollectableTypes::Coin, Texture::Collectable_Cent_50, 1.5}; return true;
+        case ItemDropType::Money_Medium: *item = {CollectableTypes::Bill, Texture::Collectable_Punks_20, 1.8}; return true;
+        case ItemDropType::Money_Large: *item = {CollectableTypes::Bill, Texture::Collectable_Punks_100, 2.2}; return true;
+        case ItemDropType::None:
+        case ItemDropType::Last: return false;
+    }
+    return false;
+}
+
+// The drop is not persistent: its identifier is new this visit, and the
+// block it came from is back on the next one.
+void ReleaseDrop(ItemDropType drop, const GameObject* block) {
+    DropItem item;
+    if (!DropFor(drop, &item)) return;
+    GameObject* pickUp = CreateObject(item.texture, block->Layer, 0, CollisionType::Rectangle, false, -1,
+                                      CollisionLayer::Collectables, block->Position.x, block->Position.y, item.scale,
+                                      item.scale, 1.0f, 1.0f, 1.0f, 1.0f, 0.0);
+    if (pickUp == nullptr) return;
+    if (ComponentRecord* record = AddComponent(pickUp, ComponentType::Collectables); record && record->data) {
+        auto& collectable = *static_cast<CollectablesData*>(record->data);
+        collectable.collectableType = item.type;
+        collectable.persistent = false;
+    }
+}
 
 void ShowDamage(const HealthData& health, OverlayTextureData* overlay) {
     if (overlay == nullptr) return;
@@ -43,6 +78,7 @@ void Break(BreakableData& breakable, GameObject* object) {
         burst->Looping = false;
         burst->RemoveWhenDone = true;
     }
+    ReleaseDrop(breakable.itemDrop, object);
     switch (breakable.material) {
         case MaterialType::Wood: PlayObjectSoundEffect(object, soundFX::Action_Object_Wood_Break); break;
         case MaterialType::Metal: PlayObjectSoundEffect(object, soundFX::Action_Object_Metal_Break); break;

@@ -1,7 +1,8 @@
 #pragma once
 // Breakable blocks: they show a damage overlay as their Health drops and
 // break, with notes flying and the sound of their material, when it runs
-// out. Uses base, objects, physics, render, audio, ai.
+// out, leaving the money they hold as a pick-up. Uses base, objects,
+// physics, render, audio, ai, levelobjects.
 
 #include <istream>
 #include <ostream>
@@ -12,7 +13,7 @@
 struct GameObject;
 
 struct BreakableData {
-    ItemDropType itemDrop = ItemDropType::None;  // kept for the level data; nothing drops
+    ItemDropType itemDrop = ItemDropType::None;  // the money released on breaking
     MaterialType material = MaterialType::None;  // chooses the break sound
     bool broken = false;
     float removalTimer = 0.0f;  // seconds left once broken

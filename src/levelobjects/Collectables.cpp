@@ -45,7 +45,7 @@ void CollectToken(CollectablesData& collectable, PlayerSlot& slot, GameObject* o
     slot.token = 1;
     const int character = IndexOf(kTokenTextures, object->TextureSlot);
     if (character <= 0) {
-        ReportError("Strange texture on token.", kModule, 377);
+        ReportErrorOnceFor(object->Id, "Strange texture on token.", kModule, 377);
         return;
     }
     if (character == EnumValue(slot.character)) {
@@ -57,14 +57,30 @@ void CollectToken(CollectablesData& collectable, PlayerSlot& slot, GameObject* o
 }
 
 // The kinds that vanish in a burst once collected, and their particles.
+// Every note, coin and bill goes: one left standing after its chime would
+// look untaken and block nothing, so the player could not tell.
 bool BurstOf(CollectableTypes type, ParticleType* particle, int* count) {
     switch (type) {
         case CollectableTypes::NoteSmall: *particle = ParticleType::SmallNote; *count = 10; return true;
+        case CollectableTypes::NoteMedium: *particle = ParticleType::SmallNote; *count = 15; return true;
+        case CollectableTypes::NoteBig: *particle = ParticleType::SmallNote; *count = 20; return true;
+        case CollectableTypes::Coin: *particle = ParticleType::Money; *count = 10; return true;
         case CollectableTypes::Bill: *particle = ParticleType::Money; *count = 20; return true;
         case CollectableTypes::FabergeEgg: *particle = ParticleType::Faberge; *count = 20; return true;
         case CollectableTypes::CharacterCoin: *particle = ParticleType::Token; *count = 20; return true;
-        default: return false;
+        case CollectableTypes::HeartStamp:
+        case CollectableTypes::Flan:
+        case CollectableTypes::Bacon:
+        case CollectableTypes::AmountOfCollectables:
+        case CollectableTypes::Last: return false;
     }
+    return false;
+}
+
+// A medium or big note chimes in its colour like a small one.
+void ChimeNote(GameObject* object) {
+    const int colour = IndexOf(kNoteTextures, object->TextureSlot);
+    if (colour >= 0) PlayObjectSoundEffect(object, kNoteSounds[colour]);
 }
 
 void EmitBurst(GameObject* object, ParticleType type, int count) {
@@ -98,14 +114,24 @@ void Collect(CollectablesData& collectable, int slotIndex, GameObject* object) {
             break;
         }
         case CollectableTypes::NoteMedium:
-        case CollectableTypes::NoteBig: StartRemoval(collectable); break;
+            StartRemoval(collectable);
+            ChimeNote(object);
+            slot.mediumNotes += 1;
+            break;
+        case CollectableTypes::NoteBig:
+            StartRemoval(collectable);
+            ChimeNote(object);
+            slot.bigNotes += 1;
+            break;
         case CollectableTypes::Bill:
             StartRemoval(collectable);
             PlayObjectSoundEffect(object, soundFX::Money_Bill_Get);
+            slot.bills += 1;
             break;
         case CollectableTypes::Coin:
             StartRemoval(collectable);
             PlayObjectSoundEffect(object, soundFX::Money_Coin_Get);
+            slot.coins += 1;
             break;
         case CollectableTypes::FabergeEgg: {
             const int egg = IndexOf(kEggTextures, object->TextureSlot);
@@ -133,6 +159,21 @@ void Collect(CollectablesData& collectable, int slotIndex, GameObject* object) {
         while (RemoveComponent(object, ComponentType::KeyframedHost, 1)) {
         }
     }
+}
+
+int CollectedScore(const PlayerSlot& slot) {
+    int smallNotes = 0;
+    for (int n : slot.notes) smallNotes += n;
+    return kSmallNotePoints * smallNotes + kMediumNotePoints * slot.mediumNotes + kBigNotePoints * slot.bigNotes +
+           kCoinPoints * slot.coins + kBillPoints * slot.bills +
+           kEggPoints * (slot.eggs[0] + slot.eggs[1] + slot.eggs[2]) + kTokenPoints * slot.token;
+}
+
+int CollectedItemCount(const PlayerSlot& slot) {
+    int count = slot.token + slot.mediumNotes + slot.bigNotes + slot.coins + slot.bills;
+    for (int n : slot.notes) count += n;
+    for (int e : slot.eggs) count += e;
+    return count;
 }
 
 void CollectObject(GameObject* object, int slot) {

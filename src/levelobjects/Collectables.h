@@ -12,6 +12,7 @@
 #include "objects/Component.h"
 
 struct GameObject;
+struct PlayerSlot;
 
 struct CollectablesData {
     CollectableTypes collectableType = CollectableTypes::NoteSmall;
@@ -34,6 +35,20 @@ inline constexpr soundFX kNoteSounds[7] = {
 // The three eggs of a level, in the order of the progress record's egg flags.
 inline constexpr Texture kEggTextures[3] = {Texture::Collectable_Faberge1, Texture::Collectable_Faberge2,
                                             Texture::Collectable_Faberge3};
+
+// Points each collected item adds to its player's score at the level end.
+inline constexpr int kSmallNotePoints = 100;
+inline constexpr int kMediumNotePoints = 250;
+inline constexpr int kBigNotePoints = 500;
+inline constexpr int kCoinPoints = 50;
+inline constexpr int kBillPoints = 200;
+inline constexpr int kEggPoints = 750;
+inline constexpr int kTokenPoints = 1250;
+
+// A slot's score for the items it collected in this level, and how many
+// items that is (each note, coin, bill, egg and the token once).
+int CollectedScore(const PlayerSlot& slot);
+int CollectedItemCount(const PlayerSlot& slot);
 
 // Seconds a collected object lingers, invisible, before it is destroyed.
 constexpr float kCollectedRemovalSeconds = 1.0f;

@@ -53,7 +53,7 @@ void UpdateProjectileBehaviour(ComponentRecord& projectile, GameObject* object) 
                 UpdateSleepyHeadBullet(*bullet, object);
             }
             return;
-        default: ReportError("Did not account for this projectile.", kModule, 51); return;
+        default: ReportErrorOnceFor(object->Id, "Did not account for this projectile.", kModule, 51); return;
     }
 }
 

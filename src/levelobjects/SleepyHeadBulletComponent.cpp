@@ -72,6 +72,7 @@ void MovingUpdate(void* component, GameObject* object) {
         PushHitObject(other, b.knockback, velocityX);
         auto* health = GetComponentData<HealthData>(other, ComponentType::Health);
         if (health != nullptr && FindComponent(other, ComponentType::Player) != nullptr) {
+            NoteHitBy(other, object);
             ApplyHealthChange(*health, b.damage, other);
             b.machine.nextState = EnumValue(SleepyHeadBulletState::Hit);
             return;

@@ -26,12 +26,14 @@
 #include "levelobjects/Collectables.h"
 #include "levelobjects/PumpBalloon.h"
 #include "levelobjects/PumpButtonComponent.h"
+#include "levelobjects/SignComponent.h"
 #include "frontend/Credits.h"
 #include "frontend/Cutscene.h"
 #include "frontend/GameScreen.h"
 #include "frontend/MainMenu.h"
 #include "frontend/NetworkScreens.h"
 #include "frontend/PauseMenu.h"
+#include "frontend/PlayHud.h"
 #include "frontend/LevelEnd.h"
 #include "frontend/LevelSelect.h"
 #include "frontend/SplashScreen.h"
@@ -111,6 +113,7 @@ void InstallRendererCalls() {
 void InstallFrontDrawCalls() {
     DrawCalls().drawFrontEmitter = DrawFrontEmitter;
     DrawCalls().drawFrontOverlay = DrawFrontOverlay;
+    DrawCalls().beforeScreenFixedLayers = UpdatePlayHud;
 }
 
 void InstallCollisionHooks() {
@@ -161,16 +164,18 @@ void InstallLevelObjectCalls() {
     AICalls().behaviours[EnumValue(AI_ID::CheckPoint)] = UpdateCheckPointBehaviour;
     AICalls().behaviours[EnumValue(AI_ID::PumpButton)] = UpdatePumpButtonBehaviour;
     AICalls().behaviours[EnumValue(AI_ID::PumpBalloon)] = UpdatePumpBalloonBehaviour;
+    AICalls().behaviours[EnumValue(AI_ID::Sign)] = UpdateSignBehaviour;
     LevelObjectCalls().triggerStageClear = TriggerStageClear;
     EnvironmentEffectCalls().isPlayerUp = IsPlayerUp;
     EnvironmentEffectCalls().gatherPlayersAt = GatherPlayersAt;
     EnvironmentEffectCalls().switchMusic = StartLevelMusic;
     EnvironmentEffectCalls().triggerStageClear = TriggerStageClear;
     AddReleaseListener(ForgetBackgroundFade);
-    LevelLoadCalls().createPauseMenu = CreatePauseMenu;
+    LevelLoadCalls().createPauseMenu = CreatePlayScreens;
     AddReleaseListener(ForgetPauseMenu);
     AddReleaseListener(ForgetVictoryBanner);
     AddReleaseListener(ForgetCutsceneObjects);
+    AddReleaseListener(ForgetPlayHud);
     SystemCalls().focusLost = PauseOnFocusLost;
 }
 
@@ -181,6 +186,7 @@ void InstallScreens() {
     SetStateHandlers(GameState::Game, GameScreenHandlers());
     SetStateHandlers(GameState::Cutscene, CutsceneHandlers());
     SetStateHandlers(GameState::LevelEnd, LevelEndHandlers());
+    SetStateHandlers(GameState::RemotePlay, RemotePlayHandlers());
     AddReleaseListener(ForgetLevelSelectObjects);
     AddReleaseListener(ForgetLevelEndObjects);
 }
@@ -197,22 +203,15 @@ void InstallCharacters() {
 void InstallGameRules() {
     InstallComponentSwitch();
     InstallCharacters();
-    HealthCalls() = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject};
+    HealthCalls() = {TakePlayerHitLatch, IsDodgingPlayer, IsPlayerObject, NotePlayerHitCause};
 }
 
 void InstallNetworkCalls() {
-    SystemCalls().networkBeforeFrame = [] {
-        NetBeforeFrame();
-        UpdateNetworkOverlay();
-    };
+    SystemCalls().networkBeforeFrame = NetworkFrameStart;
     NetCalls().receiverAccepted = OnAcceptedByHost;
     NetCalls().receiverEnded = OnReceiverGameEnded;
     SystemCalls().networkAfterFrame = NetAfterFrame;
     SystemCalls().stopNetwork = StopNetworkPlay;
-    StateHandlers remotePlay = NoStateHandlers();
-    remotePlay.init = RemotePlayInit;
-    remotePlay.shutdown = RemotePlayShutdown;
-    SetStateHandlers(GameState::RemotePlay, remotePlay);
 }
 
 void InstallGameSubsystems() {

@@ -98,7 +98,12 @@ void SetTextLabelText(TextLabel* label, const std::string& text) {
         }
         ++used;
     }
-    for (std::size_t k = used; k < label->glyphs.size(); ++k) DestroyObject(label->glyphs[k]);
+    // Glyphs left over go at the end of the frame; hidden now, they do not
+    // show a frame of the old text.
+    for (std::size_t k = used; k < label->glyphs.size(); ++k) {
+        label->glyphs[k]->Color.a = 0.0f;
+        DestroyObject(label->glyphs[k]);
+    }
     label->glyphs.resize(used);
 }
 

@@ -185,7 +185,7 @@ void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, 
             }
             return;
         case EnvironmentEffectType::WinZone: EnvironmentEffectCalls().triggerStageClear(); return;
-        default: ReportError("Didn't account for this environment type.", kModule, 332); return;
+        default: ReportErrorOnceFor(effectObject->Id, "Didn't account for this environment type.", kModule, 332); return;
     }
 }
 

@@ -123,7 +123,7 @@ void ApplyKeyframeComponents(GameObject* follower, GameObject* keyframe) {
 void UpdateFollower(GameObject* o, KeyframedMovementData& m) {
     KeyframedHostData* h = HostOf(m);
     if (h == nullptr) {
-        ReportError("This keyframed object does not have a host!", kModule, 386);
+        ReportErrorOnceFor(o->Id, "This keyframed object does not have a host!", kModule, 386);
         return;
     }
     const unsigned n = static_cast<unsigned>(m.Keyframes.size());
@@ -150,9 +150,9 @@ void UpdateFollower(GameObject* o, KeyframedMovementData& m) {
     const KeyframeMovementType type = m.Keyframes[k].Type;
     CurvePair curves;
     if (type == KeyframeMovementType::None) {
-        ReportError("This object wasn't assigned a keyframe movement type!", kModule, 602);
+        ReportErrorOnceFor(o->Id, "This object wasn't assigned a keyframe movement type!", kModule, 602);
     } else if (!CurvesOf(type, &curves)) {
-        ReportError("No AI for this keyframe movement type. Please add one.", kModule, 605);
+        ReportErrorOnceFor(o->Id, "No AI for this keyframe movement type. Please add one.", kModule, 605);
     } else {
         auto x = [&](double a, double b) { return Ease(curves.family, curves.x, tau, D, a, b - a); };
         auto y = [&](double a, double b) { return Ease(curves.family, curves.y, tau, D, a, b - a); };

@@ -264,6 +264,7 @@ bool TouchSharedContact(GameObject* o, PlayerData& p, GameObject* b) {
         if (before != 2 && !IsDown(p)) RespawnAt(b->Position.x, b->Position.y);
     } else if (FindComponent(b, ComponentType::InstantKill) != nullptr) {
         if (auto* h = GetComponentData<HealthData>(o, ComponentType::Health)) {
+            NoteHitBy(o, b);
             ChangeHealthWithoutLatch(*h, kInstantKillAmount);
         }
     } else if (FindComponent(b, ComponentType::EnvironmentEffect) != nullptr) {

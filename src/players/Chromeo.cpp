@@ -149,7 +149,7 @@ void MovementUpdate(void* data, GameObject* o) {
     PlayerData* p = CharacterPlayer(o);
     PhysicsData* ph = CharacterPhysics(o);
     if (p == nullptr || ph == nullptr) {
-        ReportError("This player object does not have all the required components.", kModule, 458);
+        ReportErrorOnceFor(o->Id, "This player object does not have all the required components.", kModule, 458);
         return;
     }
     if (PlayerHeld(o, PlayerAction::Up) && PlayerPressed(o, PlayerAction::Jump) && RequestRide(o) != nullptr) return;

@@ -20,7 +20,7 @@ void UpdateDefaultPlayer(GameObject* o) {
     auto* p = GetComponentData<PlayerData>(o, ComponentType::Player);
     auto* ph = GetComponentData<PhysicsData>(o, ComponentType::Physics);
     if (p == nullptr || ph == nullptr) {
-        ReportError("This player object does not have all the required components.", "src\\DefaultPlayer", 41);
+        ReportErrorOnceFor(o->Id, "This player object does not have all the required components.", "src\\DefaultPlayer", 41);
         return;
     }
     const Vec2d g = GravityOf(o);

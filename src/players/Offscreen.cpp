@@ -72,7 +72,10 @@ void HandleOffscreen(GameObject* o) {
     if (camera == nullptr || camera->OffscreenHandling == OffscreenHandlingType::None) return;
     if (InCameraView(*camera, o)) return;
     switch (camera->OffscreenHandling) {
-        case OffscreenHandlingType::InstantKill: DamageObject(o, kInstantKillAmount); return;
+        case OffscreenHandlingType::InstantKill:
+            NoteHitCause(o, "the screen's edge");
+            DamageObject(o, kInstantKillAmount);
+            return;
         case OffscreenHandlingType::TeleportToLeadPlayer: {
             PlayerData* self = PlayerOf(o);
             GameObject* lead = GetObject(camera->LeadPlayerId);

@@ -37,6 +37,12 @@ int RespawnCount = 0;
 
 namespace {
 
+// A counted hit's flash: green and blue drop to this, and come back at
+// this many units per second up to the hurt tint.
+constexpr float kHitFlashShade = 0.1f;
+constexpr float kHitFlashRecovery = 2.0f;
+constexpr float kHurtShade = 0.5f;
+
 constexpr const char* kModule = "src\\Player";
 constexpr double kPlayerScale = 5.0;
 constexpr int kDefaultHealth = 2;
@@ -199,6 +205,9 @@ void ClearPlayerStatistics() {
         for (int& n : s.notes) n = 0;
         for (int& e : s.eggs) e = 0;
         s.token = 0;
+        s.pendingHitCause = s.lastHitCause = nullptr;
+        s.hitsTaken = 0;
+        s.mediumNotes = s.bigNotes = s.coins = s.bills = 0;
     }
 }
 
@@ -470,6 +479,14 @@ void SetGravity(GameObject* object, Vec2d value) {
     if (auto* g = static_cast<ForceData*>(FindForce(object, ForceType::Gravity))) g->Value = value;
 }
 
+// A hit that counts flashes the character deep red; the health tint brings
+// it back to its hurt shade within a fifth of a second. (A colour, not a
+// particle burst: bursts draw on the random generator recorded runs rely on.)
+static void FlashHit(GameObject* object) {
+    object->Color.g = kHitFlashShade;
+    object->Color.b = kHitFlashShade;
+}
+
 HurtOutcome ReadHurt(GameObject* object, PlayerData& player, soundFX getHitSound) {
     HealthData* h = GetComponentData<HealthData>(object, ComponentType::Health);
     if (h == nullptr) return HurtOutcome::None;
@@ -483,6 +500,16 @@ HurtOutcome ReadHurt(GameObject* object, PlayerData& player, soundFX getHitSound
         } else {
             Calls().playSound(object, getHitSound);
         }
+    }
+    const bool counts = change < 0 && (!player.Hurt || change <= kInstantKillAmount);
+    if (player.Slot >= 0 && player.Slot < kPlayerSlotCount) {
+        PlayerSlot& slot = PlayerSlots[player.Slot];
+        if (counts) {
+            slot.lastHitCause = slot.pendingHitCause != nullptr ? slot.pendingHitCause : "a hit";
+            ++slot.hitsTaken;
+            FlashHit(object);
+        }
+        slot.pendingHitCause = nullptr;
     }
     if (change <= kInstantKillAmount) return HurtOutcome::InstantDeath;
     if (h->health <= h->minHealth) return HurtOutcome::KnockOut;
@@ -515,9 +542,12 @@ void UpdateHealthTint(GameObject* object) {
     const float step = FrameDelta / 2.0f;
     float& g = object->Color.g;
     float& b = object->Color.b;
-    if (h->health < h->maxHealth) {
-        g = std::max(0.5f, g - step);
-        b = std::max(0.5f, b - step);
+    if (g < kHurtShade || b < kHurtShade) {  // a hit's flash fading out
+        g = std::min(kHurtShade, g + kHitFlashRecovery * FrameDelta);
+        b = std::min(kHurtShade, b + kHitFlashRecovery * FrameDelta);
+    } else if (h->health < h->maxHealth) {
+        g = std::max(kHurtShade, g - step);
+        b = std::max(kHurtShade, b - step);
     } else {
         g = std::min(1.0f, g + step);
         b = std::min(1.0f, b + step);
@@ -577,6 +607,13 @@ bool TakePlayerHitLatch(GameObject* target) {
     if (player->HitLatch) return false;
     player->HitLatch = true;
     return true;
+}
+void NotePlayerHitCause(GameObject* target, const char* cause) {
+    const PlayerData* player = PlayerOf(target);
+    if (player == nullptr || player->Slot < 0 || player->Slot >= kPlayerSlotCount) return;
+    PlayerSlot& slot = PlayerSlots[player->Slot];
+    // The first cause of the frame is the one whose hit the latch lets in.
+    if (slot.pendingHitCause == nullptr) slot.pendingHitCause = cause;
 }
 bool IsDodgingPlayer(GameObject* object) {
     const PlayerData* player = PlayerOf(object);

@@ -22,10 +22,22 @@ struct PlayerSlot {
     bool paused = false;  // the character update is suspended
     int spare = 0;
     int object = -1;      // identifier of the slot's player object
-    int notes[7] = {};    // per-level note counts, red to purple
+    // Per-level item statistics, cleared when a level starts and scored at
+    // its end.
+    int notes[7] = {};    // small note counts, red to purple
     int eggs[3] = {};
     int token = 0;
+    int mediumNotes = 0;
+    int bigNotes = 0;
+    int coins = 0;
+    int bills = 0;
     bool respawned = false;
+    // What is hitting the player this frame, and what the last hit that
+    // counted came from (a short name; null before the first), with the
+    // number of counted hits this level: the display flashes on a new one.
+    const char* pendingHitCause = nullptr;
+    const char* lastHitCause = nullptr;
+    int hitsTaken = 0;
 };
 
 extern PlayerSlot PlayerSlots[kPlayerSlotCount];
@@ -158,6 +170,7 @@ void ResetRespawnCounter();
 void PhysicsSetOnGround(GameObject* object);
 void PhysicsBlockMove(GameObject* object, bool right);
 bool TakePlayerHitLatch(GameObject* target);
+void NotePlayerHitCause(GameObject* target, const char* cause);
 bool IsDodgingPlayer(GameObject* object);
 bool IsPlayerObject(GameObject* object);
 

@@ -94,7 +94,10 @@ bool Ride(GameObject* o, PlayerData& p) {
         return false;
     }
     if (mount == nullptr) return true;  // stuck inside something until the spot is free
-    if (mountDown) DamageObject(o, kInstantKillAmount);
+    if (mountDown) {
+        NoteHitCause(o, "a fallen friend");
+        DamageObject(o, kInstantKillAmount);
+    }
     ZeroVelocities(o);
     const Vec2d seat = CharacterRow(CharacterOfObject(mount)).rideSeat;
     if (FacesLeft(mount)) {
@@ -115,7 +118,7 @@ bool Ride(GameObject* o, PlayerData& p) {
 void PlayerMainUpdate(GameObject* o, PlayerData& p) {
     auto* tracker = GetComponentData<CollisionTrackerData>(o, ComponentType::CollisionTracker);
     if (tracker == nullptr) {
-        ReportError("This player object does not have all the required components.", "src\\Player", 469);
+        ReportErrorOnceFor(o->Id, "This player object does not have all the required components.", "src\\Player", 469);
         return;
     }
     bool blockingContact = false;

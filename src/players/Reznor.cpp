@@ -122,7 +122,7 @@ void MovementUpdate(void* c, GameObject* o) {
     PlayerData* p = CharacterPlayer(o);
     PhysicsData* ph = CharacterPhysics(o);
     if (p == nullptr || ph == nullptr) {
-        ReportError("This player object does not have all the required components.", kModule, 369);
+        ReportErrorOnceFor(o->Id, "This player object does not have all the required components.", kModule, 369);
         return;
     }
     Vec2d& v = ph->Velocity;

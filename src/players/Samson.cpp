@@ -271,7 +271,7 @@ void MovementUpdate(void* c, GameObject* o) {
     PlayerData* p = Play(o);
     PhysicsData* ph = Phys(o);
     if (p == nullptr || ph == nullptr) {
-        ReportError("This player object does not have all the required components.", kModule, 402);
+        ReportErrorOnceFor(o->Id, "This player object does not have all the required components.", kModule, 402);
         return;
     }
     const float dt = FrameDelta;

@@ -89,7 +89,7 @@ void MovementUpdate(void* c, GameObject* o) {
     PlayerData* p = CharacterPlayer(o);
     PhysicsData* ph = CharacterPhysics(o);
     if (p == nullptr || ph == nullptr) {
-        ReportError("This player object does not have all the required components.", kModule, 354);
+        ReportErrorOnceFor(o->Id, "This player object does not have all the required components.", kModule, 354);
         return;
     }
     const float dt = FrameDelta;

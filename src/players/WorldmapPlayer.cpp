@@ -37,7 +37,7 @@ void IdleUpdate(void* c, GameObject* o) {
     auto* player = GetComponentData<PlayerData>(o, ComponentType::Player);
     auto* physics = GetComponentData<PhysicsData>(o, ComponentType::Physics);
     if (player == nullptr || physics == nullptr) {
-        ReportError("This player object does not have all the required components.", kModule, 181);
+        ReportErrorOnceFor(o->Id, "This player object does not have all the required components.", kModule, 181);
         return;
     }
     w.NodeAt = o->Position;

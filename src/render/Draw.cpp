@@ -34,6 +34,7 @@ constexpr int BackmostWindowLayer = EnumValue(Layer::OutsideOfFrameBufferObjectL
 constexpr int FrontmostWindowLayer = EnumValue(Layer::OutsideOfFrameBufferObject1);
 
 void NoFrontDraw(GameObject*, int) {}
+void NoScreenFixedPrelude() {}
 
 // Culling, texture loading, camera nodes and the alpha test of an object's
 // quad: true when it is to be drawn.
@@ -178,14 +179,14 @@ void SetUpScreenQuad() {
 }  // namespace
 
 DrawCallTable& DrawCalls() {
-    static DrawCallTable table = {NoFrontDraw, NoFrontDraw};
+    static DrawCallTable table = {NoFrontDraw, NoFrontDraw, NoScreenFixedPrelude};
     return table;
 }
 bool RasterizingFrames = true;
 bool DirectSceneDrawing = true;
 bool ObjectQuadBatching = true;
 
-void ResetDrawCalls() { DrawCalls() = DrawCallTable{NoFrontDraw, NoFrontDraw}; }
+void ResetDrawCalls() { DrawCalls() = DrawCallTable{NoFrontDraw, NoFrontDraw, NoScreenFixedPrelude}; }
 
 // Object-model hooks.
 void HookCreateQuadBuffers(std::uint32_t* vertexBuffer, std::uint32_t* indexBuffer, QuadVertex vertexData[4]) {
@@ -248,7 +249,10 @@ void UpdateAndDrawFrame() {
     RunPlayersEarly();
     if (!GamePaused) UpdateAllCameras();
 
-    for (int layer = BackmostSceneLayer; layer >= FrontmostSceneLayer; --layer) DrawLayer(layer);
+    for (int layer = BackmostSceneLayer; layer >= FrontmostSceneLayer; --layer) {
+        if (layer == EnumValue(Layer::HudLast)) DrawCalls().beforeScreenFixedLayers();
+        DrawLayer(layer);
+    }
 
     FlushQueuedQuads();
     if (Multisampling()) glDisable(GL_MULTISAMPLE);

@@ -91,6 +91,9 @@ void SelectDefaultProgram(const GameObject& object);
 struct DrawCallTable {
     void (*drawFrontEmitter)(GameObject* object, int instance);
     void (*drawFrontOverlay)(GameObject* object, int instance);
+    // After the world layers, before the screen-fixed ones: a display that
+    // shows this frame's play catches every change the world made.
+    void (*beforeScreenFixedLayers)();
 };
 DrawCallTable& DrawCalls();
 void ResetDrawCalls();

@@ -373,16 +373,16 @@ bool UpdateParticleComponent(ComponentRecord& record, ParticlePassContext& conte
         case ComponentType::GaussianBlurEffect:
         case ComponentType::ReznorShaderEffect: return UpdateParticleShaderEffect(record, context);
         case ComponentType::FramesChanger:
-            ReportError("Frames changers do not animate particles.", "src\\FramesChangerComponent", 74);
+            ReportErrorOnceFor(EnumValue(record.type), "Frames changers do not animate particles.", "src\\FramesChangerComponent", 74);
             return false;
         case ComponentType::OverlayTexture:
-            ReportError("Overlay textures are not drawn on particles.", "src\\OverlayTextureComponent", 99);
+            ReportErrorOnceFor(EnumValue(record.type), "Overlay textures are not drawn on particles.", "src\\OverlayTextureComponent", 99);
             return false;
         case ComponentType::Player:
-            ReportError("A particle effect should not have a player component.", "src\\PlayerComponent", 398);
+            ReportErrorOnceFor(EnumValue(record.type), "A particle effect should not have a player component.", "src\\PlayerComponent", 398);
             return false;
         case ComponentType::AI:
-            ReportError("Particles shouldn't have enemy components!", "src\\AIComponent", 0);
+            ReportErrorOnceFor(EnumValue(record.type), "Particles shouldn't have enemy components!", "src\\AIComponent", 0);
             return false;
         case ComponentType::KeyframedHost:
             UpdateParticleKeyframedHost();
@@ -394,18 +394,18 @@ bool UpdateParticleComponent(ComponentRecord& record, ParticlePassContext& conte
             UpdateParticleCollisionBox();
             return false;
         case ComponentType::Breakable:
-            ReportError("Particles shouldn't have breakable components!", "src\\BreakableComponent", 0);
+            ReportErrorOnceFor(EnumValue(record.type), "Particles shouldn't have breakable components!", "src\\BreakableComponent", 0);
             return false;
         case ComponentType::Collectables:
-            ReportError("Particles shouldn't have collectable components!", "src\\Collectables", 0);
+            ReportErrorOnceFor(EnumValue(record.type), "Particles shouldn't have collectable components!", "src\\Collectables", 0);
             return false;
         case ComponentType::Spawner:
-            ReportError("Particles shouldn't have spawner components!", "src\\SpawnerComponent", 0);
+            ReportErrorOnceFor(EnumValue(record.type), "Particles shouldn't have spawner components!", "src\\SpawnerComponent", 0);
             return false;
         case ComponentType::None:
-            ReportError("ComponentType 'None' should never point to something.", "src\\Component", 132);
+            ReportErrorOnceFor(EnumValue(record.type), "ComponentType 'None' should never point to something.", "src\\Component", 132);
             return false;
-        default: ReportError("No information on how to update this component.", "src\\Component", 132); return false;
+        default: ReportErrorOnceFor(EnumValue(record.type), "No information on how to update this component.", "src\\Component", 132); return false;
     }
 }
 

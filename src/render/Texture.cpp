@@ -141,7 +141,7 @@ void DeleteLoadedTextures() {
 void LoadTexture(Texture slot) {
     const TextureTableRow* row = TextureTableRowOf(slot);
     if (row == nullptr) {
-        ReportError("Did not account for this texture!", "src\\Texture", 728);
+        ReportErrorOnceFor(EnumValue(slot), "Did not account for this texture!", "src\\Texture", 728);
         return;
     }
     TextureSlotState& state = Slots[EnumValue(slot)];

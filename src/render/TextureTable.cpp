@@ -510,6 +510,9 @@ static constexpr TextureTableRow TextureRows[] = {
     {Texture::DebugButtonsInMapEditor, "art/debug/DebugButtonsInMapEditor.png", 8, 8},
     {Texture::HUD_mainmenu_host, "art/HUD/HUD_mainmenu_host.png", 1, 1},
     {Texture::HUD_mainmenu_join, "art/HUD/HUD_mainmenu_join.png", 1, 1},
+    {Texture::ReznorArrow, "art/HUD/HUD_reznorArrow.png", 1, 1},
+    {Texture::LevelElement_Sign, "art/level_elements/levelelement_sign.png", 1, 1},
+    {Texture::HUD_Heart, "art/HUD/HUD_heart.png", 1, 1},
 };
 
 static_assert(sizeof(TextureRows) / sizeof(TextureRows[0]) == TextureTableSize, "one row per texture slot");

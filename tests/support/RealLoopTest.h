@@ -51,19 +51,23 @@ protected:
         return done();
     }
 
-    // A press and a release, a frame each, of the key at a position; sym is
-    // what the player's layout prints on it (by default the US one's).
-    void Key(SDL_Scancode position, SDL_Keycode sym) {
+    // The key at a position going down or up, seen by the next frame; sym is
+    // what the player's layout prints on it.
+    static void HoldKey(SDL_Scancode position, SDL_Keycode sym, bool down) {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.scancode = position;
         event.key.keysym.sym = sym;
         SDL_PushEvent(&event);
+    }
+    // The key a US layout prints this symbol on.
+    static void HoldKey(SDL_Keycode key, bool down) { HoldKey(SDL_GetScancodeFromKey(key), key, down); }
+    // A press and a release, a frame each.
+    void Key(SDL_Scancode position, SDL_Keycode sym) {
+        HoldKey(position, sym, true);
         Frame();
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        SDL_PushEvent(&event);
+        HoldKey(position, sym, false);
         Frame();
     }
     void Key(SDL_Scancode position) { Key(position, SDL_GetKeyFromScancode(position)); }
@@ -90,6 +94,18 @@ protected:
         ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() != nullptr; }));
         SDL_JoystickSetVirtualButton(pad, button, 0);
         ASSERT_TRUE(RunUntil([] { return AnyControllerHeld() == nullptr; }));
+    }
+
+    // Other tests' windows on the same display take the focus now and then;
+    // a lost focus would pause a level under the drive, so it is not passed on.
+    static int PollWithoutFocusLoss(SDL_Event* event) {
+        while (SDL_PollEvent(event) != 0) {
+            const bool focusLost = event->type == SDL_WINDOWEVENT &&
+                                   (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                    event->window.event == SDL_WINDOWEVENT_MINIMIZED);
+            if (!focusLost) return 1;
+        }
+        return 0;
     }
 
     static std::uint32_t& FakeNow() {

@@ -9,7 +9,7 @@ bool ArtFor(Texture slot, SlotArt* art) {
     if (InRange(slot, Texture::SleepyHeadWalk, Texture::WannaBe_Walk)) return EnemyArt(slot, art);
     if (InRange(slot, Texture::LevelElement_Stick, Texture::Platform_Bridge) ||
         InRange(slot, Texture::Collectable_Note1_Red, Texture::Collectables_Token_Reznor) ||
-        InRange(slot, Texture::Spike, Texture::Effects_Gear))
+        InRange(slot, Texture::Spike, Texture::Effects_Gear) || slot == Texture::LevelElement_Sign)
         return ItemArt(slot, art);
     if (InRange(slot, Texture::NeonTrees_Background1, Texture::Bohemian_Rapsody_Star)) return WorldArt(slot, art);
     if (InRange(slot, Texture::BoundingBoxRectangle, Texture::DebugFinishLine) ||

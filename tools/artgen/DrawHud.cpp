@@ -168,11 +168,16 @@ void DrawTutorial(const CellJob& job) {
                               "Jump: A  or  LB", "Run: LT  or  RB", "Attack: X", "Dodge: RT", "Pause: Start  or  Back",
                               "Give up (respawn): Y", "Menu back: B", "Full screen: Xbox button"});
         case Texture::HUD_tutorial_multiplayer_paper:
-            return DrawSheet(job.pen, font, "MULTIPLAYER",
-                             {"Up to four players rock together.", "Join: press any key or controller button",
-                              "Keyboard: one player", "Controllers: one player each", "Ride: hold Up and press Jump",
-                              "  while touching a friend", "Get off: press Jump", "Knocked out friends come back",
-                              "  at the last checkpoint"});
+            // Every move of every character, by the action names of the
+            // keyboard and controller sheets shown before this one.
+            return DrawSheet(job.pen, font, "MOVES & FRIENDS",
+                             {"Everyone: Move, Run, Jump, Attack, Dodge", "Ground pound: Down in the air",
+                              "Samson: Attack x3 punches, + Up: uppercut", "Samson wall climb: Jump at a wall,",
+                              "  keep Jump held, Up / Down climb", "Styx: hold Jump in the air: flutter",
+                              "Chromeo: hold Attack: charged shot", "Chromeo: Down standing still: car",
+                              "Reznor: Jump in the air: balloon", "Reznor: Up in the air: spider web",
+                              "Ride: hold Up, Jump at a friend", "Join: any key or button; friends",
+                              "  knocked out return at checkpoints"});
         default: {  // controller recommended
             const float h = job.pen.designHeight;
             PaintPanel(job.pen, {50, h * 0.5f}, 48, h * 0.44f, Hex(0x3f8cff), 10);
@@ -479,12 +484,18 @@ void DrawMeterAndArrows(const CellJob& job) {
             Paint(job.pen, Union({Ellipse({38, 70}, 15, 11, -0.4f), Box({50, 42}, 3.5f, 28), Polygon({{47, 14}, {76, 30}, {72, 44}, {53, 30}})}),
                   Filled(Hex(0xffd21a), 3));
             break;
+        case Texture::HUD_Heart:  // one point of health on the players' display
+            Paint(job.pen, Union({Circle({33, 38}, 22), Circle({67, 38}, 22), Polygon({{13, 48}, {87, 48}, {50, 90}})}),
+                  Filled(Hex(0xff3f5a), 3));
+            Paint(job.pen, Circle({30, 32}, 7), Flat(WithAlpha(ink::White, 0.6f)));
+            break;
         default: {  // a player's arrow marker with the character's initial
-            const int who = Offset(job.slot, Texture::SamsonArrow);
-            const Color colors[3] = {Hex(0xff8a3d), Hex(0x8be04e), Hex(0x3fb6ff)};
-            Paint(job.pen, Union({Circle({50, 38}, 34), Polygon({{26, 60}, {74, 60}, {50, 96}})}), Filled(colors[who], 3));
-            const char* letters[3] = {"S", "X", "C"};
-            DrawText(job.pen, job.fonts->bold, who == 1 ? "ST" : letters[who], {50, 40}, 50, 40, TitleText());
+            // White pins: the game tints each in its player's colour.
+            const int who = job.slot == Texture::ReznorArrow ? 3 : Offset(job.slot, Texture::SamsonArrow);
+            Paint(job.pen, Union({Circle({50, 38}, 34), Polygon({{26, 60}, {74, 60}, {50, 96}})}), Filled(Hex(0xf4f4f4), 3));
+            const char* letters[4] = {"SA", "ST", "CH", "RE"};
+            const TextStyle letter = PlainText(ink::Outline);
+            DrawText(job.pen, job.fonts->bold, letters[who], {50, 40}, 50, 36, letter);
             break;
         }
     }
@@ -663,7 +674,8 @@ bool HudArt(Texture slot, SlotArt* art) {
     } else if (InRange(slot, Texture::HUD_character_chromeo_desperado, Texture::HUD_character_leslie_elssasser)) {
         art->draw = DrawIcon;
         art->cellW = art->cellH = 128;
-    } else if (InRange(slot, Texture::Awesometer, Texture::NoteCounter)) {
+    } else if (InRange(slot, Texture::Awesometer, Texture::NoteCounter) || slot == Texture::ReznorArrow ||
+               slot == Texture::HUD_Heart) {
         art->draw = DrawMeterAndArrows;
         art->cellW = 128;
         art->cellH = slot == Texture::Awesometer || slot == Texture::AwesometerLiquid ? 512 : 128;

@@ -262,6 +262,15 @@ void DrawWarning(const CellJob& job) {
     DrawText(job.pen, job.fonts->bold, "!", {50, 50}, 30, 42, t);
 }
 
+// A teaching sign: a blank board on a post in the Neon Trees' colours; the
+// game writes the move and its control on it.
+void DrawSign(const CellJob& job) {
+    Paint(job.pen, Box({50, 84}, 5, 16, 1.5f), Filled(Hex(0x7a4520), 2));
+    Paint(job.pen, Box({50, 40}, 46, 34, 8), Filled(Hex(0x2a1a5a), 3));
+    Paint(job.pen, Box({50, 40}, 41, 29, 6), Lined(Hex(0xff3fd2), 2.5f));
+    for (int i = 0; i < 3; ++i) Paint(job.pen, Circle({14.0f + 36 * i, 10}, 3), Flat(Hex(0x3fffe0)));
+}
+
 void DrawOneUp(const CellJob& job) {
     Paint(job.pen, Circle({50, 50}, 44), Filled(Hex(0x3ccf4e), 3));
     TextStyle t = TitleText();
@@ -430,6 +439,11 @@ bool ItemArt(Texture slot, SlotArt* art) {
         art->cellH = 256;
         art->draw = DrawStick;
     } else if (slot == Texture::LevelElement_Warning) art->draw = DrawWarning;
+    else if (slot == Texture::LevelElement_Sign) {
+        art->cellW = 256;
+        art->cellH = 256;
+        art->draw = DrawSign;
+    }
     else if (slot == Texture::LevelElement_OneUp) art->draw = DrawOneUp;
     else if (InRange(slot, Texture::Particle_Confetti1, Texture::LevelElement_Green_Confetti)) {
         art->cellW = art->cellH = 32;

@@ -1,5 +1,7 @@
 #include "Voice.h"
 
+#include "audio/NarrationScript.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,26 +10,9 @@
 
 namespace {
 
-constexpr int kBreakMs = 7000;  // silence after every line of the script
-
-// Narration of the opening cutscene. Each line is followed by a 7 s break in
-// which the camera moves on to the next picture: the thirteen lines fill
-// about 138 s of the cutscene's 160, and the pictures are timed to them.
-const char* const kScript[] = {
-    "Far beyond the edge of every map lies the land of Quillfen.",
-    "Eight worlds float there, side by side, each humming its own song.",
-    "The Neon Trees glow all night long. The Shifting Sands never sit still.",
-    "In the Octopus Garden the flowers wave back, and the Chocolate Disco never closes.",
-    "But one morning the music stopped.",
-    "The notes were scattered, the eggs were stolen, and the balloons drifted away.",
-    "Four unlikely heroes heard the silence.",
-    "Samson, the lion with scissors for claws.",
-    "Styx, the cockroach who can drill through anything.",
-    "Chromeo, the desperado built of chrome.",
-    "And Reznor, who came from somewhere else entirely.",
-    "Collect the notes. Pop the balloons. Bring the music home.",
-    "Quillfen is waiting.",
-};
+// The script and its pacing are shared with the game's subtitles.
+constexpr int kBreakMs = kNarrationBreakMs;
+const auto& kScript = kNarrationScript;
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -79,7 +64,7 @@ bool Speak(const std::string& workDir, SynthSound* out) {
         for (const char* line : kScript) text << line << " <break time=\"" << kBreakMs << "ms\"/> ";
         text << "</speak>\n";
     }
-    std::string command = "espeak-ng -m -v en-gb -s 140 -p 45 -w " + Quote(wavPath) + " -f " + Quote(textPath) +
+    std::string command = "espeak-ng -m -v en-gb -s " + std::to_string(kNarrationWordsPerMinute) + " -p 45 -w " + Quote(wavPath) + " -f " + Quote(textPath) +
                           " > /dev/null 2>&1";
     bool ok = std::system(command.c_str()) == 0 && ReadWav(wavPath, out);
     std::remove(textPath.c_str());
