@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -86,9 +87,16 @@ TEST_F(GeneratedBanks, EveryEffectIsHeardAndFitsItsOutput) {
         EXPECT_LE(ms, 2500) << path;
         bool driven = slot == 11 || slot == 25 || slot == 76 || slot == 79;
         std::vector<float> heard = Hear(path, std::min(ms, 600) / 1000.0, driven ? 1.0f : -1.0f);
-        EXPECT_GT(Rms(heard), 0.01) << path;
+        // Heard, though the frequent ones (jumps, swings, coins) are set low.
+        EXPECT_GT(Rms(heard), 0.002) << path;
         EXPECT_LE(Peak(heard), 1.0) << path;
     }
+}
+
+TEST_F(GeneratedBanks, FrequentEffectsSitWellUnderTheRareOnes) {
+    const double jump = Rms(Hear(kSoundEventPaths[0], 0.15));
+    const double token = Rms(Hear(kSoundEventPaths[32], 0.15));
+    EXPECT_GT(20 * std::log10(token / jump), 6.0) << "a jump is heard dozens of times a minute";
 }
 
 TEST_F(GeneratedBanks, NotePickupsClimbFromRedToPurple) {

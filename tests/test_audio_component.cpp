@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "objects/Component.h"
@@ -100,7 +102,9 @@ TEST_F(SoundTest, OneShotEffectFinishesAfterItEndsAndIsRemovedOnTheNextUpdate) {
     EXPECT_EQ(s->type, soundType::sound);
     EXPECT_EQ(s->current, EnumValue(soundFX::Money_Coin_Get));
     EXPECT_TRUE(s->started);
-    EXPECT_FLOAT_EQ(InstanceVolume(*s), 0.6f) << "heard at its volume from the first sample";
+    EXPECT_FLOAT_EQ(InstanceVolume(*s), s->baseVolume) << "heard at its volume from the first sample";
+    EXPECT_LE(s->baseVolume, 0.6f);
+    EXPECT_GT(s->baseVolume, 0.6f * 0.8f) << "a repeat varies a little, never by much";
     AudioEventInstance instance = s->instance;
     AudioSystemUpdateBy(GameSoundSystem->studio, 0.29);
     RunComponentPass(&noisy, 1, nullptr);
@@ -306,6 +310,82 @@ TEST_F(SoundTest, LevelMusicFadesInFirstAndCrossFadesLater) {
     ResumeMusicChannel();
     EXPECT_FALSE(m.paused);
     EXPECT_EQ(PlaybackState(m.instance), AUDIO_PLAYBACK_PLAYING);
+}
+
+TEST_F(SoundTest, RepeatedEffectsVaryALittleInPitchAndLevel) {
+    GameSettings.soundVolume = 60;
+    GameObject noisy;
+    noisy.PoolIndex = 0;
+    float lowPitch = 2, highPitch = 0, lowVolume = 2, highVolume = 0;
+    for (int i = 0; i < 20; ++i) {
+        SoundComponent* s = RestartObjectSoundEffect(&noisy, soundFX::ActionJumpStart);
+        ASSERT_NE(s, nullptr);
+        lowPitch = std::min(lowPitch, s->pitch), highPitch = std::max(highPitch, s->pitch);
+        lowVolume = std::min(lowVolume, s->baseVolume), highVolume = std::max(highVolume, s->baseVolume);
+    }
+    EXPECT_GT(highPitch - lowPitch, 0.02f) << "twenty jumps are not one sample";
+    EXPECT_GT(lowPitch, 0.95f);
+    EXPECT_LT(highPitch, 1.05f);
+    EXPECT_GT(highVolume - lowVolume, 0.02f);
+    EXPECT_LE(highVolume, 0.6f);
+    DestroyAllComponents(&noisy);
+}
+
+// A level's two tunes: the second takes over at the place the first had
+// reached and the two overlap while one fades out and the other in.
+TEST_F(SoundTest, LevelTunesSwapInStepWithACrossFade) {
+    AddComponent(&ScreenQuad, ComponentType::Sound);
+    GameSettings.musicVolume = 40;
+    StartLevelMusic(music::Octopus_Garden);
+    SoundComponent& m = *MusicChannel();
+    FadeTime(m);
+    for (int i = 0; i < 7; ++i) Frame(m);  // well into the 2 s loop
+    const int before = PositionMs(m.instance);
+    ASSERT_GT(before, 300);
+    AudioEventInstance first = m.instance;
+
+    SwapLevelMusic(music::Plastic_Beach);
+    EXPECT_EQ(m.current, EnumValue(music::Plastic_Beach));
+    EXPECT_NEAR(PositionMs(m.instance), before, 30) << "the new tune starts where the old one was, not at bar 1";
+    EXPECT_EQ(PlaybackState(first), AUDIO_PLAYBACK_PLAYING) << "the old tune fades out under the new one";
+    Frame(m);
+    EXPECT_GT(InstanceVolume(m), 0.0f);
+    EXPECT_LT(InstanceVolume(m), 0.4f);
+    for (int i = 0; i < 20; ++i) Frame(m);
+    EXPECT_EQ(PlaybackState(first), AUDIO_PLAYBACK_STOPPED);
+    EXPECT_FLOAT_EQ(InstanceVolume(m), 0.4f);
+}
+
+TEST_F(SoundTest, SpeedUpWaitsForTheNextBarLine) {
+    AddComponent(&ScreenQuad, ComponentType::Sound);
+    StartLevelMusic(music::Shiftin_Sands);
+    SoundComponent& m = *MusicChannel();
+    FadeTime(m);
+    const double barMs = 2000.0 / MusicLoopBars(EnumValue(music::Shiftin_Sands));
+    // Half a frame before a bar line ends, so the switch must wait.
+    const int bar = 10;
+    PlaySoundAt(m, static_cast<int>((bar + 1) * barMs - 12));
+    SwitchMusicInStep(m, EnumValue(music::FShiftin_Sands), true);
+    EXPECT_EQ(m.current, EnumValue(music::Shiftin_Sands)) << "mid-bar: not yet";
+    AudioSystemUpdateBy(GameSoundSystem->studio, 0.02);  // past the line
+    UpdateSound(m);
+    EXPECT_EQ(m.current, EnumValue(music::FShiftin_Sands));
+    const double fastBarMs = 2000.0 / MusicLoopBars(EnumValue(music::FShiftin_Sands));
+    EXPECT_NEAR(PositionMs(m.instance) / fastBarMs, bar + 1, 0.5) << "the fast tune comes in at the same bar";
+}
+
+TEST_F(SoundTest, MusicIsLoweredWhileTheNarrationRuns) {
+    AddComponent(&ScreenQuad, ComponentType::Sound);
+    GameSettings.musicVolume = 40;
+    StartLevelMusic(music::Theme);
+    SoundComponent& m = *MusicChannel();
+    FadeTime(m);
+    StartDialogue(EnumValue(dialog::Cutscene_1));
+    for (int i = 0; i < 12; ++i) Frame(m);
+    const float ducked = InstanceVolume(m);
+    EXPECT_NEAR(20 * std::log10(ducked / 0.4f), -11.0, 1.0);
+    for (int i = 0; i < 20; ++i) Frame(m);  // the 1 s narration has ended
+    EXPECT_FLOAT_EQ(InstanceVolume(m), 0.4f) << "the music comes back after it";
 }
 
 TEST_F(SoundTest, PauseBeforeStartAndPlayAt) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,29 @@ TEST_F(LayerTest, VolumeScalesAmplitude) {
     AudioInstanceSetVolume(i, 0.0f);
     EXPECT_NEAR(half / full, 0.5, 0.02);
     EXPECT_EQ(Rms(audio.Render(0.1), 2000), 0.0);
+}
+
+// Interleaved stereo: the RMS of one channel.
+double ChannelRms(const std::vector<float>& stereo, int channel) {
+    std::vector<float> one;
+    for (std::size_t i = channel; i < stereo.size(); i += 2) one.push_back(stereo[i]);
+    return Rms(one);
+}
+
+TEST_F(LayerTest, PanPlacesAMonoEventBetweenTheSpeakers) {
+    AudioEventInstance i = audio.Instance("event:/Test/Hum");
+    AudioInstanceStart(i);
+    std::vector<float> centre = audio.Render(0.2);
+    EXPECT_NEAR(ChannelRms(centre, 0), ChannelRms(centre, 1), 1e-3);
+    ASSERT_EQ(AudioInstanceSetPan(i, -0.8f), AUDIO_OK);
+    std::vector<float> left = audio.Render(0.2);
+    EXPECT_GT(ChannelRms(left, 0), 3.0 * ChannelRms(left, 1)) << "panned left is heard on the left";
+    AudioInstanceSetPan(i, 5.0f);  // clamped to full right
+    std::vector<float> right = audio.Render(0.2);
+    EXPECT_GT(ChannelRms(right, 1), 3.0 * ChannelRms(right, 0));
+    EXPECT_EQ(AudioInstanceSetPan(i, std::nanf("")), AUDIO_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(AudioInstanceSetPan(AudioEventInstance{}, 0.0f), AUDIO_ERR_INVALID_HANDLE);
+    AudioInstanceRelease(i);
 }
 
 TEST_F(LayerTest, PitchChangesTheRate) {

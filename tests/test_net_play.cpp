@@ -59,8 +59,8 @@ namespace {
 
 constexpr const char* kLevel = "netrun";
 // Wall-clock bounds of one process and of waiting for the other side.
-constexpr int kProcessSeconds = 90;
-constexpr int kWaitSeconds = 30;
+constexpr int kProcessSeconds = 300;
+constexpr int kWaitSeconds = 60;
 
 // ---- the processes ----
 

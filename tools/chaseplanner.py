@@ -1,30 +1,77 @@
 #!/usr/bin/env python3
-# Developer tool: writes a character's recorded run through "Beat The Heat"
-# by planning it step by step against the real game. The character dashes
-# right in short bursts to stay near the middle of the moving camera, takes
-# a running jump at each listed pit, dune and ledge, attacks through the
+# Developer tool: writes a character's recorded run through a chase level
+# (one whose camera rides a path at a steady pace, burning whoever it leaves
+# behind) by planning it step by step against the real game. The character
+# dashes right in short bursts to stay near the middle of the moving camera,
+# takes a running jump at each take-off the course lists, attacks through its
 # enemy stretches, and replays the recording so far after every move
 # (playlevel --replay --trace 1) to read back where the character really is.
 # It stops when the character dies or the stage clears. Re-run it when
-# player movement changes.
+# player movement or the course changes.
 #
-# usage: chaseplanner.py PLAY_SCRIPT OUT.rec [CHARACTER]
+# usage: chaseplanner.py PLAY_SCRIPT COURSE OUT.rec [CHARACTER]
 #   PLAY_SCRIPT runs "playlevel --replay ARGS..." from the game folder with
 #   a fresh XDG_DATA_HOME and passes the arguments through.
+#   COURSE describes the chase, one statement per line ('#' starts a comment):
+#     level Beat The Heat      the level
+#     camera FRAME X SPEED     the frame the path starts moving, the camera's
+#                              x then, and its pace in units per second
+#     goal X                   where the win zone stands
+#     jump X...                take-off x of the jumps, left to right
+#     punch FROM TO            a stretch of x where an enemy paces
 #   CHARACTER is Samson (the default), Styx, Chromeo or Reznor.
 import re
 import subprocess
 import sys
 
-PLAY = sys.argv[1]
-OUT = sys.argv[2]
-CHARACTER = sys.argv[3] if len(sys.argv) > 3 else 'Samson'
-
-CAMERA_START_FRAME = 128      # frame the camera path starts moving
-CAMERA_START_X = 8.0          # units
-CAMERA_SPEED = 3.0            # units per second
 FRAMES_PER_SECOND = 60
-GOAL_X = 466.0
+SPARE_FRAMES = 600            # frames the plan may run past the path's end
+
+
+def read_course(path):
+    course = dict(level=None, camera=None, goal=None, jumps=[], punch=[])
+    with open(path) as text:
+        for number, raw in enumerate(text, 1):
+            line = raw.split('#', 1)[0].strip()
+            if not line:
+                continue
+            word, _, rest = line.partition(' ')
+            try:
+                if word == 'level':
+                    course['level'] = rest.strip()
+                elif word == 'camera':
+                    frame, x, speed = rest.split()
+                    course['camera'] = (int(frame), float(x), float(speed))
+                elif word == 'goal':
+                    course['goal'] = float(rest)
+                elif word == 'jump':
+                    course['jumps'] += [float(v) for v in rest.split()]
+                elif word == 'punch':
+                    a, b = rest.split()
+                    course['punch'].append((float(a), float(b)))
+                else:
+                    sys.exit('%s:%d: unknown statement %s' % (path, number, word))
+            except ValueError:
+                sys.exit('%s:%d: bad values in "%s"' % (path, number, line))
+    for need in ('level', 'camera', 'goal'):
+        if course[need] is None:
+            sys.exit('%s: the course names no %s' % (path, need))
+    if course['jumps'] != sorted(course['jumps']):
+        sys.exit('%s: the take-offs are not in order from left to right' % path)
+    return course
+
+
+if len(sys.argv) < 4:
+    sys.exit('usage: chaseplanner.py PLAY_SCRIPT COURSE OUT.rec [CHARACTER]')
+PLAY = sys.argv[1]
+COURSE = read_course(sys.argv[2])
+OUT = sys.argv[3]
+CHARACTER = sys.argv[4] if len(sys.argv) > 4 else 'Samson'
+
+LEVEL = COURSE['level']
+CAMERA_START_FRAME, CAMERA_START_X, CAMERA_SPEED = COURSE['camera']
+GOAL_X = COURSE['goal']
+LAST_FRAME = CAMERA_START_FRAME + int((GOAL_X - CAMERA_START_X) / CAMERA_SPEED * FRAMES_PER_SECOND) + SPARE_FRAMES
 
 # How each character is played. Distances in units, times in frames.
 #   run:      units covered per held frame at full run
@@ -54,10 +101,8 @@ if CHARACTER not in CHARACTERS:
     sys.exit('unknown character %s (one of %s)' % (CHARACTER, ', '.join(CHARACTERS)))
 TUNING = CHARACTERS[CHARACTER]
 
-# Take-off x for every jump along the course.
-TAKE_OFFS = [30, 50, 84, 108, 124, 147, 170, 196, 218, 252, 332, 353, 392]
 # (take-off x, landing x) for every jump.
-JUMPS = [(f, f + TUNING['reach']) for f in TAKE_OFFS]
+JUMPS = [(f, f + TUNING['reach']) for f in COURSE['jumps']]
 # When a jump leaves the character dead, pinned or falling, it is taken again
 # from where it was first due: (units later, frames more or less of Right).
 JUMP_VARIANTS = [(0, 0), (0, -8), (3, 0), (3, -8), (5, -12), (0, 6), (6, 0), (2, -14)]
@@ -65,10 +110,11 @@ PROBE_FRAMES = 12         # frames of the trial dash after a jump
 PROBE_MIN_ADVANCE = 1.5   # units the trial dash must cover
 PIT_Y = -3.0              # a character centred below this is falling into a pit
 # Stretches of x where an enemy paces: attack while dashing through them.
-PUNCH = [(68, 90), (278, 302)] if TUNING['attack'] else []
+PUNCH = COURSE['punch'] if TUNING['attack'] else []
 
 HEADER = ("".join("# %s\n" % line for line in TUNING['about'].split("\n")) +
-          "level Beat The Heat\ncharacter %s\nseed 7\nframes %%d\n" % CHARACTER)
+          "# Written by tools/chaseplanner.py from %s.\n" % sys.argv[2].replace('%', '%%') +
+          "level %s\ncharacter %s\nseed 7\nframes %%d\n" % (LEVEL, CHARACTER))
 
 events = []
 
@@ -89,7 +135,7 @@ def replay_until(frame):
     write(frame + 1)
     trace = subprocess.run([PLAY, OUT, '--trace', '1'], capture_output=True, text=True).stdout
     positions = re.findall(r'frame (\d+): player at \(([-\d.]+), ([-\d.]+)\)', trace)
-    loads = trace.count('Loading: Beat The Heat')
+    loads = trace.count('Loading: ' + LEVEL)
     _, x, y = positions[-1]
     return float(x), float(y), loads, 'stage cleared at' in trace
 
@@ -111,7 +157,7 @@ def main():
     next_jump = 0
     variant = 0       # which of JUMP_VARIANTS the next jump tries
     before_jump = None  # (frame, x, events kept) when the next jump was first due
-    while frame < 9800:
+    while frame < LAST_FRAME:
         cam = camera_x(frame)
         if next_jump < len(JUMPS):
             take_off, landing = JUMPS[next_jump]

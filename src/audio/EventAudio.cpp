@@ -538,6 +538,15 @@ AudioResult AudioInstanceGetPitch(AudioEventInstance instance, float* pitch) {
     return ReadField(instance, pitch, [](const InstanceData& i) { return i.pitch; });
 }
 
+AudioResult AudioInstanceSetPan(AudioEventInstance instance, float pan) {
+    InstanceData* inst = LiveInstance(instance);
+    if (!inst) return AUDIO_ERR_INVALID_HANDLE;
+    if (!std::isfinite(pan)) return AUDIO_ERR_INVALID_ARGUMENT;
+    inst->pan = std::clamp(pan, -1.0f, 1.0f);
+    ApplyVoiceProperties(inst);
+    return AUDIO_OK;
+}
+
 AudioResult AudioInstanceSetParameter(AudioEventInstance instance, const char* name, float value) {
     InstanceData* inst = LiveInstance(instance);
     if (!inst) return AUDIO_ERR_INVALID_HANDLE;

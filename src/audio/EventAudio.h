@@ -113,6 +113,9 @@ AudioResult AudioInstanceSetVolume(AudioEventInstance instance, float volume);  
 AudioResult AudioInstanceGetVolume(AudioEventInstance instance, float* volume);
 AudioResult AudioInstanceSetPitch(AudioEventInstance instance, float pitch);  // 1 = normal rate
 AudioResult AudioInstanceGetPitch(AudioEventInstance instance, float* pitch);
+// Where a mono event is heard across the speakers: -1 full left, 0 centre
+// (the default), 1 full right; clamped. Stereo events keep their own image.
+AudioResult AudioInstanceSetPan(AudioEventInstance instance, float pan);
 // Values are clamped to the parameter's range in the bank.
 AudioResult AudioInstanceSetParameter(AudioEventInstance instance, const char* name, float value);
 AudioResult AudioInstanceGetParameter(AudioEventInstance instance, const char* name, float* value);

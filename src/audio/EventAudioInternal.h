@@ -119,6 +119,7 @@ struct InstanceData {
     bool paused = false;
     bool dead = false;  // swept out of the system's list
     float volume = 1, pitch = 1;
+    float pan = 0;  // -1 left .. 1 right
     std::vector<float> parameters;
     double position = 0;  // frames; authoritative while no voice is attached
     Voice* voice = nullptr;

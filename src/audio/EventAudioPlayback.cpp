@@ -43,6 +43,14 @@ void ApplyVoiceProperties(InstanceData* inst) {
     if (!inst->voice) return;
     alSourcef(inst->voice->source, AL_GAIN, EffectiveGain(inst));
     alSourcef(inst->voice->source, AL_PITCH, EffectivePitch(inst));
+    // Centred sounds sit at the listener; panned ones on the unit circle in
+    // front of it (no roll-off, so only the direction changes).
+    if (inst->pan == 0.0f) {
+        alSource3f(inst->voice->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    } else {
+        const float angle = inst->pan * 1.5707963f;
+        alSource3f(inst->voice->source, AL_POSITION, std::sin(angle), 0.0f, -std::cos(angle));
+    }
 }
 
 double WrapPosition(const EventData* ev, double frames) {
@@ -185,7 +193,7 @@ void AttachVoice(SystemData* sys, InstanceData* inst, Voice* voice) {
     alSourceRewind(source);
     alSourcei(source, AL_BUFFER, 0);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0, 0, 0);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
     alSourcef(source, AL_MAX_GAIN, kMaxGain);
     ApplyVoiceProperties(inst);
     std::uint32_t start = static_cast<std::uint32_t>(WrapPosition(ev, inst->position));

@@ -1,5 +1,7 @@
 #include "audio/FModStudioPaths.h"
 
+#include <cmath>
+
 const char* const kMusicEventPaths[kMusicEventSlots] = {
     nullptr,
     "event:/Ambience/Amb_Main_Menu",
@@ -106,3 +108,28 @@ const char* const kSoundEventPaths[kSoundEventSlots] = {
     "event:/SFX/Generic SFX/Action_Stage_Clear",  // 78
     "event:/SFX/Transition Menu SFX/Action_Orchestral_Hit",  // 79
 };
+
+namespace {
+
+// Standard-speed tempo of each world's tune (beats per minute).
+constexpr double kStandardTempo[10] = {0, 70, 120, 110, 100, 96, 124, 108, 92, 150};
+// A tune runs at least this long before it repeats, at its fast speed too.
+constexpr double kMinimumLoopSeconds = 90.0;
+
+int StandardSlot(int slot) { return slot >= 10 ? slot - 7 : slot; }
+
+}  // namespace
+
+double MusicTempo(int slot) {
+    if (slot <= 0 || slot >= kMusicEventSlots) return 0;
+    return kStandardTempo[StandardSlot(slot)] * (slot >= 10 ? kFastMusicTempo : 1.0);
+}
+
+int MusicLoopBars(int slot) {
+    if (slot <= 0 || slot >= kMusicEventSlots) return 16;
+    const int standard = StandardSlot(slot);
+    const bool hasFast = standard >= 3 && standard <= 8;
+    const double fastest = kStandardTempo[standard] * (hasFast ? kFastMusicTempo : 1.0);
+    const double bars = kMinimumLoopSeconds * fastest / 60.0 / 4.0;
+    return static_cast<int>(std::ceil(bars / 8.0)) * 8;
+}

@@ -44,6 +44,15 @@ struct SoundComponent {
     // A clone plays through the same instance; once one of them releases it
     // the other's handle is refused by the audio layer and reads as stopped.
     AudioEventInstance instance;
+    // Never saved. Music: the gain under the narration (1 when none plays),
+    // and the tune a cross-fade is leaving with its fading volume.
+    float duck = 1.0f;
+    float pan = 0;  // effects: where on screen they happened, -1 left .. 1 right
+    AudioEventInstance outgoing;
+    float outgoingVolume = 0;
+    float crossFadePerSecond = 0;  // volume units per second while a cross-fade runs
+    int barSwitchTo = -1;          // a switch waiting for the current tune's next bar line
+    int barSwitchFrom = -1;        // the bar it waits to see end
 
     SoundComponent();  // baseVolume = soundVolume / 100
 };
@@ -54,6 +63,11 @@ void RequestSoundEvent(SoundComponent& sound, int index);
 // Drops the current event and starts another of the same type at once,
 // from its beginning, at baseVolume.
 void SwitchSoundNow(SoundComponent& sound, int index, float baseVolume);
+// Music: starts tune `index` at the same place in its loop (same bar, same
+// beat) as the playing one and cross-fades to it, so the song carries on
+// instead of starting again. With onBarLine the swap waits for the playing
+// tune's next bar line.
+void SwitchMusicInStep(SoundComponent& sound, int index, bool onBarLine);
 void PlaySoundEffect(SoundComponent& sound, float volume, soundFX effect);
 void PlaySoundAt(SoundComponent& sound, int milliseconds);
 void SetSoundParameter(SoundComponent& sound, const std::string& name, float value);
@@ -62,7 +76,9 @@ void ApplySoundParameters(SoundComponent& sound);
 bool UpdateSound(SoundComponent& sound);
 
 // Adds a Sound component to the object and plays the effect on it at the
-// sound volume: how game code makes a one-shot noise. Null if none was added.
+// sound volume: how game code makes a one-shot noise. It is panned by the
+// object's place across its layer's view and a little softer off the view's
+// edges. Null if none was added.
 SoundComponent* PlayObjectSoundEffect(GameObject* object, soundFX effect);
 // Restarts effect on the object's Sound component that last played it (a
 // sound effect not yet removed), else plays it on a new one.
@@ -72,6 +88,9 @@ SoundComponent* RestartObjectSoundEffect(GameObject* object, soundFX effect);
 SoundComponent* MusicChannel();
 // A loaded level's music: fades in the first time, later cross-fades.
 void StartLevelMusic(music track);
+// A level changing between its own tunes (under water and above): the new
+// one takes over in step, at the same bar, without starting again.
+void SwapLevelMusic(music track);
 // Window focus: losing it pauses the music channel; regaining it resumes a
 // paused channel unless the game itself is paused.
 void PauseMusicChannel();

@@ -61,12 +61,12 @@ void SpeedUpChaseMusic() {
     if (CurrentLevelName != "Beat The Heat") return;
     const KeyframedHostData* host = MainCameraPathHost();
     if (host == nullptr || !(host->CurrentTime > ChaseSpeedUpSeconds)) return;
-    const float volume = static_cast<float>(GameSettings.musicVolume / 100.0);
     for (ComponentRecord& record : ScreenQuad.Components) {
         if (record.type != ComponentType::Sound || record.data == nullptr) continue;
         auto& sound = *static_cast<SoundComponent*>(record.data);
-        if (sound.type == soundType::music && sound.current == EnumValue(music::Shiftin_Sands)) {
-            SwitchSoundNow(sound, EnumValue(music::FShiftin_Sands), volume);
+        if (sound.type == soundType::music && sound.current == EnumValue(music::Shiftin_Sands) &&
+            sound.barSwitchTo < 0) {
+            SwitchMusicInStep(sound, EnumValue(music::FShiftin_Sands), true);
         }
     }
 }

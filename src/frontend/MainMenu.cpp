@@ -685,9 +685,9 @@ void ApplyMusicVolume() {
 // Right or Confirm raise (up true), Left or Back lower the selected option.
 void ChangeOption(bool up) {
     using namespace MenuSelection;
-    PlaySelectSound();
     switch (Menu.selection) {
         case BackOptions:
+            PlaySelectSound();
             Leave(MainMenuState::LeavingOptions, MainMenuState::EnteringBase);
             return;
         case Controls:
@@ -718,6 +718,8 @@ void ChangeOption(bool up) {
             ReportErrorOnceFor(static_cast<int>(Menu.selection), "Did not account for this selection state.", kModule, 697);
             return;
     }
+    // After the change, so a new sound volume is heard at once.
+    PlaySelectSound();
     ShowOptionValue();
 }
 

@@ -168,7 +168,7 @@ void InstallLevelObjectCalls() {
     LevelObjectCalls().triggerStageClear = TriggerStageClear;
     EnvironmentEffectCalls().isPlayerUp = IsPlayerUp;
     EnvironmentEffectCalls().gatherPlayersAt = GatherPlayersAt;
-    EnvironmentEffectCalls().switchMusic = StartLevelMusic;
+    EnvironmentEffectCalls().switchMusic = SwapLevelMusic;
     EnvironmentEffectCalls().triggerStageClear = TriggerStageClear;
     AddReleaseListener(ForgetBackgroundFade);
     LevelLoadCalls().createPauseMenu = CreatePlayScreens;

@@ -154,8 +154,11 @@ void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID characte
     PlayerSlots[0].device = kKeyboardDevice;
     PlayerSlots[0].joined = true;
     KeyboardJoined = true;
-    LevelToLoad = level;
-    CurrentLevelName = "Welcome!";
+    // "Welcome!" is the opening cutscene: it plays in its own state, as on a
+    // new slot's first visit to "A Nice Start". Any other level skips it.
+    const bool cutscene = level == "Welcome!";
+    LevelToLoad = cutscene ? "A Nice Start" : level;
+    CurrentLevelName = cutscene ? "" : "Welcome!";
     RequestGameState(GameState::Game, 0.0f);
 }
 

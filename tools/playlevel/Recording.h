@@ -53,6 +53,7 @@ void ApplyInputChanges(const Recording& recording, int frame, std::size_t* next)
 // Joins the keyboard player alone as `character` and asks for the Game state
 // on `level`. The first level's opening cutscene counts as seen (as when the
 // Game state comes back from it), so the level itself is what gets played.
+// Level "Welcome!" plays the opening cutscene before "A Nice Start".
 void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID character);
 // A window of the recording size (full screen off), for recording and replaying.
 void UseRecordingView();

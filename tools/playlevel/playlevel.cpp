@@ -15,7 +15,9 @@
 //                                               by the file's frame limit, 2 on a
 //                                               bad command line or file
 // --trace N prints the keyboard player's position every N frames; --watch
-// draws the replay and plays it at the real pace (otherwise nothing is drawn).
+// draws the replay and plays it at the real pace (otherwise nothing is drawn);
+// --volumes SOUND MUSIC (0..100 each) replaces the default volumes, e.g. to
+// record the music alone.
 //   playlevel --drive FILE                      for planners: replays FILE's
 //                                               changes, and after each frame
 //                                               prints the player's state and
@@ -57,6 +59,8 @@ struct Options {
     int trace = 0;
     bool watch = false;  // a replay drawn and paced like real play
     bool drive = false;  // the replay's input continues from stdin
+    int soundVolume = -1;  // 0..100 in place of the defaults, -1 to keep them
+    int musicVolume = -1;
 };
 
 // One of the four playable characters by its spelling, or None.
@@ -87,6 +91,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             o->watch = true;
         } else if (a == "--trace" && hasValue) {
             o->trace = std::atoi(argv[++i]);
+        } else if (a == "--volumes" && i + 2 < argc) {
+            o->soundVolume = std::atoi(argv[++i]);
+            o->musicVolume = std::atoi(argv[++i]);
+            if (o->soundVolume < 0 || o->soundVolume > 100 || o->musicVolume < 0 || o->musicVolume > 100) return false;
         } else if (positional == 0 && a[0] != '-') {
             o->level = a;
             ++positional;
@@ -160,6 +168,8 @@ int Replay(const Options& options) {
     GameFrameClock.fixedDelta = kRecordedFrameSeconds;
     InstallGameSubsystems();
     if (!InitializeSystem()) return 1;
+    if (options.soundVolume >= 0) GameSettings.soundVolume = options.soundVolume;
+    if (options.musicVolume >= 0) GameSettings.musicVolume = options.musicVolume;
     if (!options.watch) {
         // Every update of the frame pass runs; only the pixels are left out.
         RasterizingFrames = false;
@@ -251,7 +261,7 @@ int main(int argc, char** argv) {
     if (!parsed) {
         std::fprintf(stderr,
                      "usage: playlevel LEVEL_NAME [Samson|Styx|Chromeo|Reznor] [--record FILE] [--trace N]\n"
-                     "       playlevel --replay FILE [--trace N] [--watch]\n"
+                     "       playlevel --replay FILE [--trace N] [--watch] [--volumes SOUND MUSIC]\n"
                      "       playlevel --drive FILE\n"
                      "(levels/LEVEL_NAME.sav; run from the game folder)\n");
         return 2;

@@ -142,9 +142,39 @@ SynthSound NotePickup(int step) {
     return Finish(k);
 }
 
+// How loud each kind of effect is (gated loudness, dB). The ones a player
+// hears every second (jumps, landings, swings, coins, cursor ticks) sit well
+// under the occasional hits and pick-ups, and the rare rewards above them,
+// so the music under a level is not buried by footwork.
+constexpr double kFrequentEffectDb = -40.0;
+constexpr double kEffectDb = -32.5;
+constexpr double kRewardEffectDb = -28.0;
+constexpr double kEffectCeiling = 0.7;
+
+double LoudnessOf(int slot) {
+    switch (slot) {
+        case 0: case 1: case 3: case 4: case 7: case 11: case 13: case 24: case 34: case 54: case 57: case 68:
+            return kFrequentEffectDb;
+        case 8: case 14: case 21: case 30: case 32: case 35: case 48: case 78: case 79:
+            return kRewardEffectDb;
+        default:
+            return kEffectDb;
+    }
+}
+
+SynthSound Synthesise(int slot);
+
 }  // namespace
 
 SynthSound MakeEffect(int slot) {
+    SynthSound s = Synthesise(slot);
+    NormalizeLoudness(s.left, s.right, LoudnessOf(slot), kEffectCeiling);
+    return s;
+}
+
+namespace {
+
+SynthSound Synthesise(int slot) {
     switch (slot) {
         case 0: {  // ActionJumpStart
             Kit k(0.2, slot);
@@ -585,3 +615,5 @@ SynthSound MakeEffect(int slot) {
         }
     }
 }
+
+}  // namespace

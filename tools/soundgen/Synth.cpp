@@ -47,13 +47,42 @@ double Seconds(const Buffer& b) { return static_cast<double>(b.size()) / kSynthR
 
 double MidiHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
-float Oscillator(Wave wave, double phase) {
+namespace {
+
+// Residual of a band-limited step (PolyBLEP): subtracted where a naive wave
+// jumps, it rounds the edge over one sample either side so the step's
+// harmonics above the Nyquist frequency no longer fold back as noise.
+double PolyBlep(double p, double increment) {
+    if (increment <= 0) return 0;
+    if (p < increment) {
+        double x = p / increment;
+        return x + x - x * x - 1.0;
+    }
+    if (p > 1.0 - increment) {
+        double x = (p - 1.0) / increment;
+        return x * x + x + x + 1.0;
+    }
+    return 0;
+}
+
+// A pulse of the given duty: +1 for the first `duty` of the cycle, -1 after.
+double Pulse(double p, double increment, double duty) {
+    double naive = p < duty ? 1.0 : -1.0;
+    double fall = p - duty;
+    fall -= std::floor(fall);
+    return naive + PolyBlep(p, increment) - PolyBlep(fall, increment);
+}
+
+}  // namespace
+
+float Oscillator(Wave wave, double phase, double increment) {
     double p = phase - std::floor(phase);
+    increment = std::min(std::fabs(increment), 0.5);
     switch (wave) {
         case Wave::Sine: return static_cast<float>(std::sin(kTwoPi * p));
-        case Wave::Square: return p < 0.5 ? 0.7f : -0.7f;
-        case Wave::Pulse25: return p < 0.25 ? 0.7f : -0.7f;
-        case Wave::Saw: return static_cast<float>(2.0 * p - 1.0) * 0.8f;
+        case Wave::Square: return static_cast<float>(0.7 * Pulse(p, increment, 0.5));
+        case Wave::Pulse25: return static_cast<float>(0.7 * Pulse(p, increment, 0.25));
+        case Wave::Saw: return static_cast<float>((2.0 * p - 1.0 - PolyBlep(p, increment)) * 0.8);
         case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
     }
     return 0;
@@ -83,7 +112,7 @@ void AddTone(Buffer& b, const Tone& t, bool wrap) {
             modPhase += hz * t.fmRatio / kSynthRate;
             sample = std::sin(kTwoPi * phase + index * std::sin(kTwoPi * modPhase));
         } else {
-            sample = Oscillator(t.wave, phase);
+            sample = Oscillator(t.wave, phase, hz / kSynthRate);
         }
         phase += hz / kSynthRate;
         double gain = t.amp * EnvelopeAt(t.env, time, t.length);
@@ -177,4 +206,56 @@ void FadeEdges(Buffer& b, double seconds) {
         b[i] *= g;
         b[b.size() - 1 - i] *= g;
     }
+}
+
+double GatedLoudnessDb(const Buffer& left, const Buffer& right) {
+    // Mean square over 400 ms blocks with 75 % overlap; blocks quieter than
+    // -70 dB, then those 10 dB under the mean of the rest, are left out, so
+    // pauses between words or hits do not pull the figure down.
+    const std::size_t block = kSynthRate * 4 / 10, hop = block / 4;
+    std::vector<double> powers;
+    auto power = [&](std::size_t from) {
+        double sum = 0;
+        std::size_t to = std::min(left.size(), from + block);
+        for (std::size_t i = from; i < to; ++i) {
+            double r = right.empty() ? left[i] : right[i];
+            sum += right.empty() ? left[i] * left[i] : 0.5 * (left[i] * left[i] + r * r);
+        }
+        return sum / static_cast<double>(std::max<std::size_t>(1, to - from));
+    };
+    if (left.size() <= block) {
+        powers.push_back(power(0));
+    } else {
+        for (std::size_t from = 0; from + block <= left.size(); from += hop) powers.push_back(power(from));
+    }
+    auto gatedMean = [&](double floor) {
+        double sum = 0;
+        int count = 0;
+        for (double p : powers)
+            if (p > floor) {
+                sum += p;
+                ++count;
+            }
+        return count > 0 ? sum / count : 0.0;
+    };
+    double first = gatedMean(1e-7);
+    if (first <= 0) return -120.0;
+    double gated = gatedMean(first * 0.1);
+    return 10.0 * std::log10(std::max(gated, 1e-12));
+}
+
+void NormalizeLoudness(Buffer& left, Buffer& right, double targetDb, double ceiling) {
+    double now = GatedLoudnessDb(left, right);
+    if (now <= -120.0) return;
+    double gain = std::pow(10.0, (targetDb - now) / 20.0);
+    // Peaks above the knee are bent smoothly towards the ceiling instead of
+    // clipping: a few loud syllables or hits lose a little, the rest is untouched.
+    const double knee = ceiling * 0.6;
+    auto shape = [&](float& s) {
+        double x = s * gain, a = std::fabs(x);
+        if (a > knee) a = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+        s = static_cast<float>(std::copysign(a, x));
+    };
+    for (float& s : left) shape(s);
+    for (float& s : right) shape(s);
 }

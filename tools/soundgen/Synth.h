@@ -60,7 +60,10 @@ Noise MakeNoise(double start, double length, double amp, Envelope env, double lo
 Buffer MakeBuffer(double seconds);
 double Seconds(const Buffer& b);
 double MidiHz(double midi);
-float Oscillator(Wave wave, double phase);  // phase in cycles
+// One sample of a wave at `phase` (cycles) advancing `increment` cycles per
+// sample. Square, pulse and saw are band-limited (their steps are smoothed
+// over a sample), so high notes do not alias; increment 0 gives raw steps.
+float Oscillator(Wave wave, double phase, double increment);
 double EnvelopeAt(const Envelope& env, double t, double length);
 
 // Adds into b; samples past the end wrap to the start when wrap is set
@@ -76,5 +79,12 @@ void Drive(Buffer& b, double amount);  // soft clipping, amount >= 1
 // Feedback delay; circular for loops so the echo of the end lands on the start.
 void Echo(Buffer& b, double seconds, double feedback, double mix, bool circular = false);
 void Normalize(Buffer& b, double peak);
+// Loudness of a sound in dB relative to a full-scale square wave: the mean
+// power of its 400 ms blocks, gated so silences and pauses do not count.
+// Pass an empty right channel for mono.
+double GatedLoudnessDb(const Buffer& left, const Buffer& right);
+// Scales a sound to `targetDb` of gated loudness; the few peaks that would
+// pass `ceiling` are bent softly under it.
+void NormalizeLoudness(Buffer& left, Buffer& right, double targetDb, double ceiling);
 void FadeEdges(Buffer& b, double seconds);
 

@@ -13,6 +13,10 @@ namespace {
 // The script and its pacing are shared with the game's subtitles.
 constexpr int kBreakMs = kNarrationBreakMs;
 const auto& kScript = kNarrationScript;
+// Speech is set by its loudness, not its peak: espeak's peaks vary from
+// line to line, and the narration has to sit well above the (lowered) music.
+constexpr double kNarrationLoudnessDb = -15.5;
+constexpr double kNarrationCeiling = 0.95;
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -108,6 +112,6 @@ SynthSound MakeDialogue(const std::string& workDir) {
         std::fprintf(stderr, "soundgen: espeak-ng unavailable, narration is synthesised babble\n");
         out = Babble();
     }
-    Normalize(out.left, 0.9);
+    NormalizeLoudness(out.left, out.right, kNarrationLoudnessDb, kNarrationCeiling);
     return out;
 }
