@@ -290,7 +290,7 @@ ENUM_MACRO(MainMenuState, Waiting, EnteringBase, Base, LeavingBase, EnteringNote
            EnteringNote2, Note2, LeavingNote2, EnteringNote3, Note3, LeavingNote3, EnteringQuitConfirmation,
            QuitConfirmation, LeavingQuitConfirmation, FadingToNewGame, EnteringOptions, Options, LeavingOptions,
            EnteringCutscenes, Cutscenes, LeavingCutscenes, EnteringMusicPlayer, MusicPlayer, LeavingMusicPlayer,
-           EnteringJoin, Join, LeavingJoin, Last)
+           EnteringJoin, Join, LeavingJoin, EnteringControls, Controls, LeavingControls, Last)
 
 // Messages of network play, by their type byte on the wire.
 ENUM_MACRO(NetMessage, Hello, Welcome, Refused, Input, Snapshot, StateChange, Goodbye, Last)

@@ -64,7 +64,7 @@ const EnumCount kEnumCounts[] = {
     {"LevelEndState", 4},
     {"PlayerGeneralSprite", 11},
     {"LevelSelectState", 7},
-    {"MainMenuState", 29},
+    {"MainMenuState", 32},
     {"NetMessage", 7},
     {"NetFarewell", 4},
 };

@@ -16,11 +16,12 @@ using XB = XBoxButtons;
 
 constexpr SDL_JoystickID FakePad = 7;  // instance id of a slot filled by hand
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode key) {
     SDL_Event e;
     SDL_zero(e);
     e.type = type;
-    e.key.keysym.sym = key;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
     return e;
 }
 
@@ -87,7 +88,7 @@ TEST_F(InputTest, HeldKeyPressesOnceAndReleasesOnce) {
     };
     for (std::size_t f = 0; f < std::size(frames); ++f) {
         SCOPED_TRACE(f);
-        for (Uint32 type : frames[f].events) HandleInputEvent(KeyEvent(type, SDLK_SPACE));
+        for (Uint32 type : frames[f].events) HandleInputEvent(KeyEvent(type, SDL_SCANCODE_SPACE));
         EXPECT_EQ(WasPressed(IA::Jump1, KeyboardControllerIndex), frames[f].pressed);
         EXPECT_EQ(IsHeld(IA::Jump1, KeyboardControllerIndex), frames[f].held);
         EXPECT_EQ(KeyboardInput.released[A(IA::Jump1)], frames[f].released);
@@ -97,11 +98,14 @@ TEST_F(InputTest, HeldKeyPressesOnceAndReleasesOnce) {
 }
 
 TEST_F(InputTest, DefaultKeysAndUnboundKey) {
-    const SDL_Keycode keys[] = {SDLK_LSHIFT, SDLK_LCTRL, SDLK_SPACE, SDLK_LALT,   SDLK_a,      SDLK_d,
-                                SDLK_w,      SDLK_s,     SDLK_LEFT,  SDLK_RIGHT,  SDLK_UP,     SDLK_DOWN,
-                                SDLK_ESCAPE, SDLK_F1,    SDLK_TAB,   SDLK_F11,    SDLK_e,      SDLK_q,
-                                SDLK_RETURN, SDLK_BACKSPACE, SDLK_F12, SDLK_F5,   SDLK_F9,     SDLK_F4,
-                                SDLK_c,      SDLK_DELETE};
+    using K = SDL_Scancode;
+    const K keys[] = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_SPACE, SDL_SCANCODE_LALT,
+                      SDL_SCANCODE_A,      SDL_SCANCODE_D,     SDL_SCANCODE_W,     SDL_SCANCODE_S,
+                      SDL_SCANCODE_LEFT,   SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,
+                      SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F1,    SDL_SCANCODE_TAB,   SDL_SCANCODE_F11,
+                      SDL_SCANCODE_E,      SDL_SCANCODE_Q,     SDL_SCANCODE_RETURN, SDL_SCANCODE_BACKSPACE,
+                      SDL_SCANCODE_F12,    SDL_SCANCODE_F5,    SDL_SCANCODE_F9,    SDL_SCANCODE_F4,
+                      SDL_SCANCODE_C,      SDL_SCANCODE_DELETE};
     static_assert(std::size(keys) == InputActionCount);
     for (int a = 0; a < InputActionCount; ++a) {
         OnKeyDown(keys[a]);
@@ -111,15 +115,15 @@ TEST_F(InputTest, DefaultKeysAndUnboundKey) {
     }
 
     const KeyboardInputRecord before = KeyboardInput;
-    HandleInputEvent(KeyEvent(SDL_KEYDOWN, SDLK_x));
-    HandleInputEvent(KeyEvent(SDL_KEYUP, SDLK_x));
+    HandleInputEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_X));
+    HandleInputEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_X));
     EXPECT_TRUE(SameFlags(before, KeyboardInput));
     EXPECT_FALSE(AnyKeyPressed());
 }
 
 TEST_F(InputTest, OnlyTheFirstActionBoundToAKeyCounts) {
-    KeyboardInput.keys[A(IA::Dodge)] = SDLK_SPACE;  // Jump1 (2) comes first
-    OnKeyDown(SDLK_SPACE);
+    KeyboardInput.keys[A(IA::Dodge)] = SDL_SCANCODE_SPACE;  // Jump1 (2) comes first
+    OnKeyDown(SDL_SCANCODE_SPACE);
     EXPECT_TRUE(KeyboardInput.pressed[A(IA::Jump1)]);
     EXPECT_FALSE(KeyboardInput.pressed[A(IA::Dodge)]);
 }

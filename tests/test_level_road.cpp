@@ -117,7 +117,7 @@ TEST_F(LevelRoad, FromTheMenuIntoTheFirstLevelAndBackToTheMap) {
     SDL_Event hold{};
     hold.type = SDL_KEYDOWN;
     hold.key.state = SDL_PRESSED;
-    hold.key.keysym.sym = KeyboardInput.keys[EnumValue(InputActions::Jump1)];
+    hold.key.keysym.scancode = KeyboardInput.keys[EnumValue(InputActions::Jump1)];
     SDL_PushEvent(&hold);
     ASSERT_TRUE(RunUntil([] { return GameStates.next == GameState::Game; }));
     hold.type = SDL_KEYUP;

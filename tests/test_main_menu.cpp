@@ -251,6 +251,9 @@ TEST_F(MainMenuTest, OptionsChangeTheSettingsAtOnce) {
     EXPECT_NEAR(MenuItemObject(MenuItem::OnOffMark)->Position.y, -0.4, 1e-9);
     Press(InputActions::Left1);
     EXPECT_TRUE(GameSettings.cheats);
+    Press(InputActions::Down1);  // Controls
+    EXPECT_EQ(menu->selection, Sel::Controls);
+    EXPECT_FLOAT_EQ(Alpha(MenuItem::OnOffMark), 0.0f);
     Press(InputActions::Down1);  // Back, and round to Sound
     EXPECT_EQ(menu->selection, Sel::BackOptions);
     Press(InputActions::Down1);
@@ -355,7 +358,7 @@ TEST_F(MainMenuTest, UnknownSelectionsAndStatesAreReported) {
     ErrorCapture errors;
     GameObject* cursor = MenuItemObject(MenuItem::Cursor);
     const Vec2d before = cursor->Position;
-    SelectMenuItem(15);
+    SelectMenuItem(21);
     EXPECT_TRUE(errors.Has("Did not account for this selection state.", "src\\MainMenu", 697));
     EXPECT_EQ(cursor->Position.x, before.x);
     menu->machine.nextState = 99;

@@ -102,14 +102,15 @@ std::uint32_t& FakeNow() {
     return now;
 }
 
-void PushKey(SDL_Keycode key, bool down) {
+void PushKey(SDL_Scancode key, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
     SDL_PushEvent(&event);
 }
-SDL_Keycode KeyOf(InputActions action) { return KeyboardInput.keys[EnumValue(action)]; }
+SDL_Scancode KeyOf(InputActions action) { return KeyboardInput.keys[EnumValue(action)]; }
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();

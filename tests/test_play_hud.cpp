@@ -196,7 +196,7 @@ TEST_F(PlayHudLoop, ASignNamesTheKeyOrTheButtonOfTheNearestPlayer) {
 }
 
 TEST_F(PlayHudLoop, SkipCaptionInsideTheViewFromTheStartAndAnUnboundKeyHeldSkips) {
-    for (SDL_Keycode key : KeyboardInput.keys) ASSERT_NE(key, SDLK_x) << "X is to be a key no action uses";
+    for (SDL_Scancode key : KeyboardInput.keys) ASSERT_NE(key, SDL_SCANCODE_X) << "X is to be a key no action uses";
     Resize(1920, 1080);
     CurrentLevelName = "Welcome!";
     RequestGameState(GameState::Cutscene, 0.0f);

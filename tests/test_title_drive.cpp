@@ -140,7 +140,12 @@ TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
     Key(SDLK_DOWN);
     Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_TRUE(GameSettings.cheats);
-    Key(SDLK_DOWN);
+    Key(SDLK_DOWN);  // Controls: its page, and back to the options
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Controls));
+    Key(SDLK_BACKSPACE);
+    ASSERT_TRUE(RunUntilMenu(S::Options));
+    Key(SDLK_UP);
     Key(SDLK_RETURN);
     ASSERT_TRUE(RunUntilMenu(S::Base));
     EXPECT_EQ(Menu().selection, Sel::Options);

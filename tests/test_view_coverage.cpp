@@ -161,7 +161,9 @@ TEST_F(ViewCoverage, TheScreensAroundTheLevelsKeepTheirViewsCovered) {
     }));
     PressKey(sampler, SDLK_RIGHT);
     ASSERT_TRUE(GameSettings.cheats);
-    PressKey(sampler, SDLK_DOWN);
+    ASSERT_TRUE(PressUntil(sampler, SDLK_DOWN, [] {  // past Controls
+        return ActiveMainMenu()->selection == MenuSelection::BackOptions;
+    }));
     PressKey(sampler, SDLK_RETURN);
     ASSERT_TRUE(SampleUntil(sampler, [&] { return MenuIn(MainMenuState::Base); }));
     // The music player, stepped through a few tracks.

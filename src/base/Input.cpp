@@ -1,24 +1,58 @@
 #include "base/Input.h"
 
+#include <array>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
+#include "base/ErrorLog.h"
+
 KeyboardInputRecord KeyboardInput;
+KeyboardInputRecord KeyboardHalves[KeyboardHalfCount];
 ControllerSlot Controllers[ControllerSlotCount];
+std::int16_t StickThreshold = DefaultStickThreshold;
 
 namespace {
 
 using XB = XBoxButtons;
 
-constexpr SDL_Keycode DefaultKeys[] = {
-    SDLK_LSHIFT, SDLK_LCTRL, SDLK_SPACE, SDLK_LALT,                 // Run1 Run2 Jump1 Jump2
-    SDLK_a,      SDLK_d,     SDLK_w,     SDLK_s,                    // Left1 Right1 Up1 Down1
-    SDLK_LEFT,   SDLK_RIGHT, SDLK_UP,    SDLK_DOWN,                 // Left2 Right2 Up2 Down2
-    SDLK_ESCAPE, SDLK_F1,    SDLK_TAB,   SDLK_F11,                  // Pause1 Pause2 Kill_Self FullScreen_Toggle
-    SDLK_e,      SDLK_q,     SDLK_RETURN, SDLK_BACKSPACE,           // Action Dodge Selection1 Back1
-    SDLK_F12,    SDLK_F5,    SDLK_F9,    SDLK_F4, SDLK_c, SDLK_DELETE,  // editor actions
+constexpr const char* kModule = "src\\Input";
+
+// Key positions, named by what a US layout prints on them.
+constexpr SDL_Scancode None = SDL_SCANCODE_UNKNOWN;
+constexpr SDL_Scancode DefaultKeys[] = {
+    SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_SPACE, SDL_SCANCODE_LALT,  // Run1 Run2 Jump1 Jump2
+    SDL_SCANCODE_A,      SDL_SCANCODE_D,     SDL_SCANCODE_W,     SDL_SCANCODE_S,     // Left1 Right1 Up1 Down1
+    SDL_SCANCODE_LEFT,   SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,  // Left2 Right2 Up2 Down2
+    SDL_SCANCODE_ESCAPE, SDL_SCANCODE_F1,    SDL_SCANCODE_TAB,   SDL_SCANCODE_F11,   // Pause1 Pause2 Kill_Self FullScreen
+    SDL_SCANCODE_E,      SDL_SCANCODE_Q,     SDL_SCANCODE_RETURN, SDL_SCANCODE_BACKSPACE,  // Action Dodge Selection1 Back1
+    SDL_SCANCODE_F12,    SDL_SCANCODE_F5,    SDL_SCANCODE_F9,    SDL_SCANCODE_F4,
+    SDL_SCANCODE_C,      SDL_SCANCODE_DELETE,  // editor actions
 };
 static_assert(std::size(DefaultKeys) == InputActionCount);
+
+// Two players on one keyboard: the left hand keeps WASD and the keys around
+// it, the right hand the arrows and the keys around them.
+constexpr SDL_Scancode DefaultLeftKeys[] = {
+    SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_SPACE, SDL_SCANCODE_LALT,
+    SDL_SCANCODE_A,      SDL_SCANCODE_D,     SDL_SCANCODE_W,     SDL_SCANCODE_S,
+    None,                None,               None,               None,
+    SDL_SCANCODE_ESCAPE, None,               SDL_SCANCODE_TAB,   None,
+    SDL_SCANCODE_E,      SDL_SCANCODE_Q,     None,               None,
+    None, None, None, None, None, None,
+};
+static_assert(std::size(DefaultLeftKeys) == InputActionCount);
+constexpr SDL_Scancode DefaultRightKeys[] = {
+    SDL_SCANCODE_RSHIFT, None,               SDL_SCANCODE_RCTRL, None,
+    None,                None,               None,               None,
+    SDL_SCANCODE_LEFT,   SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,    SDL_SCANCODE_DOWN,
+    SDL_SCANCODE_END,    None,               SDL_SCANCODE_DELETE, None,
+    SDL_SCANCODE_SLASH,  SDL_SCANCODE_PERIOD, SDL_SCANCODE_RETURN, SDL_SCANCODE_BACKSPACE,
+    None, None, None, None, None, None,
+};
+static_assert(std::size(DefaultRightKeys) == InputActionCount);
 
 // Actions without a controller binding hold DPAD_Up; Up2 claims that button
 // first, so they can never fire from a controller.
@@ -31,6 +65,11 @@ constexpr XB DefaultButtons[] = {
     XB::DPAD_Up,       XB::DPAD_Up,        XB::DPAD_Up,      XB::DPAD_Up, XB::DPAD_Up, XB::DPAD_Up,
 };
 static_assert(std::size(DefaultButtons) == InputActionCount);
+constexpr std::array<std::int32_t, InputActionCount> DefaultButtonValues = [] {
+    std::array<std::int32_t, InputActionCount> values{};
+    for (int a = 0; a < InputActionCount; ++a) values[a] = EnumValue(DefaultButtons[a]);
+    return values;
+}();
 
 // Virtual buttons of stick axes 0..3: pushed towards negative / positive values.
 struct StickButtons {
@@ -59,11 +98,35 @@ void ReleaseAction(Record& r, int a) {
     r.held[a] = false;
 }
 
-int FirstActionWithKey(SDL_Keycode key) {
+int FirstActionWithKey(const KeyboardInputRecord& keyboard, SDL_Scancode key) {
+    if (key == None) return -1;
     for (int a = 0; a < InputActionCount; ++a) {
-        if (KeyboardInput.keys[a] == key) return a;
+        if (keyboard.keys[a] == key) return a;
     }
     return -1;
+}
+
+int FirstDefaultActionWithKey(SDL_Scancode key) {
+    for (int a = 0; a < InputActionCount; ++a) {
+        if (DefaultKeys[a] == key) return a;
+    }
+    return -1;
+}
+
+void ClearKeyboardRecord(KeyboardInputRecord& keyboard, const SDL_Scancode (&keys)[InputActionCount]) {
+    std::memcpy(keyboard.keys, keys, sizeof keys);
+    std::memset(keyboard.held, 0, sizeof keyboard.held);
+    std::memset(keyboard.pressed, 0, sizeof keyboard.pressed);
+    std::memset(keyboard.released, 0, sizeof keyboard.released);
+    std::memset(keyboard.defaultPressed, 0, sizeof keyboard.defaultPressed);
+    keyboard.lastPressed = None;
+}
+
+void ClearKeyboardFrame(KeyboardInputRecord& keyboard) {
+    std::memset(keyboard.pressed, 0, sizeof keyboard.pressed);
+    std::memset(keyboard.released, 0, sizeof keyboard.released);
+    std::memset(keyboard.defaultPressed, 0, sizeof keyboard.defaultPressed);
+    keyboard.lastPressed = None;
 }
 
 int FirstActionWithButton(const ControllerSlot& slot, int button) {
@@ -94,7 +157,14 @@ void ApplyStick(ControllerSlot& slot, const StickButtons& stick, StickDirection 
     }
 }
 
-void ApplyStickValue(ControllerSlot& slot, int axis, std::int16_t v) {
+// A stick or trigger that crosses its threshold is a press of its virtual button.
+void NoteVirtualPress(ControllerSlot& slot, bool wasPushed, bool pushed, XB button) {
+    if (pushed && !wasPushed) slot.lastPressed = EnumValue(button);
+}
+
+void ApplyStickValue(ControllerSlot& slot, int axis, std::int16_t v, std::int16_t before) {
+    if (v > StickThreshold) NoteVirtualPress(slot, before > StickThreshold, true, StickAxes[axis].positive);
+    if (v < -StickThreshold) NoteVirtualPress(slot, before < -StickThreshold, true, StickAxes[axis].negative);
     if (v == StickThreshold || v == -StickThreshold) return;
     const StickDirection direction = v > StickThreshold    ? StickDirection::Positive
                                      : v < -StickThreshold ? StickDirection::Negative
@@ -102,7 +172,8 @@ void ApplyStickValue(ControllerSlot& slot, int axis, std::int16_t v) {
     ApplyStick(slot, StickAxes[axis], direction);
 }
 
-void ApplyTriggerValue(ControllerSlot& slot, XB trigger, std::int16_t v) {
+void ApplyTriggerValue(ControllerSlot& slot, XB trigger, std::int16_t v, std::int16_t before) {
+    if (v > TriggerThreshold) NoteVirtualPress(slot, before > TriggerThreshold, true, trigger);
     if (v == TriggerThreshold) return;
     const int a = FirstActionWithButton(slot, EnumValue(trigger));
     if (a < 0) return;
@@ -116,10 +187,10 @@ void ApplyTriggerValue(ControllerSlot& slot, XB trigger, std::int16_t v) {
 // Keys that are down whether or not an action is bound to them; a few
 // suffice, as only "is anything down" is asked.
 constexpr int kRawKeySlots = 16;
-SDL_Keycode RawKeysDown[kRawKeySlots];
+SDL_Scancode RawKeysDown[kRawKeySlots];
 int RawKeysDownCount = 0;
 
-void NoteRawKey(SDL_Keycode key, bool down) {
+void NoteRawKey(SDL_Scancode key, bool down) {
     for (int i = 0; i < RawKeysDownCount; ++i) {
         if (RawKeysDown[i] != key) continue;
         if (!down) RawKeysDown[i] = RawKeysDown[--RawKeysDownCount];
@@ -199,10 +270,9 @@ bool AnySet(const bool (&flags)[InputActionCount]) {
 }  // namespace
 
 void ResetKeyboardInput() {
-    std::memcpy(KeyboardInput.keys, DefaultKeys, sizeof DefaultKeys);
-    std::memset(KeyboardInput.held, 0, sizeof KeyboardInput.held);
-    std::memset(KeyboardInput.pressed, 0, sizeof KeyboardInput.pressed);
-    std::memset(KeyboardInput.released, 0, sizeof KeyboardInput.released);
+    ClearKeyboardRecord(KeyboardInput, DefaultKeys);
+    ClearKeyboardRecord(KeyboardHalves[0], DefaultLeftKeys);
+    ClearKeyboardRecord(KeyboardHalves[1], DefaultRightKeys);
     RawKeysDownCount = 0;
 }
 
@@ -212,38 +282,54 @@ void ResetControllers() {
         CloseSlotDevice(slot);
         slot.remote = false;
         slot.slotIndex = i;
-        for (int a = 0; a < InputActionCount; ++a) slot.buttons[a] = EnumValue(DefaultButtons[a]);
+        std::memcpy(slot.buttons, DefaultButtonValues.data(), sizeof slot.buttons);
         std::memset(slot.pressed, 0, sizeof slot.pressed);
         std::memset(slot.released, 0, sizeof slot.released);
         std::memset(slot.axes, 0, sizeof slot.axes);
+        slot.lastPressed = -1;
     }
 }
 
 void EndFrameInput() {
-    std::memset(KeyboardInput.pressed, 0, sizeof KeyboardInput.pressed);
-    std::memset(KeyboardInput.released, 0, sizeof KeyboardInput.released);
+    ClearKeyboardFrame(KeyboardInput);
+    for (KeyboardInputRecord& half : KeyboardHalves) ClearKeyboardFrame(half);
     for (ControllerSlot& slot : Controllers) {
         std::memset(slot.pressed, 0, sizeof slot.pressed);
         std::memset(slot.released, 0, sizeof slot.released);
+        slot.lastPressed = -1;
     }
 }
 
-void OnKeyDown(SDL_Keycode key) {
+// A key feeds the whole keyboard and both hands; each finds its own action.
+void OnKeyDown(SDL_Scancode key) {
     NoteRawKey(key, true);
-    const int a = FirstActionWithKey(key);
+    KeyboardInput.lastPressed = key;
+    const int a = FirstActionWithKey(KeyboardInput, key);
     if (a >= 0) PressAction(KeyboardInput, a);
+    const int d = FirstDefaultActionWithKey(key);
+    if (d >= 0) KeyboardInput.defaultPressed[d] = true;
+    for (KeyboardInputRecord& half : KeyboardHalves) {
+        half.lastPressed = key;
+        const int h = FirstActionWithKey(half, key);
+        if (h >= 0) PressAction(half, h);
+    }
 }
 
-void OnKeyUp(SDL_Keycode key) {
+void OnKeyUp(SDL_Scancode key) {
     NoteRawKey(key, false);
-    const int a = FirstActionWithKey(key);
+    const int a = FirstActionWithKey(KeyboardInput, key);
     if (a >= 0) ReleaseAction(KeyboardInput, a);
+    for (KeyboardInputRecord& half : KeyboardHalves) {
+        const int h = FirstActionWithKey(half, key);
+        if (h >= 0) ReleaseAction(half, h);
+    }
 }
 
 void OnJoystickButtonDown(SDL_JoystickID instanceId, int button) {
     NoteRawButton(instanceId, button, true);
     for (ControllerSlot& slot : Controllers) {
         if (slot.instanceId != instanceId) continue;
+        slot.lastPressed = button;
         const int a = FirstActionWithButton(slot, button);
         if (a >= 0) PressAction(slot, a);
     }
@@ -263,13 +349,14 @@ void OnJoystickAxis(SDL_JoystickID instanceId, int axis, std::int16_t value) {
     if (axis < 0 || axis >= ControllerAxisCount) return;
     for (ControllerSlot& slot : Controllers) {
         if (slot.instanceId != instanceId) continue;
+        const std::int16_t before = slot.axes[axis];
         slot.axes[axis] = value;
         if (axis < static_cast<int>(std::size(StickAxes))) {
-            ApplyStickValue(slot, axis, value);
+            ApplyStickValue(slot, axis, value, before);
         } else if (axis == LeftTriggerAxis) {
-            ApplyTriggerValue(slot, XB::LT, value);
+            ApplyTriggerValue(slot, XB::LT, value, before);
         } else if (axis == RightTriggerAxis) {
-            ApplyTriggerValue(slot, XB::RT, value);
+            ApplyTriggerValue(slot, XB::RT, value, before);
         }
     }
 }
@@ -335,10 +422,11 @@ void ReleaseRemoteControllerSlot(int slot) {
 void HandleInputEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            OnKeyDown(event.key.keysym.sym);
+            if (event.key.repeat != 0) break;  // a held key is no new press
+            OnKeyDown(event.key.keysym.scancode);
             break;
         case SDL_KEYUP:
-            OnKeyUp(event.key.keysym.sym);
+            OnKeyUp(event.key.keysym.scancode);
             break;
         // Devices come and go through the joystick family only; SDL also sends
         // SDL_CONTROLLERDEVICE* for mapped pads, which would open them twice.
@@ -409,19 +497,169 @@ int ControllerAxisOf(SDL_GameControllerAxis axis) {
 
 bool IsHeld(InputActions action, int controllerIndex) {
     const int a = EnumValue(action);
-    if (controllerIndex == KeyboardControllerIndex) return KeyboardInput.held[a];
+    if (const KeyboardInputRecord* keyboard = KeyboardRecordOf(controllerIndex)) return keyboard->held[a];
     const ControllerSlot* slot = SlotOfIndex(controllerIndex);
     return slot != nullptr && slot->held[a];
 }
 
 bool WasPressed(InputActions action, int controllerIndex) {
     const int a = EnumValue(action);
-    if (controllerIndex == KeyboardControllerIndex) return KeyboardInput.pressed[a];
+    if (const KeyboardInputRecord* keyboard = KeyboardRecordOf(controllerIndex)) return keyboard->pressed[a];
     const ControllerSlot* slot = SlotOfIndex(controllerIndex);
     return slot != nullptr && slot->pressed[a];
 }
 
+bool IsRebindableKeyAction(int action) {
+    return action >= 0 && action < EnumValue(InputActions::DEBUG_EDITOR_Open_Editor);
+}
+
+bool IsRebindablePadAction(int action) {
+    return IsRebindableKeyAction(action) && action != EnumValue(InputActions::Selection1);
+}
+
+const SDL_Scancode* DefaultKeysOf(int keyboardDevice) {
+    switch (keyboardDevice) {
+        case KeyboardControllerIndex: return DefaultKeys;
+        case KeyboardLeftIndex: return DefaultLeftKeys;
+        case KeyboardRightIndex: return DefaultRightKeys;
+        default: return nullptr;
+    }
+}
+
+const std::int32_t* DefaultPadButtons() { return DefaultButtonValues.data(); }
+
+KeyboardInputRecord* KeyboardRecordOf(int keyboardDevice) {
+    switch (keyboardDevice) {
+        case KeyboardControllerIndex: return &KeyboardInput;
+        case KeyboardLeftIndex: return &KeyboardHalves[0];
+        case KeyboardRightIndex: return &KeyboardHalves[1];
+        default: return nullptr;
+    }
+}
+
+bool IsKeyboardDevice(int device) { return KeyboardRecordOf(device) != nullptr; }
+bool IsInputDevice(int device) { return IsKeyboardDevice(device) || SlotOfIndex(device) != nullptr; }
+
+bool* HeldTableOf(int device) {
+    if (KeyboardInputRecord* keyboard = KeyboardRecordOf(device)) return keyboard->held;
+    if (device >= 0 && device < ControllerSlotCount) return Controllers[device].held;
+    return nullptr;
+}
+
+bool* ReleasedTableOf(int device) {
+    if (KeyboardInputRecord* keyboard = KeyboardRecordOf(device)) return keyboard->released;
+    if (device >= 0 && device < ControllerSlotCount) return Controllers[device].released;
+    return nullptr;
+}
+
+std::string KeyNameOf(SDL_Scancode key) {
+    if (key == None) return "NONE";
+    // What the player's layout prints on the key at this position.
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(key));
+    if (name == nullptr || name[0] == '\0') name = SDL_GetScancodeName(key);
+    std::string text = name != nullptr && name[0] != '\0' ? name : "KEY " + std::to_string(static_cast<int>(key));
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int ActionWithKey(const KeyboardInputRecord& keyboard, SDL_Scancode key, int except) {
+    for (int a = 0; a < InputActionCount; ++a) {
+        if (a != except && keyboard.keys[a] == key && key != None) return a;
+    }
+    return -1;
+}
+
+int ActionWithButton(const ControllerSlot& slot, int button, int except) {
+    for (int a = 0; a < InputActionCount; ++a) {
+        if (a != except && IsRebindablePadAction(a) && slot.buttons[a] == button) return a;
+    }
+    return -1;
+}
+
+int RebindKey(int keyboardDevice, int action, SDL_Scancode key) {
+    KeyboardInputRecord* keyboard = KeyboardRecordOf(keyboardDevice);
+    if (keyboard == nullptr || !IsRebindableKeyAction(action)) return action;
+    const int clash = ActionWithKey(*keyboard, key, action);
+    if (clash >= 0) return clash;
+    // The old key lets go, so nothing stays held on a key that no longer counts.
+    ReleaseAction(*keyboard, action);
+    keyboard->keys[action] = key;
+    return -1;
+}
+
+int RebindButton(int slot, int action, int button) {
+    if (slot < 0 || slot >= ControllerSlotCount || !IsRebindablePadAction(action)) return action;
+    ControllerSlot& pad = Controllers[slot];
+    const int clash = ActionWithButton(pad, button, action);
+    if (clash >= 0) return clash;
+    ReleaseAction(pad, action);
+    pad.buttons[action] = button;
+    return -1;
+}
+
+void RestoreDefaultBindings(int device) {
+    if (KeyboardInputRecord* keyboard = KeyboardRecordOf(device)) {
+        std::memcpy(keyboard->keys, DefaultKeysOf(device), sizeof keyboard->keys);
+    } else if (device >= 0 && device < ControllerSlotCount) {
+        std::memcpy(Controllers[device].buttons, DefaultButtonValues.data(), sizeof Controllers[device].buttons);
+    }
+}
+
+namespace {
+
+// Adds the mappings of one file; a file that does not exist adds none quietly.
+int AddMappingFile(const std::string& path) {
+    if (path.empty()) return 0;
+    std::ifstream probe(path);
+    if (!probe) return 0;
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0) {
+        ReportError(("Controller mappings in " + path + " could not be read: " + SDL_GetError()).c_str(), kModule, 1);
+        return 0;
+    }
+    return added;
+}
+
+}  // namespace
+
+int LoadControllerMappings(const std::string& configFilePath) {
+    int added = AddMappingFile(configFilePath);
+    if (const char* file = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE")) added += AddMappingFile(file);
+    if (const char* text = std::getenv("SDL_GAMECONTROLLERCONFIG")) {
+        // One mapping a line, as in the database file.
+        std::string all = text;
+        std::size_t start = 0;
+        while (start < all.size()) {
+            std::size_t end = all.find('\n', start);
+            if (end == std::string::npos) end = all.size();
+            const std::string line = all.substr(start, end - start);
+            if (!line.empty() && line[0] != '#' && SDL_GameControllerAddMapping(line.c_str()) >= 0) ++added;
+            start = end + 1;
+        }
+    }
+    return added;
+}
+
+bool ControllerUnmapped(int slot) {
+    const ControllerSlot* s = SlotOfIndex(slot);
+    return s != nullptr && s->joystick != nullptr && s->gameController == nullptr;
+}
+
+std::string ControllerName(int slot) {
+    const ControllerSlot* s = SlotOfIndex(slot);
+    if (s == nullptr || s->joystick == nullptr) return "";
+    const char* name = s->gameController != nullptr ? SDL_GameControllerName(s->gameController) : nullptr;
+    if (name == nullptr) name = SDL_JoystickName(s->joystick);
+    return name != nullptr ? name : "PAD";
+}
+
 bool AnyKeyPressed() { return AnySet(KeyboardInput.pressed); }
+
+bool MenuKeyPressed(InputActions action) {
+    const int a = EnumValue(action);
+    return KeyboardInput.pressed[a] || KeyboardInput.defaultPressed[a] || KeyboardHalves[0].pressed[a] ||
+           KeyboardHalves[1].pressed[a];
+}
 
 ControllerSlot* AnyControllerPressed() {
     for (ControllerSlot& slot : Controllers) {
@@ -464,8 +702,11 @@ constexpr const char* kButtonNames[] = {
 std::string ControlName(InputActions action, int device) {
     const int a = EnumValue(action);
     if (a < 0 || a >= InputActionCount) return "?";
-    if (device == KeyboardControllerIndex) {
-        const char* name = SDL_GetKeyName(KeyboardInput.keys[a]);
+    if (const KeyboardInputRecord* keyboard = KeyboardRecordOf(device)) {
+        // The name the player's layout gives the key at the bound position.
+        const SDL_Scancode key = keyboard->keys[a];
+        if (key == SDL_SCANCODE_UNKNOWN) return "?";
+        const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(key));
         return name != nullptr && *name != '\0' ? name : "?";
     }
     if (device < 0 || device >= ControllerSlotCount) return "?";

@@ -11,6 +11,7 @@ namespace {
 constexpr float WindowRestSeconds = 1.0f;
 
 KeptSettings Written;
+KeptBindings WrittenBindings;
 WindowPlacement Placement;
 float PlacementRest = 0.0f;
 bool Keeping = false;
@@ -72,8 +73,20 @@ void NoteWindowPlacement() {
     PlacementRest = 0.0f;
 }
 
+void StartKeepingBindings() {
+    if (!Keeping) return;
+    const KeptBindings kept = LoadKeptBindings();
+    ApplyBindings(kept);
+    WrittenBindings = kept;
+}
+
 void KeepSettings(float frameSeconds) {
     if (!Keeping) return;
+    const KeptBindings bindings = CurrentBindings();
+    if (!(bindings == WrittenBindings)) {
+        SaveKeptBindings(bindings);
+        WrittenBindings = bindings;
+    }
     const KeptSettings now = CurrentKeptSettings();
     if (now == Written) return;
     if (!OnlyWindowDiffers(now)) {
@@ -88,5 +101,7 @@ void StopKeepingSettings() {
     if (!Keeping) return;
     const KeptSettings now = CurrentKeptSettings();
     if (!(now == Written)) Write(now);
+    const KeptBindings bindings = CurrentBindings();
+    if (!(bindings == WrittenBindings)) SaveKeptBindings(bindings);
     Keeping = false;
 }

@@ -19,6 +19,7 @@
 #include "base/Platform.h"
 #include "base/SaveFolders.h"
 #include "core/SettingsKeeper.h"
+#include "base/ConfigFile.h"
 #include "core/SystemHooks.h"
 #include "persistence/SaveNotice.h"
 
@@ -235,6 +236,8 @@ bool InitializeSystem() {
                  SDL_INIT_EVENTS) < 0) {
         return FailStartWithSdlError("SDL Failed to initialize!", 633);
     }
+    // Before the first event pump opens the pads plugged in already.
+    LoadControllerMappings(ConfigFilePath(ControllerMappingFileName));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, NeededGLMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, NeededGLMinor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -298,6 +301,7 @@ bool InitializeSystem() {
     SystemCalls().resetPlayers();
     ResetKeyboardInput();
     ResetControllers();
+    StartKeepingBindings();
     EnsureSaveFolders();
     return true;
 }

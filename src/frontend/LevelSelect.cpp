@@ -107,7 +107,7 @@ Controller* Select = nullptr;
 // ---- input, as the menus read it -------------------------------------------
 
 bool AnyDevicePressed(InputActions action) {
-    if (WasPressed(action, KeyboardControllerIndex)) return true;
+    if (MenuKeyPressed(action)) return true;
     for (int c = 0; c < ControllerSlotCount; ++c) {
         if (WasPressed(action, c)) return true;
     }

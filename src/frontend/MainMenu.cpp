@@ -55,6 +55,7 @@ constexpr double ItemX = 0.53333336;          // 8/15
 constexpr double BackMusicPlayerStartX = 0.26666668;  // 4/15
 constexpr double BaseCursorX = -0.13333334;   // -2/15
 constexpr double OptionsCursorX = 0.24;
+constexpr double ControlsItemY = -0.53;  // the options screen's "CONTROLS", between Cheats and Back
 constexpr double MusicBackCursorX = -0.033333339;  // -1/30
 
 const Color4f White{1, 1, 1, 1};
@@ -110,6 +111,7 @@ const std::vector<MenuItem> OptionsItems = {
 const std::vector<MenuItem> CutsceneItems = {MenuItem::BackCutscenes, MenuItem::Cursor};
 const std::vector<MenuItem> MusicPlayerItems = {MenuItem::BackMusicPlayer, MenuItem::Cursor};
 const std::vector<MenuItem> JoinItems = {MenuItem::JoinTitle};
+const std::vector<MenuItem> ControlsItems = {};  // the page is all text labels
 const std::vector<MenuItem> NoItems = {};
 
 const char* const NoticeText[3] = {
@@ -128,11 +130,11 @@ MainMenuController Menu;
 // ---- Input -----------------------------------------------------------------
 
 // The device on which one of the actions was pressed this frame: -1 the
-// keyboard, 0..3 a controller slot, -2 none.
-constexpr int NoDevice = -2;
+// keyboard, 0..3 a controller slot, NoDevice none.
+constexpr int NoDevice = -100;
 int DevicePressing(std::initializer_list<InputActions> actions) {
     for (InputActions action : actions) {
-        if (WasPressed(action, KeyboardControllerIndex)) return KeyboardControllerIndex;
+        if (MenuKeyPressed(action)) return KeyboardControllerIndex;
     }
     for (InputActions action : actions) {
         if (ControllerSlot* slot = ControllerPressing(action)) return slot->slotIndex;
@@ -308,6 +310,7 @@ CursorPlace CursorPlaceOf(int selection) {
     switch (selection) {
         case TrackLine: return {BaseCursorX, TrackLineY, true};
         case BackOptions: return {OptionsCursorX, ItemY(MenuItem::BackOptions), true};
+        case Controls: return {OptionsCursorX, ControlsItemY, true};
         case BackMusicPlayer: return {MusicBackCursorX, -0.3, true};
         case BackCutscenes: return {0.35, ItemY(MenuItem::BackCutscenes), true};
         case Yes: return {BaseCursorX, ItemY(MenuItem::Yes), true};
@@ -363,6 +366,7 @@ const std::vector<MenuItem>& ScreenItems(MainMenuState state) {
         case S::EnteringCutscenes: case S::Cutscenes: case S::LeavingCutscenes: return CutsceneItems;
         case S::EnteringMusicPlayer: case S::MusicPlayer: case S::LeavingMusicPlayer: return MusicPlayerItems;
         case S::EnteringJoin: case S::Join: case S::LeavingJoin: return JoinItems;
+        case S::EnteringControls: case S::Controls: case S::LeavingControls: return ControlsItems;
         default: return NoItems;
     }
 }
@@ -376,7 +380,11 @@ void ApplyScreenAlpha() {
     if (ScreenItems(CurrentMenuState(Menu)) == BaseItems && Menu.noticeMade) {
         for (TextLabel& line : Menu.noticeLines) SetLabelAlpha(line, a);
     }
-    if (ScreenItems(CurrentMenuState(Menu)) == OptionsItems) ShowOptionValue();
+    if (ScreenItems(CurrentMenuState(Menu)) == OptionsItems) {
+        ShowOptionValue();
+        if (Menu.controlsLabelMade) SetLabelAlpha(Menu.controlsLabel, a);
+    }
+    if (&ScreenItems(CurrentMenuState(Menu)) == &ControlsItems) SetControlsPageAlpha(Menu.controls, a);
     if (ScreenItems(CurrentMenuState(Menu)) == CutsceneItems) DrawCutsceneList();
     if (ScreenItems(CurrentMenuState(Menu)) == MusicPlayerItems && Menu.trackLabelMade) SetLabelAlpha(Menu.trackLabel, a);
     const bool joinScreen = ScreenItems(CurrentMenuState(Menu)) == JoinItems;
@@ -652,6 +660,8 @@ void LeavingJoinExit() {
 
 void EnteringOptionsEnter() {
     Select(MenuSelection::Sound);
+    MakeLabel(Menu.controlsLabel, Menu.controlsLabelMade, "CONTROLS", {ItemX, ControlsItemY}, GlyphSize,
+              {1, 1, 1, 0});
     EnterTransparent();
 }
 
@@ -679,6 +689,9 @@ void ChangeOption(bool up) {
         case BackOptions:
             PlaySelectSound();
             Leave(MainMenuState::LeavingOptions, MainMenuState::EnteringBase);
+            return;
+        case Controls:
+            Leave(MainMenuState::LeavingOptions, MainMenuState::EnteringControls);
             return;
         case Sound:
             GameSettings.soundVolume = up ? RaiseSoundVolume(GameSettings.soundVolume)
@@ -713,13 +726,15 @@ void ChangeOption(bool up) {
 void OptionsUpdate() {
     using namespace MenuSelection;
     if (UpPressed()) {
-        MoveSelection(Menu.selection == BackOptions ? Cheats
+        MoveSelection(Menu.selection == BackOptions ? Controls
+                      : Menu.selection == Controls   ? Cheats
                       : Menu.selection == Sound      ? BackOptions
                                                      : Menu.selection - 1);
         ShowOptionValue();
     } else if (DownPressed()) {
         MoveSelection(Menu.selection == BackOptions ? Sound
-                      : Menu.selection == Cheats     ? BackOptions
+                      : Menu.selection == Cheats     ? Controls
+                      : Menu.selection == Controls   ? BackOptions
                                                      : Menu.selection + 1);
         ShowOptionValue();
     } else if (RightPressed() || ConfirmPressed()) {
@@ -731,8 +746,33 @@ void OptionsUpdate() {
 
 void LeavingOptionsExit() {
     SetItemAlpha(MenuItem::OnOffMark, 0.0f);
+    DestroyLabel(Menu.controlsLabel, Menu.controlsLabelMade);
     Select(MenuSelection::Options);
 }
+
+// ---- Controls page ---------------------------------------------------------
+
+void EnteringControlsEnter() {
+    OpenControlsPage(Menu.controls);
+    EnterTransparent();
+}
+
+void ControlsUpdate() {
+    const ControlsPageInput input{UpPressed(), DownPressed(), LeftPressed(), RightPressed(), ConfirmPressed(),
+                                  BackPressed()};
+    switch (UpdateControlsPage(Menu.controls, input, FrameDelta)) {
+        case ControlsPageOutcome::Nothing: break;
+        case ControlsPageOutcome::Moved: PlayMoveSound(); break;
+        case ControlsPageOutcome::Changed: PlaySelectSound(); break;
+        case ControlsPageOutcome::Refused: PlayInvalidSound(); break;
+        case ControlsPageOutcome::Leave:
+            PlaySelectSound();
+            Leave(MainMenuState::LeavingControls, MainMenuState::EnteringOptions);
+            break;
+    }
+}
+
+void LeavingControlsExit() { CloseControlsPage(Menu.controls); }
 
 // ---- Cutscene list ---------------------------------------------------------
 
@@ -947,6 +987,9 @@ const StateHandlerRow kMenuRows[] = {
     {HandlerOf<EnteringJoinEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringJoin
     {nullptr, HandlerOf<JoinUpdate>, nullptr},  // Join
     {nullptr, HandlerOf<FadeOut>, HandlerOf<LeavingJoinExit>},  // LeavingJoin
+    {HandlerOf<EnteringControlsEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringControls
+    {nullptr, HandlerOf<ControlsUpdate>, nullptr},  // Controls
+    {nullptr, HandlerOf<FadeOut>, HandlerOf<LeavingControlsExit>},  // LeavingControls
 };
 constexpr StateHandlerTable kMenuTable{kMenuRows, EnumValue(MainMenuState::Last), kModule, 135};
 static_assert(sizeof kMenuRows / sizeof kMenuRows[0] == EnumValue(MainMenuState::Last));
@@ -969,6 +1012,8 @@ void StopMainMenuController() {
     DestroyLabel(Menu.trackLabel, Menu.trackLabelMade);
     DestroyLabel(Menu.addressLabel, Menu.addressLabelMade);
     DestroyLabel(Menu.statusLabel, Menu.statusLabelMade);
+    DestroyLabel(Menu.controlsLabel, Menu.controlsLabelMade);
+    CloseControlsPage(Menu.controls);
     DestroyCutsceneList();
     if (Menu.noticeMade) {
         for (TextLabel& line : Menu.noticeLines) DestroyTextLabel(&line);

@@ -10,6 +10,7 @@
 
 #include "Enums.h"
 #include "core/GameStateManager.h"
+#include "frontend/ControlsPage.h"
 #include "objects/StateMachine.h"
 #include "frontend/NetworkScreens.h"
 #include "objects/TextLabel.h"
@@ -51,7 +52,7 @@ constexpr int kMenuItemCount = static_cast<int>(MenuItem::Count);
 namespace MenuSelection {
 constexpr int Play = 0, HowToPlay = 1, MusicPlayer = 2, Cutscenes = 3, Credits = 4, Options = 5, Quit = 6;
 constexpr int TrackLine = 7, BackOptions = 8;
-constexpr int Sound = 9, Music = 10, Brightness = 11, FullScreen = 12, VerticalSync = 13, Cheats = 14;
+constexpr int Sound = 9, Music = 10, Brightness = 11, FullScreen = 12, VerticalSync = 13, Cheats = 14, Controls = 15;
 constexpr int BackMusicPlayer = 16, CutsceneList = 17, BackCutscenes = 18, Yes = 19, No = 20;
 }  // namespace MenuSelection
 
@@ -83,6 +84,9 @@ struct MainMenuController {
     TextLabel statusLabel;  // the join screen's hint or state, or a network game's end on the base screen
     bool addressLabelMade = false;
     bool statusLabelMade = false;
+    TextLabel controlsLabel;  // the options screen's way to the Controls page
+    bool controlsLabelMade = false;
+    ControlsPage controls;
 };
 
 inline MainMenuState CurrentMenuState(const MainMenuController& m) { return static_cast<MainMenuState>(m.machine.state); }

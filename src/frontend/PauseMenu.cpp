@@ -64,13 +64,12 @@ GameObject* ButtonOf(int selection) {
 
 // Input as the menus read it: the keyboard's press or any controller's.
 bool Pressed(InputActions action) {
-    return KeyboardInput.pressed[EnumValue(action)] || ControllerPressing(action) != nullptr;
+    return MenuKeyPressed(action) || ControllerPressing(action) != nullptr;
 }
 bool PressedEither(InputActions a, InputActions b) { return Pressed(a) || Pressed(b); }
 bool KeyboardConfirmed() {
-    const bool* pressed = KeyboardInput.pressed;
-    return pressed[EnumValue(InputActions::Jump1)] || pressed[EnumValue(InputActions::Jump2)] ||
-           pressed[EnumValue(InputActions::Selection1)];
+    return MenuKeyPressed(InputActions::Jump1) || MenuKeyPressed(InputActions::Jump2) ||
+           MenuKeyPressed(InputActions::Selection1);
 }
 bool ControllerConfirmed(const ControllerSlot& slot) {
     return slot.pressed[EnumValue(InputActions::Jump1)] || slot.pressed[EnumValue(InputActions::Jump2)];

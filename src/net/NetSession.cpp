@@ -351,11 +351,11 @@ void EndReceiverGame(const char* message) {
 
 NetDeviceInput CaptureDevice(int device) {
     NetDeviceInput in;
-    const bool keyboard = device == KeyboardControllerIndex;
-    if (!keyboard && (device < 0 || device >= ControllerSlotCount)) return in;
-    const bool* held = keyboard ? KeyboardInput.held : Controllers[device].held;
-    const bool* pressed = keyboard ? KeyboardInput.pressed : Controllers[device].pressed;
-    const bool* released = keyboard ? KeyboardInput.released : Controllers[device].released;
+    if (!IsInputDevice(device)) return in;
+    const KeyboardInputRecord* keyboard = KeyboardRecordOf(device);
+    const bool* held = keyboard ? keyboard->held : Controllers[device].held;
+    const bool* pressed = keyboard ? keyboard->pressed : Controllers[device].pressed;
+    const bool* released = keyboard ? keyboard->released : Controllers[device].released;
     for (int a = 0; a < InputActionCount; ++a) {
         const std::uint32_t bit = 1u << a;
         if (held[a]) in.held |= bit;

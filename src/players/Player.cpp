@@ -138,11 +138,22 @@ ActionPair ActionsOf(PlayerAction action) {
     return {InputActions::Action, InputActions::Action};
 }
 
-bool ValidDevice(int device) { return device == kKeyboardDevice || (device >= 0 && device < ControllerSlotCount); }
+bool ValidDevice(int device) { return IsInputDevice(device); }
 
-bool* HeldTable(int device) { return device == kKeyboardDevice ? KeyboardInput.held : Controllers[device].held; }
-bool* ReleasedTable(int device) {
-    return device == kKeyboardDevice ? KeyboardInput.released : Controllers[device].released;
+bool* HeldTable(int device) { return HeldTableOf(device); }
+bool* ReleasedTable(int device) { return ReleasedTableOf(device); }
+
+// The right hand's Jump key, pressed while the whole keyboard pressed
+// nothing: a second player at the same keyboard.
+bool RightHandAsksToJoin() {
+    return KeyboardHalves[1].pressed[EnumValue(InputActions::Jump1)] && !AnyKeyboardActionPressed();
+}
+
+int SlotOfDevice(int device) {
+    for (int i = 0; i < kPlayerSlotCount; ++i) {
+        if (PlayerSlots[i].joined && PlayerSlots[i].device == device) return i;
+    }
+    return -1;
 }
 
 // Bits of PlayerData's press masks: presses first, releases after them.
@@ -204,9 +215,17 @@ void JoinPlayers() {
     for (int c = 0; c < ControllerSlotCount; ++c) {
         if (ControllerSlotInUse(c) && !SlotUsesDevice(c)) JoinSlot(c);
     }
-    if (!KeyboardJoined && AnyKeyboardActionPressed() && FirstFreeSlot() >= 0) {
+    if (!KeyboardJoined && (AnyKeyboardActionPressed() || RightHandAsksToJoin()) && FirstFreeSlot() >= 0) {
         KeyboardJoined = true;
         JoinSlot(kKeyboardDevice);
+        return;
+    }
+    // One keyboard player holds both hands' keys; a second one at the same
+    // keyboard takes the right hand and leaves the first the left.
+    const int whole = SlotOfDevice(kKeyboardDevice);
+    if (whole >= 0 && RightHandAsksToJoin() && FirstFreeSlot() >= 0) {
+        PlayerSlots[whole].device = KeyboardLeftIndex;
+        JoinSlot(KeyboardRightIndex);
     }
 }
 

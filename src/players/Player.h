@@ -16,7 +16,7 @@ constexpr int kUnassignedDevice = -5;
 constexpr int kKeyboardDevice = -1;
 
 struct PlayerSlot {
-    int device = kUnassignedDevice;  // -1 keyboard, 0..3 a controller
+    int device = kUnassignedDevice;  // -1 keyboard, -2/-3 its left/right hand, 0..3 a controller
     CharacterID character = CharacterID::Samson;
     bool joined = false;
     bool paused = false;  // the character update is suspended

@@ -51,21 +51,28 @@ protected:
         return done();
     }
 
-    // A key going down or up, seen by the next frame.
-    static void HoldKey(SDL_Keycode key, bool down) {
+    // The key at a position going down or up, seen by the next frame; sym is
+    // what the player's layout prints on it.
+    static void HoldKey(SDL_Scancode position, SDL_Keycode sym, bool down) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
+        event.key.keysym.scancode = position;
+        event.key.keysym.sym = sym;
         SDL_PushEvent(&event);
     }
+    // The key a US layout prints this symbol on.
+    static void HoldKey(SDL_Keycode key, bool down) { HoldKey(SDL_GetScancodeFromKey(key), key, down); }
     // A press and a release, a frame each.
-    void Key(SDL_Keycode key) {
-        HoldKey(key, true);
+    void Key(SDL_Scancode position, SDL_Keycode sym) {
+        HoldKey(position, sym, true);
         Frame();
-        HoldKey(key, false);
+        HoldKey(position, sym, false);
         Frame();
     }
+    void Key(SDL_Scancode position) { Key(position, SDL_GetKeyFromScancode(position)); }
+    // The key a US layout prints this symbol on.
+    void Key(SDL_Keycode key) { Key(SDL_GetScancodeFromKey(key), key); }
     // The key the keyboard table binds to the action.
     void Key(InputActions action) { Key(KeyboardInput.keys[EnumValue(action)]); }
 
