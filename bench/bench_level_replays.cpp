@@ -102,6 +102,21 @@ double Percentile(std::vector<double> values, int percent) {
     return values[values.size() * static_cast<std::size_t>(percent) / 100];
 }
 
+// Starts the real game in a window of the benchmark's size; false (the
+// benchmark skipped) when there is no display.
+bool StartGameInBenchWindow(benchmark::State& state) {
+    InstallGameSubsystems();
+    if (!InitializeSystem()) {
+        state.SkipWithError("the game did not start (no display?)");
+        return false;
+    }
+    SetFullscreen(false);
+    const WindowSize window = BenchWindow();
+    SDL_SetWindowSize(GameWindow, window.width, window.height);
+    OnWindowResized(window.width, window.height);
+    return true;
+}
+
 void BM_LevelReplay(benchmark::State& state, const std::string& path) {
     Recording recording;
     std::string error;
@@ -112,15 +127,7 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         const FreshSaveFolder saves;
         GameFrameClock.fixedDelta = kRecordedFrameSeconds;
-        InstallGameSubsystems();
-        if (!InitializeSystem()) {
-            state.SkipWithError("the game did not start (no display?)");
-            return;
-        }
-        SetFullscreen(false);
-        const WindowSize window = BenchWindow();
-        SDL_SetWindowSize(GameWindow, window.width, window.height);
-        OnWindowResized(window.width, window.height);
+        if (!StartGameInBenchWindow(state)) return;
         GameStateCalls().swapWindow = TimedSwap;
         DirectSceneDrawing = std::getenv("QUILLFEN_SCENE_TEXTURE") == nullptr;
         StartReplayedRun(recording);
@@ -170,15 +177,7 @@ void BM_LevelReplay(benchmark::State& state, const std::string& path) {
 // The same window with nothing drawn: a clear and a swap a frame.
 void BM_ClearAndSwapFloor(benchmark::State& state) {
     for (auto _ : state) {
-        InstallGameSubsystems();
-        if (!InitializeSystem()) {
-            state.SkipWithError("the game did not start (no display?)");
-            return;
-        }
-        SetFullscreen(false);
-        const WindowSize window = BenchWindow();
-        SDL_SetWindowSize(GameWindow, window.width, window.height);
-        OnWindowResized(window.width, window.height);
+        if (!StartGameInBenchWindow(state)) return;
         std::vector<double> frameMs;
         for (int frame = 0; frame < 600; ++frame) {
             const auto begin = Clock::now();
