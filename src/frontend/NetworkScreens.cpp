@@ -18,6 +18,8 @@ constexpr double HostLineGlyph = 0.035;
 constexpr int AddressDigits = 17;
 constexpr int PortFirstDigit = 12;
 
+constexpr const char* LeaveLineText = "BACK: LEAVE THE HOST'S GAME";
+
 std::string Notice;
 
 struct HostLine {
@@ -68,14 +70,17 @@ StateHandlers RemotePlayHandlers() {
 }
 
 void UpdateNetworkOverlay() {
-    const bool shown = CurrentNetRole() == NetRole::Host &&
-                       (CurrentGameState == GameState::MainMenu || CurrentGameState == GameState::LevelSelect);
-    if (!shown) {
+    const bool hostLine = CurrentNetRole() == NetRole::Host &&
+                          (CurrentGameState == GameState::MainMenu || CurrentGameState == GameState::LevelSelect);
+    // A receiver's way out, while the host's pause menu shows.
+    const bool leaveLine = CurrentNetRole() == NetRole::Receiver && CurrentGameState == GameState::RemotePlay &&
+                           CurrentNetStatus().hostPaused;
+    if (!hostLine && !leaveLine) {
         DropHostLine();
         return;
     }
     if (Line.made && Line.release != PoolReleaseCount) DropHostLine();
-    const std::string text = HostLineText();
+    const std::string text = hostLine ? HostLineText() : LeaveLineText;
     if (!Line.made) {
         CreateTextLabel(&Line.label, text, Layer::Hud1, 0.0f, {HostLineX, HostLineY}, {HostLineGlyph, HostLineGlyph},
                         {1.0f, 0.9f, 0.4f, 1.0f}, 0.0f);
