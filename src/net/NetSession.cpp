@@ -1005,6 +1005,8 @@ GameObject* MirrorOfHostObject(int hostId) {
 }
 int MirrorCount() { return static_cast<int>(S().mirrors.size()); }
 
+void ShowWorldState(const NetWorldState& state) { ShowState(state); }
+
 void CaptureWorldState(NetWorldState& out) {
     out.objects.clear();
     int particleBudget = NetMaxSnapshotParticles;

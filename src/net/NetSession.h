@@ -98,3 +98,6 @@ void DiffWorldStates(const NetWorldState* baseline, const NetWorldState& now, Ne
 // the snapshot does not fit the baseline (an entry for an object the
 // baseline lacks that does not carry every field).
 bool ApplySnapshotToState(const NetWorldState* baseline, const NetSnapshot& snapshot, NetWorldState& out);
+// A receiver's screen without a network: brings the mirrors (and the
+// cameras) to the state, as each shown snapshot does in RemotePlay.
+void ShowWorldState(const NetWorldState& state);
