@@ -34,6 +34,7 @@
 #include <thread>
 
 #include "ScreenDriver.h"
+#include "audio/SoundComponent.h"
 #include "base/GameFlags.h"
 #include "base/Input.h"
 #include "base/Platform.h"
@@ -76,6 +77,9 @@ struct PeerScript {
     bool throughMenus = false; // host and join from the main menu instead of the session script
     std::string level = kLevel;
     int busyFrames = 0;        // host: play this many frames and stop, timing the network step
+    bool plugPad = false;      // receiver: a pad is plugged in once it shows the level
+    bool leaveFromPause = false;  // receiver: pauses the host's game and leaves from its pause menu;
+                                  // host: plays until that receiver's player has left
     int windowX = 0, windowWidth = 400, windowHeight = 300;
 };
 
@@ -216,6 +220,19 @@ int RunHost(const PeerScript& script, const std::string& folder) {
                 kWaitSeconds);
     if (script.hostWalks) PushKey(KeyOf(InputActions::Right1), true);
     std::ofstream(folder + "/host-playing").close();
+    r["music"] = MusicChannel() != nullptr ? MusicChannel()->requested : -1;
+    if (script.leaveFromPause) {
+        const bool came = FramesWhile([] { return RemotePlayerCount() == 0; }, kWaitSeconds);
+        const bool left = came && FramesWhile([] { return RemotePlayerCount() > 0; }, kWaitSeconds);
+        for (int i = 0; i < 30; ++i) UpdateSystem();
+        r["remoteLeft"] = left;
+        r["receiversAfterLeave"] = CurrentNetStatus().receivers;
+        r["stillPlaying"] = CurrentGameState == GameState::Game;
+        r["badMessages"] = CurrentNetStatus().badMessages;
+        ShutdownSystem();
+        WriteResults(folder + "/" + script.name, r);
+        return 0;
+    }
     if (script.busyFrames > 0) {
         TimeNetworkStep(script.busyFrames, r);
         ShutdownSystem();  // says goodbye
@@ -308,6 +325,14 @@ void MeasureLatency(int presses, Results& r) {
     r["latencyMsMax"] = ms.back();
 }
 
+// A press and a release, a frame each.
+void Tap(InputActions action) {
+    PushKey(KeyOf(action), true);
+    UpdateSystem();
+    PushKey(KeyOf(action), false);
+    UpdateSystem();
+}
+
 int RunReceiver(const PeerScript& script, const std::string& folder) {
     Results r;
     if (!StartPeerGame(script)) return 2;
@@ -325,6 +350,26 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
     r["joinSeconds"] = SecondsSince(joinStart);
     FramesWhile([] { return CurrentNetStatus().hostState != GameState::Game || MirroredPlayer() == nullptr; },
                 kWaitSeconds);
+    if (script.leaveFromPause) {
+        for (int i = 0; i < 30; ++i) UpdateSystem();
+        Tap(InputActions::Pause1);  // the host's game pauses, as for any player
+        r["sawPause"] = FramesWhile([] { return !CurrentNetStatus().hostPaused; }, kWaitSeconds);
+        for (int i = 0; i < 5; ++i) UpdateSystem();
+        r["leaveLine"] = NetworkOverlayText() == "BACK: LEAVE THE HOST'S GAME";
+        Tap(InputActions::Back1);
+        r["backInMenu"] = FramesWhile([] { return CurrentGameState != GameState::MainMenu; }, kWaitSeconds);
+        r["leftMessage"] = endMessage == NetLeftMessage;
+        ShutdownSystem();
+        WriteResults(folder + "/" + script.name, r);
+        return 0;
+    }
+    if (script.plugPad) {
+        // A virtual pad, as plugging one in: it becomes a second player on the host.
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 16, 1);
+        r["padAttached"] = index >= 0;
+        FramesWhile([] { return CurrentNetStatus().devices < 2; }, 10);
+        r["devices"] = CurrentNetStatus().devices;
+    }
     if (script.latencyPresses > 0) {
         for (int i = 0; i < 90; ++i) UpdateSystem();  // the player lands first
         MeasureLatency(script.latencyPresses, r);
@@ -361,6 +406,8 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
     r["backInMenu"] = CurrentGameState == GameState::MainMenu;
     r["roundTripMs"] = CurrentNetStatus().roundTripMs;
     r["snapshotsApplied"] = CurrentNetStatus().snapshotsApplied;
+    r["soundsPlayed"] = CurrentNetStatus().soundsPlayed;
+    r["hostMusic"] = CurrentNetStatus().hostMusic;
     r["badMessages"] = CurrentNetStatus().badMessages;
     StopNetworkPlay();
     ShutdownSystem();
@@ -368,13 +415,6 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
     return 0;
 }
 
-// A press and a release, a frame each.
-void Tap(InputActions action) {
-    PushKey(KeyOf(action), true);
-    UpdateSystem();
-    PushKey(KeyOf(action), false);
-    UpdateSystem();
-}
 
 bool ReachMenuBase() {
     // Keys skip the title once it allows; the menu fades in after its wait.
@@ -665,7 +705,8 @@ void ExpectHostSlotWritten(const std::string& dataFolder) {
 
 TEST_F(NetPlayTest, TwoProcessesPlayALevelToItsEnd) {
     const PeerScript host = Script("host", true);
-    const PeerScript receiver = Script("receiver", false);
+    PeerScript receiver = Script("receiver", false);
+    receiver.plugPad = true;
     const pid_t h = Start(host);
     ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
     const pid_t r = Start(receiver);
@@ -683,6 +724,14 @@ TEST_F(NetPlayTest, TwoProcessesPlayALevelToItsEnd) {
     EXPECT_EQ(rr.at("sawLevelEnd"), 1);
     EXPECT_GT(rr.at("levelEndMirrors"), 0);
     EXPECT_EQ(rr.at("badMessages"), 0);
+    // The pad plugged in at the receiver after it joined played on the host.
+    EXPECT_EQ(rr.at("padAttached"), 1);
+    EXPECT_EQ(rr.at("devices"), 2);
+    EXPECT_EQ(hr.at("mostRemotePlayers"), 2);
+    // The receiver heard the host's game: its effects and the level's tune.
+    EXPECT_GT(rr.at("soundsPlayed"), 0);
+    EXPECT_EQ(hr.at("music"), EnumValue(music::Theme));
+    EXPECT_EQ(rr.at("hostMusic"), EnumValue(music::Theme)) << "the level's tune, started on the receiver";
     ExpectHostSlotWritten(host.dataFolder);
     EXPECT_TRUE(ReceiverSavesUntouched(receiver.dataFolder)) << "a receiver's saves stay untouched";
 }
@@ -709,6 +758,29 @@ TEST_F(NetPlayTest, AReceiverCutOffIsDroppedAndTheOtherPlaysOn) {
     std::printf("figure: the cut-off receiver's player left %.1f s after it went silent\n", hr.at("dropSeconds"));
     EXPECT_EQ(hr.at("levelEnd"), 1);
     EXPECT_EQ(sr.at("sawLevelEnd"), 1);
+}
+
+TEST_F(NetPlayTest, AReceiverLeavesFromThePauseMenu) {
+    PeerScript host = Script("host", true);
+    host.hostWalks = false;
+    host.leaveFromPause = true;
+    const pid_t h = Start(host);
+    ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
+    PeerScript receiver = Script("receiver", false);
+    receiver.leaveFromPause = true;
+    const pid_t r = Start(receiver);
+    EXPECT_EQ(Wait(r), 0);
+    EXPECT_EQ(Wait(h), 0);
+    const Results hr = Read("host"), rr = Read("receiver");
+    EXPECT_EQ(rr.at("sawPause"), 1) << "the receiver's pause press paused the host's game";
+    EXPECT_EQ(rr.at("leaveLine"), 1) << "the way out is shown";
+    EXPECT_EQ(rr.at("backInMenu"), 1);
+    EXPECT_EQ(rr.at("leftMessage"), 1);
+    EXPECT_EQ(hr.at("remoteLeft"), 1) << "its player left the host's game";
+    EXPECT_EQ(hr.at("receiversAfterLeave"), 0);
+    EXPECT_EQ(hr.at("stillPlaying"), 1);
+    EXPECT_EQ(hr.at("badMessages"), 0);
+    EXPECT_TRUE(ReceiverSavesUntouched(receiver.dataFolder));
 }
 
 TEST_F(NetPlayTest, AHostThatGoesEndsTheReceiversGameWithAMessage) {
