@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GlContext.h"
+#include "audio/SoundComponent.h"
 #include "net/NetMessages.h"
 #include "net/NetSession.h"
 #include "objects/Component.h"
@@ -259,6 +260,52 @@ TEST_F(NetMirrorsTest, MirrorsFollowChangedLooks) {
     EXPECT_EQ(particles, 7);
     EXPECT_EQ(staticEffects, 1);
     EXPECT_EQ(wraps, 0);
+}
+
+// The host's sounds play on the receiver once each, on the mirror of their
+// object or at their place, panned across the receiver's own view as local
+// play pans; the tune follows the host's.
+TEST_F(NetMirrorsTest, HostSoundsPlayOnceAndArePannedForThisView) {
+    BuildHostScene();
+    NetWorldState host;
+    CaptureWorldState(host);
+    RemotePlayInit();
+    ShowWorldState(ThroughTheWire(host));
+    int dressed = -1;
+    for (const NetObjectState& o : host.objects) dressed = o.overlays.empty() ? dressed : o.id;
+    ASSERT_GE(dressed, 0);
+    NetSnapshot snapshot;
+    snapshot.sequence = 2;
+    snapshot.music = EnumValue(music::Neon_Trees);
+    NetSoundEvent onObject;  // the dressed object stands right of the middle
+    onObject.serial = 1;
+    onObject.index = EnumValue(soundFX::ActionJumpStart);
+    onObject.object = dressed;
+    NetSoundEvent atPlace;  // an object the host did not draw, far left
+    atPlace.serial = 2;
+    atPlace.index = EnumValue(soundFX::ActionJumpLand);
+    atPlace.layer = EnumValue(Layer::NormalLayerFront);
+    atPlace.x = -9;
+    snapshot.sounds = {onObject, atPlace};
+    const auto soundsOn = [](GameObject* o, std::vector<float>& pans) {
+        for (const ComponentRecord& r : o->Components)
+            if (r.type == ComponentType::Sound) pans.push_back(static_cast<const SoundComponent*>(r.data)->pan);
+    };
+    HearHostSounds(snapshot);
+    snapshot.sequence = 3;  // the same events again in the next snapshot: already played
+    HearHostSounds(snapshot);
+    std::vector<float> mirrorPans, otherPans;
+    soundsOn(MirrorOfHostObject(dressed), mirrorPans);
+    for (int layer = 0; layer < LayerCount; ++layer)
+        for (GameObject* o : LayerPools[layer])
+            if (o != nullptr && o->PoolIndex >= 0 && o != MirrorOfHostObject(dressed)) soundsOn(o, otherPans);
+    ASSERT_EQ(mirrorPans.size(), 1u);
+    EXPECT_GT(mirrorPans[0], 0.2f) << "heard on the right";
+    ASSERT_EQ(otherPans.size(), 1u);
+    EXPECT_LT(otherPans[0], -0.3f) << "heard on the left";
+    EXPECT_EQ(CurrentNetStatus().soundsPlayed, 2u);
+    ASSERT_NE(MusicChannel(), nullptr);
+    EXPECT_EQ(MusicChannel()->requested, EnumValue(music::Neon_Trees));
 }
 
 }  // namespace

@@ -764,9 +764,8 @@ void PlayHostSound(const NetSoundEvent& e) {
     ++S().status.soundsPlayed;
 }
 
-void HearHost(const NetSnapshot& snapshot) {
+void HearHost(const NetSnapshot& snapshot, bool showing) {
     Session& s = S();
-    const bool showing = CurrentGameState == GameState::RemotePlay;
     for (const NetSoundEvent& e : snapshot.sounds) {
         if (e.serial <= s.heardSound) continue;
         s.heardSound = e.serial;
@@ -790,7 +789,7 @@ void ReceiverSnapshot(const std::vector<std::uint8_t>& bytes) {
         return;
     }
     if (snapshot.sequence <= s.status.shownSnapshot) return;  // late or repeated
-    HearHost(snapshot);  // sounds need no baseline
+    HearHost(snapshot, CurrentGameState == GameState::RemotePlay);  // sounds need no baseline
     const NetWorldState* baseline = s.ring.Find(snapshot.baseline);
     if (snapshot.baseline != 0 && baseline == nullptr) return;  // built on a snapshot this side no longer has
     NetWorldState decoded;
@@ -1006,6 +1005,7 @@ GameObject* MirrorOfHostObject(int hostId) {
 int MirrorCount() { return static_cast<int>(S().mirrors.size()); }
 
 void ShowWorldState(const NetWorldState& state) { ShowState(state); }
+void HearHostSounds(const NetSnapshot& snapshot) { HearHost(snapshot, true); }
 
 void CaptureWorldState(NetWorldState& out) {
     out.objects.clear();

@@ -101,3 +101,5 @@ bool ApplySnapshotToState(const NetWorldState* baseline, const NetSnapshot& snap
 // A receiver's screen without a network: brings the mirrors (and the
 // cameras) to the state, as each shown snapshot does in RemotePlay.
 void ShowWorldState(const NetWorldState& state);
+// ... and plays the snapshot's sound events it has not played yet and its tune.
+void HearHostSounds(const NetSnapshot& snapshot);
