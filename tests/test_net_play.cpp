@@ -1058,4 +1058,48 @@ TEST(NetAddressEntry, DigitsBecomeAnAddressOrAreRefused) {
     EXPECT_EQ(zero.digits[0], 9);
 }
 
+TEST(NetAddressEntry, AHostNameTypedTakesThePlaceOfTheNumbers) {
+    AddressEntry entry;
+    EXPECT_FALSE(TypeHostName(entry, SDL_SCANCODE_1)) << "a digit first keeps the numbers";
+    EXPECT_FALSE(TypeHostName(entry, SDL_SCANCODE_BACKSPACE)) << "nothing to take off: Back leaves";
+    for (SDL_Scancode key : {SDL_SCANCODE_L, SDL_SCANCODE_O, SDL_SCANCODE_C, SDL_SCANCODE_A, SDL_SCANCODE_L,
+                             SDL_SCANCODE_H, SDL_SCANCODE_O, SDL_SCANCODE_S, SDL_SCANCODE_T, SDL_SCANCODE_X})
+        EXPECT_TRUE(TypeHostName(entry, key));
+    EXPECT_FALSE(TypeHostName(entry, SDL_SCANCODE_SPACE)) << "not a name's character";
+    EXPECT_TRUE(TypeHostName(entry, SDL_SCANCODE_BACKSPACE));
+    EXPECT_EQ(AddressEntryText(entry, true), "LOCALHOST:[2]7415") << "the cursor moved to the port";
+    MoveAddressCursor(entry, -1);  // wraps within the port
+    EXPECT_EQ(entry.cursor, 16);
+    std::string address;
+    std::uint16_t port = 0;
+    ASSERT_TRUE(AddressOfEntry(entry, address, port));
+    EXPECT_EQ(address, "LOCALHOST");
+    EXPECT_EQ(port, NetDefaultPort);
+    for (int i = 0; i < 80; ++i) TypeHostName(entry, SDL_SCANCODE_A);
+    EXPECT_EQ(entry.hostName.size(), MaxHostNameLength);
+}
+
+// Names go through the system's resolver; this ENet speaks IPv4 only, so
+// an IPv6 address is refused with a reason rather than tried.
+TEST(NetTransportAddress, ANameConnectsAndIpv6IsRefusedWithAReason) {
+    NetTransport host, receiver;
+    const std::uint16_t port = FreeLoopbackUdpPort();
+    ASSERT_TRUE(OpenHostTransport(host, port));
+    ASSERT_TRUE(OpenReceiverTransport(receiver, "localhost", port));
+    bool hostSaw = false, receiverSaw = false;
+    for (int i = 0; i < 300 && !(hostSaw && receiverSaw); ++i) {
+        // Both ends keep being served: each answers the other's handshake.
+        const bool hostConnected = PollTransport(host).kind == NetTransportEventKind::Connected;
+        const bool receiverConnected = PollTransport(receiver).kind == NetTransportEventKind::Connected;
+        hostSaw = hostSaw || hostConnected;
+        receiverSaw = receiverSaw || receiverConnected;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(hostSaw && receiverSaw) << "connected through the name";
+    CloseTransport(receiver);
+    CloseTransport(host);
+    NetTransport v6;
+    EXPECT_FALSE(OpenReceiverTransport(v6, "::1", port));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frontend/NetworkScreens.h"
 
+#include <algorithm>
+
 #include "base/GameFlags.h"
 #include "core/GameStateManager.h"
 #include "net/NetSession.h"
@@ -101,12 +103,37 @@ void StepAddressDigit(AddressEntry& entry, int by) {
 }
 
 void MoveAddressCursor(AddressEntry& entry, int by) {
-    entry.cursor = ((entry.cursor + by) % AddressDigits + AddressDigits) % AddressDigits;
+    // With a host name only the port's digits are left to change.
+    const int first = entry.hostName.empty() ? 0 : PortFirstDigit;
+    const int count = AddressDigits - first;
+    const int at = std::max(entry.cursor, first) - first;
+    entry.cursor = first + ((at + by) % count + count) % count;
+}
+
+bool TypeHostName(AddressEntry& entry, SDL_Scancode key) {
+    std::string& name = entry.hostName;
+    if (key == SDL_SCANCODE_BACKSPACE) {
+        if (name.empty()) return false;
+        name.pop_back();
+        return true;
+    }
+    char c = 0;
+    if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) c = static_cast<char>('A' + (key - SDL_SCANCODE_A));
+    else if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9) c = static_cast<char>('1' + (key - SDL_SCANCODE_1));
+    else if (key == SDL_SCANCODE_0) c = '0';
+    else if (key == SDL_SCANCODE_PERIOD) c = '.';
+    else if (key == SDL_SCANCODE_MINUS) c = '-';
+    const bool letter = c >= 'A' && c <= 'Z';
+    if (c == 0 || (name.empty() && !letter) || name.size() >= MaxHostNameLength) return false;
+    name.push_back(c);
+    entry.cursor = std::max(entry.cursor, PortFirstDigit);  // the numbers are gone; the port stays
+    return true;
 }
 
 std::string AddressEntryText(const AddressEntry& entry, bool markCursor) {
-    std::string text;
-    for (int i = 0; i < AddressDigits; ++i) {
+    const bool named = !entry.hostName.empty();
+    std::string text = named ? entry.hostName : "";
+    for (int i = named ? PortFirstDigit : 0; i < AddressDigits; ++i) {
         if (i > 0 && i < PortFirstDigit && i % 3 == 0) text += '.';
         if (i == PortFirstDigit) text += ':';
         const char digit = static_cast<char>('0' + entry.digits[i]);
@@ -122,8 +149,8 @@ std::string AddressEntryText(const AddressEntry& entry, bool markCursor) {
 }
 
 bool AddressOfEntry(const AddressEntry& entry, std::string& address, std::uint16_t& port) {
-    address.clear();
-    for (int part = 0; part < 4; ++part) {
+    address = entry.hostName;
+    for (int part = 0; part < 4 && entry.hostName.empty(); ++part) {
         const int value = entry.digits[part * 3] * 100 + entry.digits[part * 3 + 1] * 10 + entry.digits[part * 3 + 2];
         if (value > 255) return false;
         if (part > 0) address += '.';
