@@ -142,15 +142,32 @@ bool StartPeerGame(const PeerScript& script) {
     return true;
 }
 
+// The wall-clock work of each frame while recording (the pacing delay is
+// the fake clock's, so it costs nothing), in milliseconds.
+std::vector<double>* FrameWork = nullptr;
+
 // Runs frames while more() holds, at most for the given wall-clock seconds.
 template <class More>
 bool FramesWhile(More more, double seconds) {
     const Clock::time_point start = Clock::now();
     while (more()) {
         if (SecondsSince(start) > seconds) return false;
+        const Clock::time_point frame = Clock::now();
         if (!UpdateSystem()) return false;
+        if (FrameWork != nullptr) FrameWork->push_back(SecondsSince(frame) * 1000);
     }
     return true;
+}
+
+// Median, 99th percentile and worst of the recorded frames' work.
+void FrameWorkFigures(std::vector<double> ms, Results& r) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    r["frameMsMedian"] = ms[ms.size() / 2];
+    r["frameMsP99"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    r["frameMsMax"] = ms.back();
+    r["framesOver16ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.0; }));
+    r["framesTimed"] = static_cast<double>(ms.size());
 }
 
 // The x of the first player object whose device is a network player's, or
@@ -193,10 +210,14 @@ void TimeNetworkStep(int frames, Results& r) {
     const double bytesBefore = static_cast<double>(CurrentNetStatus().snapshotBytesSent);
     NetworkStepSeconds = 0;
     int objects = 0;
+    std::vector<double> work;
     for (int i = 0; i < frames; ++i) {
+        const Clock::time_point frame = Clock::now();
         UpdateSystem();
+        work.push_back(SecondsSince(frame) * 1000);
         objects = std::max(objects, LiveObjectCount);
     }
+    FrameWorkFigures(work, r);
     const double receivers = std::max(1, CurrentNetStatus().receivers);
     r["stepMicroseconds"] = NetworkStepSeconds / frames * 1e6;
     r["bytesPerReceiverFrame"] = (CurrentNetStatus().snapshotBytesSent - bytesBefore) / receivers / frames;
@@ -375,6 +396,8 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
         MeasureLatency(script.latencyPresses, r);
     }
     PushKey(KeyOf(InputActions::Right1), true);
+    std::vector<double> work;
+    FrameWork = &work;
     double mirroredMaxX = -1e9;
     Clock::time_point lastSnapshot = Clock::now();
     std::uint32_t lastSequence = 0;
@@ -393,6 +416,8 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
             return CurrentNetStatus().hostState != GameState::LevelEnd;
         },
         kProcessSeconds / 2);
+    FrameWork = nullptr;
+    FrameWorkFigures(work, r);
     r["sawLevelEnd"] = CurrentNetStatus().hostState == GameState::LevelEnd;
     // The level-end screen itself arrives in the snapshots that follow.
     const int mirrorsBefore = MirrorCount();
@@ -956,15 +981,38 @@ TEST_F(NetPlayTest, FourPlayersInABusyLevelFigures) {
     host.level = "brawl";
     if (const char* level = std::getenv("QUILLFEN_NET_BUSY_LEVEL")) host.level = level;  // another level's figures
     host.busyFrames = 600;
+    // QUILLFEN_NET_BUSY_SIZE (for example 1024x768) measures at a real window size.
+    int width = host.windowWidth, height = host.windowHeight;
+    if (const char* size = std::getenv("QUILLFEN_NET_BUSY_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+    host.windowWidth = width;
+    host.windowHeight = height;
     const pid_t h = Start(host);
     ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
     std::vector<pid_t> receivers;
-    for (const char* name : {"r1", "r2", "r3"}) receivers.push_back(Start(Script(name, false)));
+    for (const char* name : {"r1", "r2", "r3"}) {
+        PeerScript receiver = Script(name, false);
+        receiver.windowWidth = width;
+        receiver.windowHeight = height;
+        receivers.push_back(Start(receiver));
+    }
     for (pid_t r : receivers) EXPECT_EQ(Wait(r), 0);
     EXPECT_EQ(Wait(h), 0);
     const Results hr = Read("host");
     EXPECT_EQ(hr.at("players"), 4);
     EXPECT_EQ(hr.at("receivers"), 3);
+    // Measured, not asserted: the machine's load decides them.
+    std::printf("figure: frame work on the host %.1f ms median, %.1f ms at the 99th percentile, %.1f ms worst, "
+                "%.0f of %.0f frames over 16 ms\n",
+                hr.at("frameMsMedian"), hr.at("frameMsP99"), hr.at("frameMsMax"), hr.at("framesOver16ms"),
+                hr.at("framesTimed"));
+    for (const char* name : {"r1", "r2", "r3"}) {
+        const Results rr = Read(name);
+        if (rr.count("frameMsMedian") == 0) continue;
+        std::printf("figure: frame work on receiver %s %.1f ms median, %.1f ms at the 99th percentile, %.1f ms "
+                    "worst, %.0f of %.0f frames over 16 ms\n",
+                    name, rr.at("frameMsMedian"), rr.at("frameMsP99"), rr.at("frameMsMax"), rr.at("framesOver16ms"),
+                    rr.at("framesTimed"));
+    }
     std::printf("figure: %s, %.0f players, up to %.0f objects: network step %.0f us a frame on the host with %.0f "
                 "receivers; %.0f bytes a frame (%.1f KB/s at 60 frames a second) to each receiver\n",
                 host.level.c_str(), hr.at("players"), hr.at("objects"), hr.at("stepMicroseconds"), hr.at("receivers"),
