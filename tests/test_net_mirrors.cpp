@@ -112,6 +112,8 @@ protected:
         dressed->Rotation = 0.3;
         dressed->Moved = true;
         GameObject* source = Make(Layer::NormalLayerFront, Plain, 0, -5, 2, 2, {200, 200, 0, 255});
+        // An invisible source: its particles are drawn all the same.
+        AddStillEmitter(Make(Layer::NormalLayerFront, Plain, 8, -6, 1, 1, {255, 255, 255, 0}), false);
         ParticleEmitterData* behind = AddStillEmitter(source, false);
         ParticleEmitterData* front = AddStillEmitter(source, true);
         Make(Layer::Hud1, BlueArt, -0.8, 0.8, 0.2, 0.1, White);  // screen-fixed
@@ -189,8 +191,8 @@ TEST_F(NetMirrorsTest, TheReceiverDrawsWhatTheHostDraws) {
     }
     EXPECT_EQ(overlays, 2);
     EXPECT_EQ(effects, 1);
-    EXPECT_EQ(emitters, 2);
-    EXPECT_EQ(particles, 8);
+    EXPECT_EQ(emitters, 3);
+    EXPECT_EQ(particles, 12);
     EXPECT_FLOAT_EQ(static_cast<float>(MainCamera().Rotation), 0.15f);
 
     // Control: each look left out shows on screen, so the comparison above sees them.
@@ -257,7 +259,7 @@ TEST_F(NetMirrorsTest, MirrorsFollowChangedLooks) {
         }
     }
     EXPECT_EQ(overlays, 1);
-    EXPECT_EQ(particles, 7);
+    EXPECT_EQ(particles, 10);
     EXPECT_EQ(staticEffects, 1);
     EXPECT_EQ(wraps, 0);
 }

@@ -186,6 +186,15 @@ void CopyFields(const NetObjectState& from, std::uint16_t fields, NetObjectState
     }
 }
 
+bool HasLiveParticles(const GameObject& o) {
+    for (const ComponentRecord& r : o.Components) {
+        if (r.type == ComponentType::ParticleEmitter && r.data != nullptr &&
+            static_cast<const ParticleEmitterData*>(r.data)->LiveCount > 0)
+            return true;
+    }
+    return false;
+}
+
 // What an object draws besides its quad: its shader effect, overlays and
 // live particles. At most `particleBudget` particles are taken (the rest of
 // the snapshot's share); the budget shrinks by what was taken.
@@ -1013,8 +1022,10 @@ void CaptureWorldState(NetWorldState& out) {
     const int count = std::min<int>(static_cast<int>(ObjectTable.size()), NetMaxObjectId);
     for (int id = 0; id < count; ++id) {
         const GameObject* o = ObjectTable[id];
-        // An object whose alpha is exactly 0 is not drawn, so receivers need not know it.
-        if (o == nullptr || o->PoolIndex < 0 || o->Color.a == 0.0f) continue;
+        // An object whose alpha is exactly 0 is not drawn, so receivers need
+        // not know it, unless it emits particles: those are drawn whatever
+        // their source's alpha.
+        if (o == nullptr || o->PoolIndex < 0 || (o->Color.a == 0.0f && !HasLiveParticles(*o))) continue;
         if (static_cast<int>(out.objects.size()) >= NetMaxSnapshotObjects) break;
         NetObjectState s;
         s.id = id;
