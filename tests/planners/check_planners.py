@@ -3,7 +3,8 @@
 # of a short chase (a fixture level compiled into a game folder of the test's
 # own) and refuses a course it cannot read; the drive planner drives a short
 # plan on a plain floor, writes a recording that replays to where the drive
-# ended, and stops a failing plan at its line.
+# ended, and stops a failing plan, or one whose player is knocked out, at
+# its line.
 #   check_planners.py BUILD SOURCE
 import os
 import re
@@ -116,6 +117,17 @@ def main():
         shutil.rmtree(data)
         check(run.returncode == 1 and 'walk.plan:3: expected x>=500' in run.stderr,
               'a failing expectation stops the plan at its line')
+
+        # A player knocked out by the spikes is gone: the plan stops there
+        # with a message instead of driving a player who is not there.
+        with open(plan, 'w') as out:
+            out.write('level walk\nwait 10\nright 56\n')
+        data = tempfile.mkdtemp()
+        run = subprocess.run([sys.executable, driver, plan, walk, PLAYLEVEL], cwd=folder, capture_output=True,
+                             text=True, env=dict(os.environ, XDG_DATA_HOME=data), timeout=300)
+        shutil.rmtree(data)
+        check(run.returncode == 1 and 'walk.plan:3: the player is gone' in run.stderr
+              and 'Traceback' not in run.stderr, 'a plan whose player is knocked out stops at its line', run.stderr)
     finally:
         shutil.rmtree(root)
     if failures:
