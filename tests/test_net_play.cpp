@@ -456,18 +456,19 @@ bool ReachMenuBase() {
 // the port and goes on to the level select, which shows where to join.
 int RunMenuHost(const PeerScript& script, const std::string& folder) {
     Results r;
+    MenuNetworkPort = script.port;  // not the game's own port: other games may be hosting on this machine
     if (!StartPeerGame(script)) return 2;
     r["menu"] = ReachMenuBase();
     Tap(InputActions::Right1);
     r["hostMode"] = ActiveMainMenu() != nullptr && ActiveMainMenu()->playMode == PlayMode::Host;
     Tap(InputActions::Jump1);
     r["levelSelect"] = FramesWhile([] { return CurrentGameState != GameState::LevelSelect; }, kWaitSeconds);
-    r["hosting"] = CurrentNetRole() == NetRole::Host && HostingPort() == NetDefaultPort;
+    r["hosting"] = CurrentNetRole() == NetRole::Host && HostingPort() == script.port;
     std::ofstream(folder + "/host-ready").close();
     r["joined"] = FramesWhile([] { return CurrentNetStatus().receivers < 1; }, kWaitSeconds);
     for (int i = 0; i < 5; ++i) UpdateSystem();
     const std::string line = NetworkOverlayText();
-    r["lineShowsPort"] = line.find(":" + std::to_string(NetDefaultPort)) != std::string::npos;
+    r["lineShowsPort"] = line.find(":" + std::to_string(script.port)) != std::string::npos;
     r["lineCountsReceiver"] = line.find("1 MACHINE JOINED") != std::string::npos;
     // The host picks the slot and the level; the receiver's player joins the
     // character screen as a pad's would.
@@ -496,6 +497,7 @@ int RunMenuHost(const PeerScript& script, const std::string& folder) {
 // starts on this machine and the game's port; confirming joins.
 int RunMenuReceiver(const PeerScript& script, const std::string& folder) {
     Results r;
+    MenuNetworkPort = script.port;
     if (!StartPeerGame(script)) return 2;
     r["menu"] = ReachMenuBase();
     Tap(InputActions::Left1);
@@ -503,7 +505,10 @@ int RunMenuReceiver(const PeerScript& script, const std::string& folder) {
     Tap(InputActions::Jump1);
     r["joinScreen"] = FramesWhile([] { return ActiveMainMenu() == nullptr || CurrentMenuState(*ActiveMainMenu()) != MainMenuState::Join; },
                                   kWaitSeconds);
-    r["defaultAddress"] = AddressEntryText(ActiveMainMenu()->address, false) == "127.000.000.001:27415";
+    AddressEntry expected;
+    SetAddressEntryPort(expected, script.port);
+    r["defaultAddress"] = AddressEntryText(ActiveMainMenu()->address, false) == AddressEntryText(expected, false) &&
+                          AddressEntryText(AddressEntry{}, false) == "127.000.000.001:27415";
     if (std::getenv("QUILLFEN_NET_SHOTS") != nullptr) {  // time to look at the join screen
         FramesWhile([] { return true; }, 2);
     }

@@ -477,7 +477,7 @@ void EnteringBaseEnter() {
 void ConfirmPlay() {
     switch (Menu.playMode) {
         case PlayMode::Host:
-            if (CurrentNetRole() != NetRole::Host && !StartHosting(NetDefaultPort)) {
+            if (CurrentNetRole() != NetRole::Host && !StartHosting(MenuNetworkPort)) {
                 PlayInvalidSound();
                 return;
             }
@@ -1005,6 +1005,7 @@ static_assert(sizeof kMenuRows / sizeof kMenuRows[0] == EnumValue(MainMenuState:
 void StartMainMenuController() {
     // Any earlier controller's objects went with the level load before this.
     Menu = MainMenuController{};
+    SetAddressEntryPort(Menu.address, MenuNetworkPort);
     for (int& id : Menu.items) id = -1;
     CreateItems();
     MenuRunning = true;

@@ -97,6 +97,13 @@ void UpdateNetworkOverlay() {
 
 std::string NetworkOverlayText() { return Line.made && Line.release == PoolReleaseCount ? Line.text : ""; }
 
+std::uint16_t MenuNetworkPort = NetDefaultPort;
+
+void SetAddressEntryPort(AddressEntry& entry, std::uint16_t port) {
+    for (int i = AddressDigits - 1; i >= PortFirstDigit; --i, port = static_cast<std::uint16_t>(port / 10))
+        entry.digits[i] = port % 10;
+}
+
 void StepAddressDigit(AddressEntry& entry, int by) {
     int& d = entry.digits[entry.cursor];
     d = ((d + by) % 10 + 10) % 10;

@@ -44,6 +44,10 @@ constexpr std::size_t MaxHostNameLength = 63;
 // (the first one must be a letter; digits alone keep the numbers), Backspace
 // takes the last character off. False when the key changed nothing.
 bool TypeHostName(AddressEntry& entry, SDL_Scancode key);
+// The port HOST GAME opens and the join entry starts at: the game's port;
+// a test beside other games on one machine picks a free one.
+extern std::uint16_t MenuNetworkPort;
+void SetAddressEntryPort(AddressEntry& entry, std::uint16_t port);
 void StepAddressDigit(AddressEntry& entry, int by);   // Up +1, Down -1, wrapping 0..9
 void MoveAddressCursor(AddressEntry& entry, int by);  // Right +1, Left -1, wrapping
 // "127.000.000.001:27415" with the digit under the cursor in brackets when marked.
