@@ -146,6 +146,7 @@ TEST_F(ArtTest, RepeatedPicturesTileWithoutSeams) {
         {"art/neon_trees/neontrees_filling.png", true},           // ground
         {"art/neon_trees/neontrees_top.png", false},              // ground's top edge
         {"art/slicin_sand/slicinsand_s_block.png", true},         // desert walls
+        {"art/chocolate_disco/chocolatedisco_background.png", true},  // the disco hall's wall
     };
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.path);

@@ -893,9 +893,63 @@ void MergeZones(std::vector<ObjectSpec>& objects) {
     objects.insert(objects.end(), fills.begin(), fills.end());
 }
 
+// How far a backdrop may magnify its picture on a 1080-line screen: the
+// world and background cameras show 20 units of height at their resting
+// zoom, so a unit is 54 pixels there.
+constexpr double kMostMagnification = 2.1;
+constexpr double kScreenLines = 1080.0;
+constexpr double kViewUnitsTall = 20.0;
+
+// The main camera rests at the play zoom, or, steered by camera nodes, shows
+// each node's height; the background cameras never zoom.
+double ViewTall(const ObjectSpec& o, const std::vector<ObjectSpec>& objects) {
+    if (o.layer >= Layer::Background1 && o.layer <= Layer::Background3) return kViewUnitsTall;
+    double closest = 0;
+    for (const ObjectSpec& node : objects) {
+        if (node.texture != Texture::DebugCamera || node.height <= 0) continue;
+        closest = closest > 0 ? std::min(closest, node.height) : node.height;
+    }
+    return closest > 0 ? closest : kViewUnitsTall;
+}
+
+bool IsBackdrop(const ObjectSpec& o) {
+    if (o.layer >= Layer::Background1 && o.layer <= Layer::Background3) return true;
+    const char* name = EnumSpellingOf("Texture", EnumValue(o.texture));
+    return name != nullptr && std::string(name).find("Background") != std::string::npos &&
+           !(o.layer >= Layer::Foreground1 && o.layer <= Layer::Foreground3);
+}
+
+// A backdrop fills much of the view; shown far larger than drawn it turns
+// to hard, blocky pixels. Measured per shown copy of the picture (the whole
+// object, or one repeat of its TextureWrapEffect) against one frame cell.
+// viewTall: the units of height the object's camera shows at the level's
+// closest view. A warning, not a refusal: the level still builds.
+void CheckMagnification(const ObjectSpec& o, double viewTall, std::vector<SourceError>& warnings) {
+    if (o.color[3] == 0.0f || !IsBackdrop(o) || IsDebugPicture(o.texture)) return;
+    SlotArt art;
+    if (!ArtFor(o.texture, &art) || art.cellW <= 0 || art.cellH <= 0) return;
+    double shownW = std::fabs(o.width), shownH = std::fabs(o.height);
+    for (const ComponentSpec& c : o.components) {
+        if (c.kind != "TextureWrapEffect" || c.fields.size() != 2) continue;
+        shownW = std::min(shownW, std::fabs(std::atof(c.fields[0].c_str())));
+        shownH = std::min(shownH, std::fabs(std::atof(c.fields[1].c_str())));
+    }
+    const double perUnit = kScreenLines / viewTall;
+    const double magnification = std::max(shownW * perUnit / art.cellW, shownH * perUnit / art.cellH);
+    if (magnification <= kMostMagnification || (!warnings.empty() && warnings.back().line == o.line)) return;
+    char message[200];
+    std::snprintf(message, sizeof message,
+                  "the backdrop %s shows its %dx%d picture %.1f times magnified on a 1080-line screen (at most "
+                  "%.1f; draw it larger or repeat it smaller with a TextureWrapEffect)",
+                  EnumSpellingOf("Texture", EnumValue(o.texture)), art.cellW, art.cellH, magnification,
+                  kMostMagnification);
+    warnings.push_back({o.line, message});
+}
+
 }  // namespace
 
-bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector<SourceError>& errors) {
+bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector<SourceError>& errors,
+                          std::vector<SourceError>* warnings) {
     ReleaseAllObjects();
     ResizeObjectTable(0);
     header = LevelHeader{};
@@ -920,6 +974,7 @@ bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector
         for (const ObjectSpec& o : parser.Objects()) {
             CheckDebugPicture(o, parser);
             CheckStretch(o, parser);
+            if (warnings != nullptr) CheckMagnification(o, ViewTall(o, parser.Objects()), *warnings);
         }
     }
     return errors.empty();
@@ -932,8 +987,11 @@ bool CompileLevel(const std::string& sourcePath, const std::string& outputPath) 
         return false;
     }
     LevelHeader header;
-    std::vector<SourceError> errors;
-    const bool built = BuildLevelFromSource(source, header, errors);
+    std::vector<SourceError> errors, warnings;
+    const bool built = BuildLevelFromSource(source, header, errors, &warnings);
+    for (const SourceError& w : warnings) {
+        std::fprintf(stderr, "%s:%d: warning: %s\n", sourcePath.c_str(), w.line, w.message.c_str());
+    }
     for (const SourceError& e : errors) {
         std::fprintf(stderr, "%s:%d: %s\n", sourcePath.c_str(), e.line, e.message.c_str());
     }
