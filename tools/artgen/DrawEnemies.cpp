@@ -235,8 +235,11 @@ void DrawDesperado(const CellJob& job) {
     const bool shooting = job.slot == Texture::DesperadoStillShoot || job.slot == Texture::DesperadoWalkShoot ||
                           job.slot == Texture::DesperadoJumpShoot;
     if (shooting) rig.handFront = {22, 46};
-    DrawRobotFigure(job.pen, rig, true, DesperadoColors);
-    if (shooting) Paint(job.pen, Star({13, 45}, 6, 6, 3.2f), Filled(Hex(0xffb03f), 0.9f));
+    // A swagger: on each contact the bandit leans into the stride from his boots.
+    const bool contact = pose == PoseKind::Walk && job.frame % 2 == 0;
+    const Pen pen = contact ? job.pen.Rotated(-0.06f, {52, 94}) : job.pen;
+    DrawRobotFigure(pen, rig, true, DesperadoColors);
+    if (shooting) Paint(pen, Star({13, 45}, 6, 6, 3.2f), Filled(Hex(0xffb03f), 0.9f));
 }
 
 // ---- PsychoKiller: a hopping spiky imp in a hockey mask ---------------------
