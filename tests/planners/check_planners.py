@@ -121,11 +121,7 @@ def main():
             with open(again, 'w') as out:
                 out.write('level walk\ncharacter Chromeo\nseed 3\nreplay walk.rec %s\nright %g\nprobe\n'
                           % (frame, float(x) + 4))
-            data = tempfile.mkdtemp()
-            run = subprocess.run([sys.executable, driver, again, os.path.join(root, 'again.rec'), PLAYLEVEL],
-                                 cwd=folder, capture_output=True, text=True, env=dict(os.environ, XDG_DATA_HOME=data),
-                                 timeout=300)
-            shutil.rmtree(data)
+            run = drive(folder, again, os.path.join(root, 'again.rec'))
             kept = re.search(r'again.plan:4 replay walk.rec \d+ -> frame %s \(([-\d.]+),' % frame, run.stderr)
             check(run.returncode == 0 and kept is not None and abs(float(kept.group(1)) - float(x)) < 0.01,
                   'a replayed stretch leaves the player where the recording did', run.stderr)
