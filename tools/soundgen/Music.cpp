@@ -11,15 +11,14 @@ constexpr int kSectionBars = 8;
 constexpr int kBeatsPerBar = 4;
 constexpr double kSectionRampBeats = 2.0;  // level changes between sections glide over this
 constexpr double kPadSpreadSeconds = 0.013;  // right pad delayed: a wide, soft bed
-// Every tune has the same loudness, so no screen or level is louder than the
-// menu; the ceiling leaves the narration and effects room above it.
-constexpr double kMusicLoudnessDb = -16.0;
+// Every tune has the same loudness as a meter reads it (K-weighted), so no
+// screen or level is louder than the menu; the ceiling leaves the narration
+// and effects room above it.
+constexpr double kMusicLoudnessLufs = -13.5;
 constexpr double kMusicCeiling = 0.8;
-// The Neon Trees tunes are the brightest: the ear (and a K-weighted meter)
-// hears them louder than their level says, so they sit this much lower.
-constexpr double kBrightTuneTrimDb = -1.5;
-constexpr int kNeonTreesSlot = 3;
-constexpr int kFastNeonTreesSlot = 10;
+// The menu ambience is a bed under the title's cues, not a tune: this much softer.
+constexpr double kAmbienceUnderTunesLu = -2.0;
+constexpr int kAmbienceSlot = 1;
 
 enum class Drums { None, Rock, Disco, HalfTime, March };
 
@@ -300,7 +299,7 @@ SynthSound MakeMusic(int slot) {
     bool fast = slot >= 10;
     TuneStyle style = StyleOf(fast ? slot - 7 : slot);
     Composer c(style, fast, MusicLoopBars(slot));
-    if (slot == 1) {
+    if (slot == kAmbienceSlot) {
         c.Ambience();
     } else {
         c.Melody();
@@ -336,7 +335,7 @@ SynthSound MakeMusic(int slot) {
             out.right[i] += (*p.right)[i] * p.rightGain;
         }
     c.ShapeDynamics(out.left, out.right);
-    const bool bright = slot == kNeonTreesSlot || slot == kFastNeonTreesSlot;
-    NormalizeLoudness(out.left, out.right, kMusicLoudnessDb + (bright ? kBrightTuneTrimDb : 0.0), kMusicCeiling);
+    const double offset = slot == kAmbienceSlot ? kAmbienceUnderTunesLu : 0.0;
+    NormalizeWeightedLoudness(out.left, out.right, kMusicLoudnessLufs + offset, kMusicCeiling);
     return out;
 }
