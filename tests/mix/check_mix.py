@@ -37,13 +37,17 @@ RESTARTING_SWAPS = ["--log-music-swaps", "--restart-music-swaps"]
 EXCERPTS = [
     ("title", "SplashScreen", 21, (0.0, 20.0), None, []),
     ("menu", "MainMenu", 21, (1.0, 21.0), None, []),
-    ("cutscene", "Welcome!", 21, (1.0, 21.0), None, []),
+    # Two lines of the narration: its first is followed by a long pause, so
+    # an excerpt holding only that line reads louder or softer with the pace
+    # the machine plays it at.
+    ("cutscene", "Welcome!", 30, (1.0, 30.0), None, []),
     ("cutscene music alone", "Welcome!", 21, (1.0, 21.0), (0, 40), []),
     ("A Nice Start", "a-nice-start-samson.rec", 20, (1.0, 20.0), None, []),
     ("Deep Dive", "deep-dive-samson.rec", 25, (1.0, 25.0), None, []),
     ("Deep Dive music alone", "deep-dive-samson.rec", 25, (1.0, 25.0), (0, 40), SWAP_LOG),
     ("Deep Dive restarting alone", "deep-dive-samson.rec", 23, (1.0, 23.0), (0, 40), RESTARTING_SWAPS),
-    ("Beat The Heat", "beat-the-heat-samson.rec", 20, (1.0, 20.0), None, []),
+    # The chase's tune opens on a long, soft intro: past it, as the others are.
+    ("Beat The Heat", "beat-the-heat-samson.rec", 30, (1.0, 30.0), None, []),
 ]
 NOT_COMPARED = ("title",)
 FIRST_LINES = (8.0, 21.0)   # the narration's first lines, after the card

@@ -148,9 +148,9 @@ SynthSound NotePickup(int step) {
 // so the music under a level is not buried by footwork and a hit or a
 // pick-up is still heard over it. The title's hum and cues carry the title
 // sequence over a soft bed of the menu ambience.
-constexpr double kFrequentEffectDb = -34.0;
-constexpr double kEffectDb = -30.0;
-constexpr double kRewardEffectDb = -27.0;
+constexpr double kFrequentEffectDb = -31.0;
+constexpr double kEffectDb = -27.0;
+constexpr double kRewardEffectDb = -24.0;
 constexpr double kTitleCueDb = -21.0;
 constexpr double kEffectCeiling = 0.7;
 

@@ -11,14 +11,19 @@ constexpr int kSectionBars = 8;
 constexpr int kBeatsPerBar = 4;
 constexpr double kSectionRampBeats = 2.0;  // level changes between sections glide over this
 constexpr double kPadSpreadSeconds = 0.013;  // right pad delayed: a wide, soft bed
-// Every tune has the same loudness as a meter reads it (K-weighted), so no
+// Tunes are set by their loudness as a meter reads it (K-weighted), so no
 // screen or level is louder than the menu; the ceiling leaves the narration
 // and effects room above it.
 constexpr double kMusicLoudnessLufs = -13.5;
 constexpr double kMusicCeiling = 0.8;
-// The menu ambience is a bed under the title's cues, not a tune: this much softer.
-constexpr double kAmbienceUnderTunesLu = -2.0;
+// The menu ambience is a bed under the title's cues, not a tune, and in a
+// level the footsteps, hits and pick-ups add to the music as nothing does
+// under the menu's theme: both sit this much under the theme, so a level
+// sounds as loud as the screens around it and its effects are heard.
+constexpr double kAmbienceUnderThemeLu = -2.0;
+constexpr double kLevelTunesUnderThemeLu = -1.5;
 constexpr int kAmbienceSlot = 1;
+constexpr int kThemeSlot = 2;
 
 enum class Drums { None, Rock, Disco, HalfTime, March };
 
@@ -335,7 +340,9 @@ SynthSound MakeMusic(int slot) {
             out.right[i] += (*p.right)[i] * p.rightGain;
         }
     c.ShapeDynamics(out.left, out.right);
-    const double offset = slot == kAmbienceSlot ? kAmbienceUnderTunesLu : 0.0;
+    const double offset = slot == kAmbienceSlot ? kAmbienceUnderThemeLu
+                          : slot == kThemeSlot  ? 0.0
+                                                : kLevelTunesUnderThemeLu;
     NormalizeWeightedLoudness(out.left, out.right, kMusicLoudnessLufs + offset, kMusicCeiling);
     return out;
 }
