@@ -8,6 +8,7 @@
 #include <complex>
 #include <vector>
 
+#include "../tools/soundgen/Loudness.h"
 #include "../tools/soundgen/Synth.h"
 
 namespace {
@@ -80,6 +81,49 @@ TEST(Synth, SmoothWavesAreUnchangedByTheIncrement) {
 TEST(Synth, BandLimitedStepsStayInsideTheNaiveRange) {
     for (Wave wave : {Wave::Saw, Wave::Square, Wave::Pulse25})
         for (int i = 0; i < 1000; ++i) EXPECT_LE(std::fabs(Oscillator(wave, i * 0.0371, 0.0371)), 0.8f + 1e-6f);
+}
+
+Buffer Sine(double hz, double amplitude, double seconds) {
+    Buffer b = MakeBuffer(seconds);
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / kSynthRate));
+    return b;
+}
+
+double Lufs(const Buffer& left, const Buffer& right) {
+    if (right.empty()) return IntegratedLoudnessLufs(left.data(), left.size(), 1, kSynthRate);
+    std::vector<float> both;
+    for (std::size_t i = 0; i < left.size(); ++i) both.insert(both.end(), {left[i], right[i]});
+    return IntegratedLoudnessLufs(both.data(), left.size(), 2, kSynthRate);
+}
+
+// A meter's reference readings: a full-scale 1 kHz sine reads -3.01 LUFS in
+// one channel and 0 in both. A pause between two bursts is gated out (the
+// average over the whole would read 3 LU lower; only the blocks at the
+// bursts' edges pull it down a little).
+TEST(Loudness, ReadsTheMetersReferenceTones) {
+    const Buffer tone = Sine(1000, 1.0, 3.0);
+    EXPECT_NEAR(Lufs(tone, {}), -3.01, 0.05);
+    EXPECT_NEAR(Lufs(tone, tone), 0.0, 0.05);
+    Buffer bursts = Sine(1000, 0.1, 4.0);
+    for (std::size_t i = bursts.size() / 4; i < bursts.size() * 3 / 4; ++i) bursts[i] = 0;
+    EXPECT_NEAR(Lufs(bursts, {}), -23.01, 0.8);
+    EXPECT_EQ(IntegratedLoudnessLufs(Buffer(kSynthRate).data(), kSynthRate, 1, kSynthRate), -120.0);
+}
+
+// Tunes are set by what a meter hears: a dull tune and a bright one of the
+// same power come out equally loud, the bright one at less power.
+TEST(Loudness, WeightedNormalisingMatchesBrightAndDullSounds) {
+    Buffer dullLeft = Sine(80, 0.3, 3.0), dullRight = dullLeft;
+    Buffer brightLeft = Sine(4000, 0.3, 3.0), brightRight = brightLeft;
+    NormalizeWeightedLoudness(dullLeft, dullRight, -16.0, 0.8);
+    NormalizeWeightedLoudness(brightLeft, brightRight, -16.0, 0.8);
+    EXPECT_NEAR(Lufs(dullLeft, dullRight), -16.0, 0.1);
+    EXPECT_NEAR(Lufs(brightLeft, brightRight), -16.0, 0.1);
+    EXPECT_GT(GatedLoudnessDb(dullLeft, dullRight), GatedLoudnessDb(brightLeft, brightRight) + 3.0);
+    // A target above the ceiling is bent under it, never past it.
+    NormalizeWeightedLoudness(dullLeft, dullRight, 0.0, 0.8);
+    for (float v : dullLeft) ASSERT_LE(std::fabs(v), 0.8f);
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ void RecordInputChanges(int frame, bool held[], Recording* recording) {
 
 void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID character) {
     ResetPlayerSlots();
+    // "SplashScreen" is the title sequence the game starts on: it is already
+    // running, and nobody has joined yet (the title joins whoever presses).
+    if (level == kTitleSequenceLevel) return;
     PlayerSlots[0].character = character;
     PlayerSlots[0].device = kKeyboardDevice;
     PlayerSlots[0].joined = true;

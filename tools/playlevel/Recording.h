@@ -53,7 +53,10 @@ void ApplyInputChanges(const Recording& recording, int frame, std::size_t* next)
 // Joins the keyboard player alone as `character` and asks for the Game state
 // on `level`. The first level's opening cutscene counts as seen (as when the
 // Game state comes back from it), so the level itself is what gets played.
-// Level "Welcome!" plays the opening cutscene before "A Nice Start".
+// Level "Welcome!" plays the opening cutscene before "A Nice Start";
+// level "SplashScreen" is the title sequence as the game starts, with
+// nobody joined.
+constexpr const char* kTitleSequenceLevel = "SplashScreen";
 void StartLevelWithKeyboardPlayer(const std::string& level, CharacterID character);
 // A window of the recording size (full screen off), for recording and replaying.
 void UseRecordingView();

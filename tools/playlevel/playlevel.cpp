@@ -17,7 +17,12 @@
 // --trace N prints the keyboard player's position every N frames; --watch
 // draws the replay and plays it at the real pace (otherwise nothing is drawn);
 // --volumes SOUND MUSIC (0..100 each) replaces the default volumes, e.g. to
-// record the music alone.
+// record the music alone. For measuring the mix, --log-music-swaps prints a
+// line each time a level changes between its own tunes:
+//   music-swap FRAME SECONDS FROM_TUNE FROM_MS TO_TUNE
+// (SECONDS since SDL started, FROM_MS where the playing tune was), and
+// --restart-music-swaps makes those changes fade out and start the other
+// tune from its first bar, the fault the mix check must catch.
 //   playlevel --drive FILE                      for planners: replays FILE's
 //                                               changes, and after each frame
 //                                               prints the player's state and
@@ -48,6 +53,9 @@
 #include "players/Player.h"
 #include "players/PlayerComponent.h"
 #include "render/Draw.h"
+#include "audio/EventAudio.h"
+#include "audio/SoundComponent.h"
+#include "physics/EnvironmentEffectComponent.h"
 
 namespace {
 
@@ -61,6 +69,8 @@ struct Options {
     bool drive = false;  // the replay's input continues from stdin
     int soundVolume = -1;  // 0..100 in place of the defaults, -1 to keep them
     int musicVolume = -1;
+    bool logMusicSwaps = false;
+    bool restartMusicSwaps = false;
 };
 
 // One of the four playable characters by its spelling, or None.
@@ -95,6 +105,10 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             o->soundVolume = std::atoi(argv[++i]);
             o->musicVolume = std::atoi(argv[++i]);
             if (o->soundVolume < 0 || o->soundVolume > 100 || o->musicVolume < 0 || o->musicVolume > 100) return false;
+        } else if (a == "--log-music-swaps") {
+            o->logMusicSwaps = true;
+        } else if (a == "--restart-music-swaps") {
+            o->restartMusicSwaps = true;
         } else if (positional == 0 && a[0] != '-') {
             o->level = a;
             ++positional;
@@ -142,6 +156,32 @@ void PrintDriveState(int frame) {
     std::fflush(stdout);
 }
 
+// The level's own tune changes (under water and back), logged and passed on.
+int ReplayFrame = 0;
+void (*LevelMusicSwap)(music) = nullptr;
+
+void LogMusicSwap(music track) {
+    const SoundComponent* channel = MusicChannel();
+    int fromMs = -1;
+    if (channel != nullptr) AudioInstanceGetTimelinePosition(channel->instance, &fromMs);
+    std::printf("music-swap %d %.3f %d %d %d\n", ReplayFrame, SDL_GetTicks() / 1000.0,
+                channel != nullptr ? channel->current : -1, fromMs, EnumValue(track));
+    std::fflush(stdout);
+    LevelMusicSwap(track);
+}
+
+// The other tune from its first bar after a fade, as a plain level change does.
+void RestartMusic(music track) {
+    if (SoundComponent* channel = MusicChannel()) RequestSoundEvent(*channel, EnumValue(track));
+}
+
+void InstallMusicSwapOptions(const Options& options) {
+    if (options.restartMusicSwaps) EnvironmentEffectCalls().switchMusic = RestartMusic;
+    if (!options.logMusicSwaps) return;
+    LevelMusicSwap = EnvironmentEffectCalls().switchMusic;
+    EnvironmentEffectCalls().switchMusic = LogMusicSwap;
+}
+
 // Reads one line of changes for `frame` from stdin into `extra` (which is
 // cleared first); false on "quit" or the end of the input.
 bool ReadDriveChanges(int frame, Recording* extra) {
@@ -175,6 +215,7 @@ int Replay(const Options& options) {
         RasterizingFrames = false;
         GameStateCalls().swapWindow = [] {};
     }
+    InstallMusicSwapOptions(options);
     StartReplayedRun(recording);
     std::size_t next = 0;
     int result = 1;
@@ -182,6 +223,7 @@ int Replay(const Options& options) {
     Recording extra;
     for (; frame < recording.frames; ++frame) {
         const std::uint32_t start = SDL_GetTicks();
+        ReplayFrame = frame;
         ApplyInputChanges(recording, frame, &next);
         if (options.drive) {
             if (!ReadDriveChanges(frame, &extra)) break;
@@ -262,6 +304,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: playlevel LEVEL_NAME [Samson|Styx|Chromeo|Reznor] [--record FILE] [--trace N]\n"
                      "       playlevel --replay FILE [--trace N] [--watch] [--volumes SOUND MUSIC]\n"
+                     "                 [--log-music-swaps] [--restart-music-swaps]\n"
                      "       playlevel --drive FILE\n"
                      "(levels/LEVEL_NAME.sav; run from the game folder)\n");
         return 2;

@@ -145,10 +145,13 @@ SynthSound NotePickup(int step) {
 // How loud each kind of effect is (gated loudness, dB). The ones a player
 // hears every second (jumps, landings, swings, coins, cursor ticks) sit well
 // under the occasional hits and pick-ups, and the rare rewards above them,
-// so the music under a level is not buried by footwork.
-constexpr double kFrequentEffectDb = -40.0;
-constexpr double kEffectDb = -32.5;
-constexpr double kRewardEffectDb = -28.0;
+// so the music under a level is not buried by footwork and a hit or a
+// pick-up is still heard over it. The title's hum and cues carry the title
+// sequence over a soft bed of the menu ambience.
+constexpr double kFrequentEffectDb = -31.0;
+constexpr double kEffectDb = -27.0;
+constexpr double kRewardEffectDb = -24.0;
+constexpr double kTitleCueDb = -21.0;
 constexpr double kEffectCeiling = 0.7;
 
 double LoudnessOf(int slot) {
@@ -157,6 +160,8 @@ double LoudnessOf(int slot) {
             return kFrequentEffectDb;
         case 8: case 14: case 21: case 30: case 32: case 35: case 48: case 78: case 79:
             return kRewardEffectDb;
+        case 70: case 71: case 72: case 73: case 74: case 75: case 76:
+            return kTitleCueDb;
         default:
             return kEffectDb;
     }

@@ -11,29 +11,19 @@ constexpr int kSectionBars = 8;
 constexpr int kBeatsPerBar = 4;
 constexpr double kSectionRampBeats = 2.0;  // level changes between sections glide over this
 constexpr double kPadSpreadSeconds = 0.013;  // right pad delayed: a wide, soft bed
-// Every tune has the same loudness, so no screen or level is louder than the
-// menu; the ceiling leaves the narration and effects room above it.
-constexpr double kMusicLoudnessDb = -16.0;
+// Tunes are set by their loudness as a meter reads it (K-weighted), so no
+// screen or level is louder than the menu; the ceiling leaves the narration
+// and effects room above it.
+constexpr double kMusicLoudnessLufs = -13.5;
 constexpr double kMusicCeiling = 0.8;
-// Tunes the ear (and a K-weighted meter) hears louder than their level says
-// sit lower: the Neon Trees' bright leads, and the Octopus Garden's, which
-// plays through the whole sea level under its sharks and vents.
-constexpr double kBrightTuneTrimDb = -1.5;
-constexpr double kSeaTuneTrimDb = -1.0;
-constexpr int kNeonTreesSlot = 3;
-constexpr int kFastNeonTreesSlot = 10;
-constexpr int kOctopusGardenSlot = 5;
-constexpr int kFastOctopusGardenSlot = 12;
-
-double LoudnessTrimDb(int slot) {
-    switch (slot) {
-        case kNeonTreesSlot:
-        case kFastNeonTreesSlot: return kBrightTuneTrimDb;
-        case kOctopusGardenSlot:
-        case kFastOctopusGardenSlot: return kSeaTuneTrimDb;
-        default: return 0.0;
-    }
-}
+// The menu ambience is a bed under the title's cues, not a tune, and in a
+// level the footsteps, hits and pick-ups add to the music as nothing does
+// under the menu's theme: both sit this much under the theme, so a level
+// sounds as loud as the screens around it and its effects are heard.
+constexpr double kAmbienceUnderThemeLu = -2.0;
+constexpr double kLevelTunesUnderThemeLu = -1.5;
+constexpr int kAmbienceSlot = 1;
+constexpr int kThemeSlot = 2;
 
 enum class Drums { None, Rock, Disco, HalfTime, March };
 
@@ -314,7 +304,7 @@ SynthSound MakeMusic(int slot) {
     bool fast = slot >= 10;
     TuneStyle style = StyleOf(fast ? slot - 7 : slot);
     Composer c(style, fast, MusicLoopBars(slot));
-    if (slot == 1) {
+    if (slot == kAmbienceSlot) {
         c.Ambience();
     } else {
         c.Melody();
@@ -350,6 +340,9 @@ SynthSound MakeMusic(int slot) {
             out.right[i] += (*p.right)[i] * p.rightGain;
         }
     c.ShapeDynamics(out.left, out.right);
-    NormalizeLoudness(out.left, out.right, kMusicLoudnessDb + LoudnessTrimDb(slot), kMusicCeiling);
+    const double offset = slot == kAmbienceSlot ? kAmbienceUnderThemeLu
+                          : slot == kThemeSlot  ? 0.0
+                                                : kLevelTunesUnderThemeLu;
+    NormalizeWeightedLoudness(out.left, out.right, kMusicLoudnessLufs + offset, kMusicCeiling);
     return out;
 }

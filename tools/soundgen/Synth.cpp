@@ -1,5 +1,7 @@
 #include "Synth.h"
 
+#include "Loudness.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -244,12 +246,12 @@ double GatedLoudnessDb(const Buffer& left, const Buffer& right) {
     return 10.0 * std::log10(std::max(gated, 1e-12));
 }
 
-void NormalizeLoudness(Buffer& left, Buffer& right, double targetDb, double ceiling) {
-    double now = GatedLoudnessDb(left, right);
-    if (now <= -120.0) return;
-    double gain = std::pow(10.0, (targetDb - now) / 20.0);
-    // Peaks above the knee are bent smoothly towards the ceiling instead of
-    // clipping: a few loud syllables or hits lose a little, the rest is untouched.
+namespace {
+
+// Applies `gain`; the few peaks that pass the knee are bent smoothly towards
+// the ceiling instead of clipping: a few loud syllables or hits lose a
+// little, the rest is untouched.
+void ScaleUnderCeiling(Buffer& left, Buffer& right, double gain, double ceiling) {
     const double knee = ceiling * 0.6;
     auto shape = [&](float& s) {
         double x = s * gain, a = std::fabs(x);
@@ -258,4 +260,34 @@ void NormalizeLoudness(Buffer& left, Buffer& right, double targetDb, double ceil
     };
     for (float& s : left) shape(s);
     for (float& s : right) shape(s);
+}
+
+double WeightedLoudness(const Buffer& left, const Buffer& right) {
+    if (right.empty()) return IntegratedLoudnessLufs(left.data(), left.size(), 1, kSynthRate);
+    std::vector<float> interleaved(left.size() * 2);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        interleaved[2 * i] = left[i];
+        interleaved[2 * i + 1] = right[i];
+    }
+    return IntegratedLoudnessLufs(interleaved.data(), left.size(), 2, kSynthRate);
+}
+
+}  // namespace
+
+void NormalizeLoudness(Buffer& left, Buffer& right, double targetDb, double ceiling) {
+    double now = GatedLoudnessDb(left, right);
+    if (now <= -120.0) return;
+    ScaleUnderCeiling(left, right, std::pow(10.0, (targetDb - now) / 20.0), ceiling);
+}
+
+void NormalizeWeightedLoudness(Buffer& left, Buffer& right, double targetLufs, double ceiling) {
+    const double now = WeightedLoudness(left, right);
+    if (now <= -120.0) return;
+    double gain = std::pow(10.0, (targetLufs - now) / 20.0);
+    // The bent peaks take a little loudness away: measure once more and
+    // make up for it, starting again from the unshaped sound.
+    Buffer shapedLeft = left, shapedRight = right;
+    ScaleUnderCeiling(shapedLeft, shapedRight, gain, ceiling);
+    gain *= std::pow(10.0, (targetLufs - WeightedLoudness(shapedLeft, shapedRight)) / 20.0);
+    ScaleUnderCeiling(left, right, gain, ceiling);
 }

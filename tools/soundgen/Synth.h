@@ -86,5 +86,8 @@ double GatedLoudnessDb(const Buffer& left, const Buffer& right);
 // Scales a sound to `targetDb` of gated loudness; the few peaks that would
 // pass `ceiling` are bent softly under it.
 void NormalizeLoudness(Buffer& left, Buffer& right, double targetDb, double ceiling);
+// The same by K-weighted integrated loudness (LUFS), as a loudness meter
+// hears it: bright sounds count for more than dull ones of equal power.
+void NormalizeWeightedLoudness(Buffer& left, Buffer& right, double targetLufs, double ceiling);
 void FadeEdges(Buffer& b, double seconds);
 

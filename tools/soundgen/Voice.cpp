@@ -15,7 +15,7 @@ constexpr int kBreakMs = kNarrationBreakMs;
 const auto& kScript = kNarrationScript;
 // Speech is set by its loudness, not its peak: espeak's peaks vary from
 // line to line, and the narration has to sit well above the (lowered) music.
-constexpr double kNarrationLoudnessDb = -15.5;
+constexpr double kNarrationLoudnessDb = -14.0;
 constexpr double kNarrationCeiling = 0.95;
 
 std::string Quote(const std::string& s) {
