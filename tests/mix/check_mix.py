@@ -44,8 +44,10 @@ EXCERPTS = [
     ("cutscene music alone", "Welcome!", 21, (1.0, 21.0), (0, 40), []),
     ("A Nice Start", "a-nice-start-samson.rec", 20, (1.0, 20.0), None, []),
     ("Deep Dive", "deep-dive-samson.rec", 25, (1.0, 25.0), None, []),
-    ("Deep Dive music alone", "deep-dive-samson.rec", 25, (1.0, 25.0), (0, 40), SWAP_LOG),
-    ("Deep Dive restarting alone", "deep-dive-samson.rec", 23, (1.0, 23.0), (0, 40), RESTARTING_SWAPS),
+    # Deep Dive changes tune where the run enters the sea (3 s) and where it
+    # comes up at the goal (55 s); the pockets below keep the sea's tune.
+    ("Deep Dive music alone", "deep-dive-samson.rec", 62, (1.0, 62.0), (0, 40), SWAP_LOG),
+    ("Deep Dive restarting alone", "deep-dive-samson.rec", 62, (1.0, 62.0), (0, 40), RESTARTING_SWAPS),
     # The chase's tune opens on a long, soft intro: past it, as the others are.
     ("Beat The Heat", "beat-the-heat-samson.rec", 30, (1.0, 30.0), None, []),
 ]
