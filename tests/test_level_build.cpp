@@ -241,7 +241,7 @@ TEST_F(LevelBuildTest, BackdropsShowAtMostAboutTwiceTheirDrawnSize) {
             root_ / "levels/sky.sav");
         EXPECT_EQ(repeated.output.find(kWarning), std::string::npos) << "repeated at 20 units tall it is 1.7 times";
     }
-    const std::set<std::string> waiting{"Unfinished2"};
+    const std::set<std::string> waiting{};
     int levels = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(kSourceRoot / "content/levels")) {
         if (entry.path().extension() != ".lvl") continue;
