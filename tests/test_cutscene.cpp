@@ -113,6 +113,25 @@ TEST_F(CutsceneTest, TheCardHoldsTheRailThenTheRunningTimeEndsTheState) {
     EXPECT_NEAR(requestedAt, kDisclaimerSeconds + kCutsceneRunningSeconds, 0.25f);
 }
 
+// Once the card is gone the spoken line is written out; switched off in
+// the options, nothing is.
+TEST_F(CutsceneTest, SubtitlesShowTheSpokenLineUnlessSwitchedOff) {
+    const auto shown = [] { return Cutscene.subtitleRows[0].text + Cutscene.subtitleRows[1].text; };
+    Run(kDisclaimerSeconds - 1.0f, false);
+    EXPECT_EQ(shown(), "") << "not under the card";
+    Run(1.2f, false);
+    rail->CurrentTime = 0.5;
+    Run(kDt, false);
+    EXPECT_NE(shown(), "");
+    EXPECT_EQ(Cutscene.subtitleLine, 0);
+    GameSettings.subtitles = false;
+    Run(kDt, false);
+    EXPECT_EQ(shown(), "");
+    GameSettings.subtitles = true;
+    Run(kDt, false);
+    EXPECT_NE(shown(), "");
+}
+
 class CreditsTest : public CutsceneTest {};
 
 // Frames of the object pass in update mode (the breaks' note bursts would

@@ -56,6 +56,7 @@ constexpr double BackMusicPlayerStartX = 0.26666668;  // 4/15
 constexpr double BaseCursorX = -0.13333334;   // -2/15
 constexpr double OptionsCursorX = 0.24;
 constexpr double ControlsItemY = -0.53;  // the options screen's "CONTROLS", between Cheats and Back
+constexpr double SubtitlesItemY = -0.3;  // under the game settings title, above Cheats
 constexpr double MusicBackCursorX = -0.033333339;  // -1/30
 
 const Color4f White{1, 1, 1, 1};
@@ -94,6 +95,7 @@ const ItemLayout ItemLayouts[kMenuItemCount] = {
     {Texture::HUD_mainmenu_off, ValueX, 0.2, 0.5},
     {Texture::HUD_mainmenu_back, 0.85, -0.68, 0.65},
     {Texture::HUD_mainmenu_join, ItemX, 0.4, 1},
+    {Texture::HUD_mainmenu_subtitles, ItemX, SubtitlesItemY, 0.5},
 };
 
 // The items each screen fades (the cursor is added where the screen has it).
@@ -106,7 +108,7 @@ const std::vector<MenuItem> Page3Items = {MenuItem::Page3};
 const std::vector<MenuItem> QuitItems = {MenuItem::Question, MenuItem::Yes, MenuItem::No, MenuItem::Cursor};
 const std::vector<MenuItem> OptionsItems = {
     MenuItem::OptionsTitle, MenuItem::Sound,       MenuItem::Music,      MenuItem::Brightness,
-    MenuItem::FullScreen,   MenuItem::VerticalSync, MenuItem::GameSettingsTitle, MenuItem::Cheats,
+    MenuItem::FullScreen,   MenuItem::VerticalSync, MenuItem::GameSettingsTitle, MenuItem::Subtitles, MenuItem::Cheats,
     MenuItem::BackOptions,  MenuItem::Cursor};
 const std::vector<MenuItem> CutsceneItems = {MenuItem::BackCutscenes, MenuItem::Cursor};
 const std::vector<MenuItem> MusicPlayerItems = {MenuItem::BackMusicPlayer, MenuItem::Cursor};
@@ -240,6 +242,7 @@ const OptionRow OptionRows[] = {
     {MenuSelection::Brightness, MenuItem::Brightness, false},
     {MenuSelection::FullScreen, MenuItem::FullScreen, true},
     {MenuSelection::VerticalSync, MenuItem::VerticalSync, true},
+    {MenuSelection::Subtitles, MenuItem::Subtitles, true},
     {MenuSelection::Cheats, MenuItem::Cheats, true},
 };
 
@@ -263,6 +266,7 @@ bool ToggleValueOf(int selection) {
         case MenuSelection::FullScreen: return GameSettings.fullscreen;
         case MenuSelection::VerticalSync: return GameSettings.vsync;
         case MenuSelection::Cheats: return GameSettings.cheats;
+        case MenuSelection::Subtitles: return GameSettings.subtitles;
         default: return false;
     }
 }
@@ -311,6 +315,7 @@ CursorPlace CursorPlaceOf(int selection) {
         case TrackLine: return {BaseCursorX, TrackLineY, true};
         case BackOptions: return {OptionsCursorX, ItemY(MenuItem::BackOptions), true};
         case Controls: return {OptionsCursorX, ControlsItemY, true};
+        case Subtitles: return {OptionsCursorX, SubtitlesItemY, true};
         case BackMusicPlayer: return {MusicBackCursorX, -0.3, true};
         case BackCutscenes: return {0.35, ItemY(MenuItem::BackCutscenes), true};
         case Yes: return {BaseCursorX, ItemY(MenuItem::Yes), true};
@@ -714,6 +719,9 @@ void ChangeOption(bool up) {
         case Cheats:
             GameSettings.cheats = !GameSettings.cheats;
             break;
+        case Subtitles:
+            GameSettings.subtitles = !GameSettings.subtitles;
+            break;
         default:
             ReportErrorOnceFor(static_cast<int>(Menu.selection), "Did not account for this selection state.", kModule, 697);
             return;
@@ -728,11 +736,15 @@ void OptionsUpdate() {
     if (UpPressed()) {
         MoveSelection(Menu.selection == BackOptions ? Controls
                       : Menu.selection == Controls   ? Cheats
+                      : Menu.selection == Cheats     ? Subtitles
+                      : Menu.selection == Subtitles  ? VerticalSync
                       : Menu.selection == Sound      ? BackOptions
                                                      : Menu.selection - 1);
         ShowOptionValue();
     } else if (DownPressed()) {
         MoveSelection(Menu.selection == BackOptions ? Sound
+                      : Menu.selection == VerticalSync ? Subtitles
+                      : Menu.selection == Subtitles  ? Cheats
                       : Menu.selection == Cheats     ? Controls
                       : Menu.selection == Controls   ? BackOptions
                                                      : Menu.selection + 1);

@@ -44,6 +44,7 @@ enum class MenuItem {
     OnOffMark,
     BackCutscenes,
     JoinTitle,
+    Subtitles,
     Count
 };
 constexpr int kMenuItemCount = static_cast<int>(MenuItem::Count);
@@ -54,6 +55,7 @@ constexpr int Play = 0, HowToPlay = 1, MusicPlayer = 2, Cutscenes = 3, Credits =
 constexpr int TrackLine = 7, BackOptions = 8;
 constexpr int Sound = 9, Music = 10, Brightness = 11, FullScreen = 12, VerticalSync = 13, Cheats = 14, Controls = 15;
 constexpr int BackMusicPlayer = 16, CutsceneList = 17, BackCutscenes = 18, Yes = 19, No = 20;
+constexpr int Subtitles = 21;  // between Vertical sync and Cheats
 }  // namespace MenuSelection
 
 struct MainMenuController {
