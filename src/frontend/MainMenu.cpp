@@ -66,6 +66,7 @@ const Color4f LockedColor{0.35f, 0.35f, 0.35f, 1};
 struct ItemLayout {
     Texture texture;
     double x, y, scale;
+    double scaleY = 0;  // 0: as scale
 };
 const ItemLayout ItemLayouts[kMenuItemCount] = {
     {Texture::HUD_cursor_pointing, BaseCursorX, 0.35, CursorScale},
@@ -76,9 +77,10 @@ const ItemLayout ItemLayouts[kMenuItemCount] = {
     {Texture::HUD_mainmenu_credits, ItemX, -0.2, 1},
     {Texture::HUD_mainmenu_options, ItemX, -0.35, 1},
     {Texture::HUD_mainmenu_quit, ItemX, -0.5, 1},
-    {Texture::HUD_tutorial_controller_paper, ItemX, 0, 1},
-    {Texture::HUD_tutorial_keyboard_paper, ItemX, 0, 1},
-    {Texture::HUD_tutorial_multiplayer_paper, ItemX, 0, 1},
+    // The how-to-play pages fill the middle of the view, under their writing.
+    {Texture::HUD_tutorial_controller_paper, 0, 0, kHowToPlaySheetWidth, kHowToPlaySheetHeight},
+    {Texture::HUD_tutorial_keyboard_paper, 0, 0, kHowToPlaySheetWidth, kHowToPlaySheetHeight},
+    {Texture::HUD_tutorial_multiplayer_paper, 0, 0, kHowToPlaySheetWidth, kHowToPlaySheetHeight},
     {Texture::HUD_mainmenu_areyousure, ItemX, 0, 1},
     {Texture::HUD_mainmenu_yes, ItemX, -0.2, 1},
     {Texture::HUD_mainmenu_no, ItemX, -0.4, 1},
@@ -188,7 +190,8 @@ void CreateItems() {
         const int i = n % kMenuItemCount;
         const ItemLayout& layout = ItemLayouts[i];
         GameObject* o = CreateObject(layout.texture, Layer::Hud2, 0, CollisionType::Rectangle, false, -1,
-                                     CollisionLayer::Not_Specified, layout.x, layout.y, layout.scale, layout.scale,
+                                     CollisionLayer::Not_Specified, layout.x, layout.y, layout.scale,
+                                     layout.scaleY != 0 ? layout.scaleY : layout.scale,
                                      1.0f, 1.0f, 1.0f, 0.0f, 0.0);
         if (o == nullptr) {
             Menu.items[i] = -1;
@@ -390,6 +393,10 @@ void ApplyScreenAlpha() {
         if (Menu.controlsLabelMade) SetLabelAlpha(Menu.controlsLabel, a);
     }
     if (&ScreenItems(CurrentMenuState(Menu)) == &ControlsItems) SetControlsPageAlpha(Menu.controls, a);
+    const std::vector<MenuItem>& items = ScreenItems(CurrentMenuState(Menu));
+    if (&items == &Page1Items || &items == &Page2Items || &items == &Page3Items) {
+        SetHowToPlaySheetAlpha(Menu.howToPlay, a);
+    }
     if (ScreenItems(CurrentMenuState(Menu)) == CutsceneItems) DrawCutsceneList();
     if (ScreenItems(CurrentMenuState(Menu)) == MusicPlayerItems && Menu.trackLabelMade) SetLabelAlpha(Menu.trackLabel, a);
     const bool joinScreen = ScreenItems(CurrentMenuState(Menu)) == JoinItems;
@@ -551,6 +558,19 @@ void BaseUpdate() {
         ConfirmOnBase();
     }
 }
+
+// A how-to-play page is written when it comes in: the keys and buttons of
+// the bindings as they are now, for the device that asked.
+void EnteringNoteEnter() {
+    const MainMenuState state = CurrentMenuState(Menu);
+    const HowToPlayPage page = state == MainMenuState::EnteringNote1   ? HowToPlayPage::Controller
+                               : state == MainMenuState::EnteringNote2 ? HowToPlayPage::Keyboard
+                                                                       : HowToPlayPage::Moves;
+    WriteHowToPlaySheet(Menu.howToPlay, page, Menu.confirmDevice, Layer::Hud2);
+    EnterTransparent();
+}
+
+void LeavingNoteExit() { ClearHowToPlaySheet(Menu.howToPlay); }
 
 void NoteUpdate() {
     if (!AnyActionPressed()) return;
@@ -974,15 +994,15 @@ const StateHandlerRow kMenuRows[] = {
     {HandlerOf<EnteringBaseEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringBase
     {nullptr, HandlerOf<BaseUpdate>, nullptr},  // Base
     {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingBase
-    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote1
+    {HandlerOf<EnteringNoteEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringNote1
     {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note1
-    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote1
-    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote2
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, HandlerOf<LeavingNoteExit>},  // LeavingNote1
+    {HandlerOf<EnteringNoteEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringNote2
     {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note2
-    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote2
-    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote3
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, HandlerOf<LeavingNoteExit>},  // LeavingNote2
+    {HandlerOf<EnteringNoteEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringNote3
     {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note3
-    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote3
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, HandlerOf<LeavingNoteExit>},  // LeavingNote3
     {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringQuitConfirmation
     {nullptr, HandlerOf<QuitConfirmationUpdate>, nullptr},  // QuitConfirmation
     {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingQuitConfirmation
@@ -1026,6 +1046,7 @@ void StopMainMenuController() {
     DestroyLabel(Menu.statusLabel, Menu.statusLabelMade);
     DestroyLabel(Menu.controlsLabel, Menu.controlsLabelMade);
     CloseControlsPage(Menu.controls);
+    ClearHowToPlaySheet(Menu.howToPlay);
     DestroyCutsceneList();
     if (Menu.noticeMade) {
         for (TextLabel& line : Menu.noticeLines) DestroyTextLabel(&line);

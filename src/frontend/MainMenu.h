@@ -11,6 +11,7 @@
 #include "Enums.h"
 #include "core/GameStateManager.h"
 #include "frontend/ControlsPage.h"
+#include "frontend/HowToPlaySheet.h"
 #include "objects/StateMachine.h"
 #include "frontend/NetworkScreens.h"
 #include "objects/TextLabel.h"
@@ -89,6 +90,7 @@ struct MainMenuController {
     TextLabel controlsLabel;  // the options screen's way to the Controls page
     bool controlsLabelMade = false;
     ControlsPage controls;
+    HowToPlaySheet howToPlay;  // the words and keys over the how-to-play page shown
 };
 
 inline MainMenuState CurrentMenuState(const MainMenuController& m) { return static_cast<MainMenuState>(m.machine.state); }
