@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -265,7 +267,40 @@ TEST_F(ControlsInGame, TheJoiningPressDoesNotPickACharacter) {
     SDL_PushEvent(&press);
     Frame();
     EXPECT_EQ(CurrentLevelSelectView().choice[2], kSelectReady);
+    press.type = SDL_CONTROLLERBUTTONUP;  // held flags outlive the pad: let go first
+    press.cbutton.state = SDL_RELEASED;
+    SDL_PushEvent(&press);
+    Frame();
     SDL_JoystickDetachVirtual(device);
+}
+
+// The label How to play draws for an action of the keyboard page, as shown.
+std::string KeyShown(InputActions action) {
+    const HowToPlaySheet& sheet = ActiveMainMenu()->howToPlay;
+    const auto at = std::find(sheet.keyActions.begin(), sheet.keyActions.end(), EnumValue(action));
+    return at == sheet.keyActions.end() ? "(none)" : sheet.keyLabels[at - sheet.keyActions.begin()].text;
+}
+
+// How to play names the keys the player has now: a key rebound a moment
+// before shows under its own name on the keyboard page and the moves page.
+TEST_F(ControlsInGame, HowToPlayNamesTheKeysAsTheyAreBound) {
+    StartGame();
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+    ASSERT_EQ(RebindKey(KeyboardControllerIndex, EnumValue(InputActions::Action), SDL_SCANCODE_K), -1);
+    ASSERT_EQ(RebindKey(KeyboardControllerIndex, EnumValue(InputActions::Down1), SDL_SCANCODE_SEMICOLON), -1);
+    Key(SDL_SCANCODE_DOWN);
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Note2));
+    EXPECT_EQ(KeyShown(InputActions::Action), "K");
+    EXPECT_EQ(KeyShown(InputActions::Down1), ";");
+    EXPECT_EQ(KeyShown(InputActions::Left1), "A");
+    EXPECT_EQ(KeyShown(InputActions::Jump1), "SPACE");
+    Key(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(RunUntilMenu(S::Note3));
+    EXPECT_EQ(KeyShown(InputActions::Action), "K") << "the moves page";
+    EXPECT_EQ(KeyShown(InputActions::Down1), ";");
+    for (const TextLabel& label : ActiveMainMenu()->howToPlay.keyLabels) EXPECT_NE(label.text, "E");
 }
 
 // A pad whose mapping comes from the configuration folder's database file:
