@@ -175,23 +175,7 @@ std::string BindingsFromEntries(const std::vector<ConfigEntry>& entries, KeptBin
 }
 
 KeptBindings LoadKeptBindings() {
-    KeptBindings bindings = DefaultBindings();
-    std::vector<ConfigEntry> entries;
-    switch (ReadConfigFile(BindingsFileName, entries)) {
-        case ConfigFileRead::Missing:
-            return bindings;
-        case ConfigFileRead::Read: {
-            const std::string problem = BindingsFromEntries(entries, bindings);
-            if (problem.empty()) return bindings;
-            SetDamagedConfigFileAside(BindingsFileName, problem);
-            break;
-        }
-        case ConfigFileRead::Damaged:
-            break;
-    }
-    bindings = DefaultBindings();
-    SaveKeptBindings(bindings);
-    return bindings;
+    return LoadKeptConfig<KeptBindings>(BindingsFileName, DefaultBindings(), BindingsFromEntries, SaveKeptBindings);
 }
 
 bool SaveKeptBindings(const KeptBindings& bindings) {

@@ -47,3 +47,30 @@ std::string ConfigFloatText(float value);
 std::string ConfigBoolText(bool value);
 // The entry of key, or null.
 const ConfigEntry* FindConfigEntry(const std::vector<ConfigEntry>& entries, std::string_view key);
+
+// Reads a kept file into its record. No file gives the defaults; a file that
+// is damaged, or whose values do not read (fromEntries returns the problem),
+// is set aside and the defaults are written in its place, so the next start
+// reads a sound file.
+template <typename Record>
+Record LoadKeptConfig(const std::string& fileName, const Record& defaults,
+                      std::string (*fromEntries)(const std::vector<ConfigEntry>&, Record&),
+                      bool (*save)(const Record&)) {
+    Record record = defaults;
+    std::vector<ConfigEntry> entries;
+    switch (ReadConfigFile(fileName, entries)) {
+        case ConfigFileRead::Missing:
+            return record;
+        case ConfigFileRead::Read: {
+            const std::string problem = fromEntries(entries, record);
+            if (problem.empty()) return record;
+            SetDamagedConfigFileAside(fileName, problem);
+            break;
+        }
+        case ConfigFileRead::Damaged:
+            break;
+    }
+    record = defaults;
+    save(record);
+    return record;
+}

@@ -75,23 +75,7 @@ std::string SettingsFromEntries(const std::vector<ConfigEntry>& entries, KeptSet
 }
 
 KeptSettings LoadKeptSettings() {
-    KeptSettings settings;
-    std::vector<ConfigEntry> entries;
-    switch (ReadConfigFile(SettingsFileName, entries)) {
-        case ConfigFileRead::Missing:
-            return settings;
-        case ConfigFileRead::Read: {
-            const std::string problem = SettingsFromEntries(entries, settings);
-            if (problem.empty()) return settings;
-            SetDamagedConfigFileAside(SettingsFileName, problem);
-            break;
-        }
-        case ConfigFileRead::Damaged:
-            break;
-    }
-    settings = KeptSettings{};
-    SaveKeptSettings(settings);
-    return settings;
+    return LoadKeptConfig<KeptSettings>(SettingsFileName, KeptSettings{}, SettingsFromEntries, SaveKeptSettings);
 }
 
 bool SaveKeptSettings(const KeptSettings& settings) {
