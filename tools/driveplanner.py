@@ -106,6 +106,11 @@ class Driver:
                 break
         words = out.split()
         if words[2] == 'none':
+            # Before the player first appears there is none yet; after that,
+            # none means the player fell, died or was knocked out, and no
+            # statement of a plan can go on from there.
+            if self.state is not None:
+                raise PlanError('the player is gone at frame %d (after %s)' % (self.frame, describe(self.state)))
             self.state = None
         else:
             x, y, vx, vy = (float(w) for w in words[2:6])

@@ -3,7 +3,8 @@
 # of a short chase (a fixture level compiled into a game folder of the test's
 # own) and refuses a course it cannot read; the drive planner drives a short
 # plan on a plain floor, writes a recording that replays to where the drive
-# ended, and stops a failing plan at its line.
+# ended, and stops a failing plan, or one whose player is knocked out, at
+# its line.
 #   check_planners.py BUILD SOURCE
 import os
 import re
@@ -52,6 +53,17 @@ def replay(folder, recording, *extra):
         shutil.rmtree(data)
 
 
+def drive(folder, plan, recording):
+    """The drive planner on a plan, with saved progress of its own."""
+    data = tempfile.mkdtemp()
+    try:
+        return subprocess.run([sys.executable, os.path.join(SOURCE, 'tools', 'driveplanner.py'), plan, recording,
+                               PLAYLEVEL], cwd=folder, capture_output=True, text=True,
+                              env=dict(os.environ, XDG_DATA_HOME=data), timeout=300)
+    finally:
+        shutil.rmtree(data)
+
+
 def main():
     root = tempfile.mkdtemp(prefix='quillfen-planners-')
     try:
@@ -88,16 +100,12 @@ def main():
 
         # The drive planner: a short plan on a plain floor, whose recording
         # replays to where the drive left the player.
-        driver = os.path.join(SOURCE, 'tools', 'driveplanner.py')
         plan = os.path.join(root, 'walk.plan')
         with open(plan, 'w') as out:
             out.write('level walk\ncharacter Chromeo\nseed 3\nwait 20\nright 8\nsettle\njump 12\n'
                       'expect x>=8\nprobe\n')
         walk = os.path.join(root, 'walk.rec')
-        data = tempfile.mkdtemp()
-        run = subprocess.run([sys.executable, driver, plan, walk, PLAYLEVEL], cwd=folder, capture_output=True,
-                             text=True, env=dict(os.environ, XDG_DATA_HOME=data), timeout=300)
-        shutil.rmtree(data)
+        run = drive(folder, plan, walk)
         check(run.returncode == 0 and 'probe done' in run.stderr, 'the drive planner runs a probe plan', run.stderr)
         settled = re.findall(r'walk.plan:7 jump 12 -> frame (\d+) \(([-\d.]+), ([-\d.]+)\)', run.stderr)
         check(bool(settled), 'the drive planner reports each statement')
@@ -110,12 +118,17 @@ def main():
 
         with open(plan, 'w') as out:
             out.write('level walk\nwait 10\nexpect x>=500\nright 10\n')
-        data = tempfile.mkdtemp()
-        run = subprocess.run([sys.executable, driver, plan, walk, PLAYLEVEL], cwd=folder, capture_output=True,
-                             text=True, env=dict(os.environ, XDG_DATA_HOME=data), timeout=300)
-        shutil.rmtree(data)
+        run = drive(folder, plan, walk)
         check(run.returncode == 1 and 'walk.plan:3: expected x>=500' in run.stderr,
               'a failing expectation stops the plan at its line')
+
+        # A player knocked out by the spikes is gone: the plan stops there
+        # with a message instead of driving a player who is not there.
+        with open(plan, 'w') as out:
+            out.write('level walk\nwait 10\nright 56\n')
+        run = drive(folder, plan, walk)
+        check(run.returncode == 1 and 'walk.plan:3: the player is gone' in run.stderr
+              and 'Traceback' not in run.stderr, 'a plan whose player is knocked out stops at its line', run.stderr)
     finally:
         shutil.rmtree(root)
     if failures:
