@@ -146,6 +146,7 @@ TEST_F(ArtTest, RepeatedPicturesTileWithoutSeams) {
         {"art/neon_trees/neontrees_filling.png", true},           // ground
         {"art/neon_trees/neontrees_top.png", false},              // ground's top edge
         {"art/slicin_sand/slicinsand_s_block.png", true},         // desert walls
+        {"art/chocolate_disco/chocolatedisco_background.png", true},  // the disco hall's wall
     };
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.path);
@@ -172,6 +173,55 @@ TEST_F(ArtTest, RepeatedPicturesTileWithoutSeams) {
             inside += step(x, image.height / 2 - 1, x, image.height / 2);
         }
         EXPECT_LE(across / image.width, inside / image.width + 12) << "seam where copies meet one above the other";
+    }
+}
+
+// A moving state must read as motion at game scale, where a sprite is a
+// few dozen pixels tall: each frame's silhouette (its opaque pixels) must
+// differ from the next one's, the last from the first, by a share of the
+// pixels either covers; and no frame may touch its cell's top or sides,
+// where it would be cut off or bleed into the neighbouring frame (the
+// bottom edge is the ground the walkers stand on).
+TEST_F(ArtTest, MovingStatesChangeTheirSilhouetteEveryFrameInsideTheirCells) {
+    constexpr double kLeastChange = 0.10;  // of the pixels either frame covers
+    constexpr int kOpaque = 128;           // alpha counted as the silhouette
+    const Texture moving[] = {
+        Texture::SamsonWalk,         Texture::StyxWalk,           Texture::ChromeoWalk,
+        Texture::ReznorWalk,         Texture::SleepyHeadWalk,     Texture::StoopidWalk,
+        Texture::IHeartSharksMovement, Texture::FooFighterMovement, Texture::DesperadoWalk,
+        Texture::DesperadoWalkShoot, Texture::PsychoKillerJump,   Texture::WannaBe_Walk,
+        Texture::WannaBe_Damaged_Walk,
+    };
+    for (Texture slot : moving) {
+        const TextureTableRow* row = TextureTableRowOf(slot);
+        SCOPED_TRACE(row->path);
+        Decoded sheet;
+        ASSERT_TRUE(Decode(row->path, &sheet));
+        const int cols = static_cast<int>(row->columns), frames = static_cast<int>(row->columns * row->rows);
+        const int cw = sheet.width / cols, ch = sheet.height / static_cast<int>(row->rows);
+        auto alpha = [&](int frame, int x, int y) {
+            const int px = (frame % cols) * cw + x, py = (frame / cols) * ch + y;
+            return static_cast<int>(sheet.rgba[(static_cast<size_t>(py) * sheet.width + px) * 4 + 3]);
+        };
+        for (int f = 0; f < frames; ++f) {
+            int edge = 0;
+            for (int i = 0; i < cw; ++i) edge += alpha(f, i, 0) > 0;
+            for (int i = 0; i < ch; ++i) edge += (alpha(f, 0, i) > 0) + (alpha(f, cw - 1, i) > 0);
+            EXPECT_EQ(edge, 0) << "frame " << f << " touches its cell's top or sides";
+            const int next = (f + 1) % frames;
+            long either = 0, changed = 0;
+            for (int y = 0; y < ch; ++y) {
+                for (int x = 0; x < cw; ++x) {
+                    const bool a = alpha(f, x, y) >= kOpaque, b = alpha(next, x, y) >= kOpaque;
+                    either += a || b;
+                    changed += a != b;
+                }
+            }
+            ASSERT_GT(either, 0);
+            const double share = static_cast<double>(changed) / either;
+            EXPECT_GE(share, kLeastChange) << "frames " << f << " and " << next << " differ in " << share * 100
+                                           << "% of the silhouette";
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "ErrorCapture.h"
@@ -214,6 +215,49 @@ TEST_F(LevelBuildTest, SkinnedGridsKeepTheirRunsAndDressTheOpenEdges) {
     EXPECT_TRUE(has(Texture::Platform_Pink, 16, 5, 0, false));
     EXPECT_TRUE(has(Texture::Platform_Pink_Left, 19, 5, 0, false));
     EXPECT_EQ(pieces.size(), 11u);
+}
+
+// A backdrop shown far larger than drawn turns to hard, blocky pixels: the
+// compiler warns (and still builds) where one is magnified more than about
+// twice on a 1080-line screen, the background cameras showing 20 units of
+// height and camera nodes their own height. The levels listed still do,
+// waiting for their backdrops to be redrawn or repeated smaller; a level
+// leaves the list once it builds without the warning.
+TEST_F(LevelBuildTest, BackdropsShowAtMostAboutTwiceTheirDrawnSize) {
+    const char* const kWarning = ": warning: the backdrop ";
+    {
+        SCOPED_TRACE("a 1024 x 640 sky shown 40 units tall, about 3.4 times");
+        const CompilerRun run = Compile(Source("sky", "object\n  layer Background1\n  texture NeonTrees_Background1\n"
+                                                      "  position -100000 -100000\n  scale 64 40\nend\n"),
+                                        root_ / "levels/sky.sav");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(":1: warning: the backdrop NeonTrees_Background1 shows its 1024x640 picture 3.4 "
+                                  "times magnified"),
+                  std::string::npos)
+            << run.output;
+        const CompilerRun repeated = Compile(
+            Source("sky", "object\n  layer Background1\n  texture NeonTrees_Background1\n  position -100000 -100000\n"
+                          "  scale 64 40\n  component TextureWrapEffect 32 20\nend\n"),
+            root_ / "levels/sky.sav");
+        EXPECT_EQ(repeated.output.find(kWarning), std::string::npos) << "repeated at 20 units tall it is 1.7 times";
+    }
+    const std::set<std::string> waiting{"Unfinished2", "Unfinished6"};
+    int levels = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSourceRoot / "content/levels")) {
+        if (entry.path().extension() != ".lvl") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const CompilerRun run = Compile(entry.path(), root_ / "levels/measured.sav");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const bool warned = run.output.find(kWarning) != std::string::npos;
+        if (waiting.count(name)) {
+            EXPECT_TRUE(warned) << "no backdrop is magnified any more: take the level off the list";
+        } else {
+            EXPECT_FALSE(warned) << run.output;
+        }
+        ++levels;
+    }
+    EXPECT_GE(levels, 20);
 }
 
 // Key lines become a KeyframedMovement of full snapshots, each starting as

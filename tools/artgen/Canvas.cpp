@@ -333,6 +333,10 @@ Pen Pen::Scaled(float k, V2 about) const {
     const float t[6] = {k, 0, about.x * (1 - k), 0, k, about.y * (1 - k)};
     return Compose(*this, t);
 }
+Pen Pen::Stretched(float sx, float sy, V2 about) const {
+    const float t[6] = {sx, 0, about.x * (1 - sx), 0, sy, about.y * (1 - sy)};
+    return Compose(*this, t);
+}
 Pen Pen::MirroredX(float aboutX) const {
     const float t[6] = {-1, 0, 2 * aboutX, 0, 1, 0};
     return Compose(*this, t);

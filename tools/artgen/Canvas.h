@@ -93,6 +93,7 @@ struct Pen {
     Pen Translated(float dx, float dy) const;
     Pen Rotated(float radians, V2 about) const;  // positive = clockwise on screen
     Pen Scaled(float s, V2 about) const;
+    Pen Stretched(float sx, float sy, V2 about) const;  // squash and stretch: sx across, sy down
     Pen MirroredX(float aboutX) const;
 };
 

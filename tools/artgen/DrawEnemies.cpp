@@ -128,15 +128,35 @@ void DrawStoopid(const CellJob& job) {
 
 // ---- IHeartShark: a shark with a heart tattoo, three swim frames ------------
 
+// A point turned about a pivot (radians, clockwise on screen as the pens turn).
+V2 Turned(V2 p, V2 about, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    const V2 d = p - about;
+    return about + V2{c * d.x - s * d.y, s * d.x + c * d.y};
+}
+
+// The swim: the tail sweeps up, through and down while the head answers it
+// a little the other way, the body stretching as the tail drives and
+// bunching as it recovers, and the whole fish rising and sinking a touch.
 void DrawShark(const CellJob& job) {
-    const Pen& pen = job.pen;
-    const float flap = (job.frame - 1) * 8.0f;
+    struct SwimStroke {
+        float tail, stretch, bob, fin;
+    };
+    static const SwimStroke strokes[3] = {{-0.45f, 1.07f, -3, 0.35f}, {0.05f, 0.97f, 1, -0.1f}, {0.5f, 0.92f, 3, -0.4f}};
+    const SwimStroke& k = strokes[job.frame % 3];
+    const Pen pen = job.pen.Scaled(0.94f, {50, 50}).Translated(0, k.bob).Stretched(k.stretch, 1 / k.stretch, {54, 50}).Rotated(-k.tail * 0.15f, {46, 50});
+    const V2 pivot{66, 50};
+    auto tail = [&](V2 p) { return Turned(p, pivot, k.tail); };
     const Color skin = Hex(0x5f9ed8), belly = Hex(0xe9f4ff);
-    Paint(pen, Polygon({{78, 50}, {96, 34 + flap}, {90, 50}, {96, 66 - flap}}), Filled(Darker(skin, 0.1f)));
-    Paint(pen, Polygon({{46, 34}, {60, 12}, {64, 36}}), Filled(skin));
-    Paint(pen, Union({Ellipse({46, 50}, 36, 16), Taper({60, 50}, 12, {84, 50}, 4)}), Filled(skin));
+    // Tail fin, then the body with its stalk bent at the pivot as one shape.
+    const float spread = 16;
+    Paint(pen, Polygon({tail({80, 50}), tail({93, 50 - spread}), tail({88, 50}), tail({93, 50 + spread})}),
+          Filled(Darker(skin, 0.1f)));
+    Paint(pen, Polygon({{44, 35}, {58 + 6 * k.tail, 12}, {64, 37}}), Filled(skin));
+    Paint(pen, Union({Ellipse({46, 50}, 36, 16), Taper(tail({60, 50}), 12, tail({86, 50}), 4)}), Filled(skin));
     Paint(pen, Intersect(Ellipse({44, 56}, 32, 10), Box({44, 62}, 40, 8)), Flat(belly));
-    Paint(pen, Polygon({{50, 58}, {62, 70}, {64, 56}}), Filled(Darker(skin, 0.15f)));
+    Paint(pen, Polygon({{48, 58}, Turned({60, 72}, {48, 58}, k.fin), Turned({64, 58}, {48, 58}, k.fin)}),
+          Filled(Darker(skin, 0.15f)));
     // Heart tattoo.
     const V2 hc{58, 46};
     Paint(pen, Union({Circle(hc + V2{-2.5f, -1}, 3), Circle(hc + V2{2.5f, -1}, 3), Polygon({hc + V2{-5.5f, 0}, hc + V2{5.5f, 0}, hc + V2{0, 6}})}),
@@ -151,23 +171,35 @@ void DrawShark(const CellJob& job) {
 
 // ---- FooFighter: a flying saucer with a little pilot ------------------------
 
+// The hover: up, tipped back and drawn tall, its beam reaching; then down,
+// tipped forward and squashed wide as it settles, the beam short and the
+// pilot a beat behind in the dome.
 void DrawSaucer(const CellJob& job, bool damaged) {
-    const Pen pen = damaged ? job.pen.Rotated(0.3f, {50, 55}) : job.pen;
-    Paint(pen, Ellipse({50, 44}, 17, 16), Filled(Hex(0xbff3ff, 0.6f)));
-    Paint(pen, Circle({48, 46}, 9), Filled(Hex(0x8fe36a)));
-    PaintEye(pen, {44, 45}, 3.6f, -0.4f, 0, damaged);
-    Paint(pen, Ellipse({40, 36}, 4, 6, -0.5f), Flat(WithAlpha(ink::White, 0.6f)));
-    Paint(pen, Ellipse({50, 58}, 42, 11), Filled(Hex(0xb7c0d4)));
-    Paint(pen, Ellipse({50, 63}, 26, 5), Filled(Hex(0x6f7a94), 1.0f));
+    const bool up = job.frame == 0 && !damaged;
+    const float bob = damaged ? 0 : (up ? -5.0f : 4.0f);
+    const Pen body = damaged ? job.pen.Rotated(0.3f, {50, 55})
+                             : job.pen.Translated(0, bob)
+                                   .Stretched(up ? 0.93f : 1.08f, up ? 1.1f : 0.88f, {50, 58})
+                                   .Rotated(up ? 0.1f : -0.1f, {50, 58});
+    if (!damaged) {
+        const float reach = up ? 96 : 84, wide = up ? 10 : 16;
+        Paint(job.pen, Polygon({{40, 66 + bob}, {60, 66 + bob}, {50 + wide + 12, reach}, {50 - wide - 12, reach}}),
+              Flat(Hex(0xfff7a0, up ? 0.3f : 0.2f)));
+    }
+    const float pilot = damaged ? 0 : (up ? 2.0f : -2.0f);  // lags the saucer
+    Paint(body, Ellipse({50, 44}, 17, 16), Filled(Hex(0xbff3ff, 0.6f)));
+    Paint(body, Circle({48, 46 + pilot}, 9), Filled(Hex(0x8fe36a)));
+    PaintEye(body, {44, 45 + pilot}, 3.6f, -0.4f, damaged ? 0 : (up ? 0.3f : -0.3f), damaged);
+    Paint(body, Ellipse({40, 36}, 4, 6, -0.5f), Flat(WithAlpha(ink::White, 0.6f)));
+    Paint(body, Ellipse({50, 58}, 42, 11), Filled(Hex(0xb7c0d4)));
+    Paint(body, Ellipse({50, 63}, 26, 5), Filled(Hex(0x6f7a94), 1.0f));
     for (int i = 0; i < 5; ++i) {
         const bool on = (i + job.frame) % 2 == 0 && !damaged;
-        Paint(pen, Circle({18.0f + i * 16, 58}, 3.2f), Filled(on ? Hex(0xfff27a) : Hex(0xff5a8a), 0.8f));
+        Paint(body, Circle({18.0f + i * 16, 58}, 3.2f), Filled(on ? Hex(0xfff27a) : Hex(0xff5a8a), 0.8f));
     }
     if (damaged) {
         for (int i = 0; i < 3; ++i) Paint(job.pen, Circle({70.0f + i * 8, 36.0f - i * 10}, 5.0f + i * 2), Filled(Hex(0x8a8a96, 0.8f), 0.8f));
         Paint(job.pen, Star({26, 40}, 6, 8, 3.5f), Filled(Hex(0xfff27a), 0.8f));
-    } else {
-        Paint(pen, Polygon({{38, 68}, {62, 68}, {72, 96}, {28, 96}}), Flat(Hex(0xfff7a0, 0.25f)));
     }
 }
 
@@ -202,9 +234,12 @@ void DrawDesperado(const CellJob& job) {
     if (pose != PoseKind::Damage) rig.face = Face::Determined;
     const bool shooting = job.slot == Texture::DesperadoStillShoot || job.slot == Texture::DesperadoWalkShoot ||
                           job.slot == Texture::DesperadoJumpShoot;
-    if (shooting) rig.handFront = {18, 46};
-    DrawRobotFigure(job.pen, rig, true, DesperadoColors);
-    if (shooting) Paint(job.pen, Star({8, 44}, 6, 7, 3.5f), Filled(Hex(0xffb03f), 0.9f));
+    if (shooting) rig.handFront = {22, 46};
+    // A swagger: on each contact the bandit leans into the stride from his boots.
+    const bool contact = pose == PoseKind::Walk && job.frame % 2 == 0;
+    const Pen pen = contact ? job.pen.Rotated(-0.06f, {52, 94}) : job.pen;
+    DrawRobotFigure(pen, rig, true, DesperadoColors);
+    if (shooting) Paint(pen, Star({13, 45}, 6, 6, 3.2f), Filled(Hex(0xffb03f), 0.9f));
 }
 
 // ---- PsychoKiller: a hopping spiky imp in a hockey mask ---------------------
@@ -230,34 +265,52 @@ void DrawPsychoKiller(const CellJob& job) {
 
 // ---- WannaBe: a little would-be rock star with shades and a guitar ----------
 
+// A strut in three frames: the near foot planted far ahead and the body
+// low; passing, the near foot kicked up high and the body at its top, the
+// head bobbing most; then the far foot ahead, low again. The guitar swings
+// with the hips.
 void DrawWannaBe(const CellJob& job) {
     const bool damaged = job.slot == Texture::WannaBe_Damaged_Walk;
-    Rig rig = PoseRig(PoseKind::Walk, job.frame, job.frames);
+    struct Step {
+        float spread, lift, bob;
+    };
+    static const Step steps[3] = {{1, 0, 3}, {0, 1, -5}, {-1, 0, 3}};
+    const Step& k = steps[job.frame % 3];
     const Pen pen = job.pen.Translated(8, 22).Scaled(0.78f, {0, 0});
     const Color shirt = damaged ? Hex(0x9a8fb0) : Hex(0xb04dff);
+    const V2 hip{50, 66 + k.bob};
+    const V2 footFront{50 - 22 * k.spread + 4 * k.lift, 94 - 18 * k.lift}, footBack{50 + 22 * k.spread, 94};
     // Legs and body.
-    for (V2 foot : {rig.footBack, rig.footFront}) {
-        Paint(pen, BentLimb(rig.hip, foot, 34, 1, 5, 4), Filled(Hex(0x2d3a66)));
-        Paint(pen, Ellipse(foot + V2{-3, -1}, 7, 4), Filled(Hex(0xffffff)));
+    const struct {
+        V2 foot;
+        Color jeans;
+    } legs[2] = {{footBack, Hex(0x243055)}, {footFront, Hex(0x2d3a66)}};  // the far leg a shade darker
+    for (const auto& leg : legs) {
+        Paint(pen, BentLimb(hip, leg.foot, 34, 1, 5, 4), Filled(leg.jeans));
+        Paint(pen, Ellipse(leg.foot + V2{-3, -1}, 7, 4), Filled(Hex(0xffffff)));
     }
-    Paint(pen, Box({50, 54}, 13, 15, 6), Filled(shirt));
-    Paint(pen, Star({50, 52}, 5, 6, 2.6f), Filled(Hex(0xfff27a), 0.7f));
+    const V2 chest{50, 54 + k.bob};
+    Paint(pen, Box(chest, 13, 15, 6), Filled(shirt));
+    Paint(pen, Star(chest + V2{0, -2}, 5, 6, 2.6f), Filled(Hex(0xfff27a), 0.7f));
     // Guitar across the body.
-    const Pen g = pen.Rotated(-0.5f, {44, 60});
-    Paint(g, Box({20, 60}, 16, 1.8f), Filled(Hex(0x6a3b1f), 0.8f));
-    Paint(g, Union({Circle({44, 60}, 8), Circle({52, 60}, 6)}), Filled(Hex(0xff4d4d)));
-    Paint(g, Circle({44, 60}, 2), Flat(ink::Outline));
-    // Head with a quiff and shades.
-    const V2 h{46, 26};
-    Paint(pen, Circle(h, 14), Filled(Hex(0xffcf9e)));
-    Paint(pen, Union({Ellipse(h + V2{-2, -12}, 16, 6, -0.2f), Circle(h + V2{-14, -12}, 5)}), Filled(Hex(0x2b1b3a)));
-    Paint(pen, Box(h + V2{-6, -1}, 9, 3.4f, 1.5f), Filled(ink::Black, 0.8f));
+    const V2 guitar{44, 60 + k.bob};
+    const Pen g = pen.Rotated(-0.5f + 0.15f * k.spread, guitar);
+    Paint(g, Box(guitar + V2{-24, 0}, 16, 1.8f), Filled(Hex(0x6a3b1f), 0.8f));
+    Paint(g, Union({Circle(guitar, 8), Circle(guitar + V2{8, 0}, 6)}), Filled(Hex(0xff4d4d)));
+    Paint(g, Circle(guitar, 2), Flat(ink::Outline));
+    // Head with a quiff and shades, bobbing a little more than the body.
+    const V2 h{46, 26 + k.bob * 1.3f};
+    const Pen head = pen.Rotated(0.08f * k.lift - 0.04f * std::fabs(k.spread), h + V2{0, 12});
+    Paint(head, Circle(h, 14), Filled(Hex(0xffcf9e)));
+    Paint(head, Union({Ellipse(h + V2{-2, -12 - 2 * k.lift}, 16, 6, -0.2f), Circle(h + V2{-14, -12 - 2 * k.lift}, 5)}),
+          Filled(Hex(0x2b1b3a)));
+    Paint(head, Box(h + V2{-6, -1}, 9, 3.4f, 1.5f), Filled(ink::Black, 0.8f));
     if (damaged) {
-        Paint(pen, Stroke({h + V2{-10, -4}, h + V2{-6, 0}, h + V2{-9, 2}}, 0.5f), Flat(ink::White));
-        Paint(pen, Box(h + V2{6, -6}, 6, 2, 0.5f, 0.5f), Filled(Hex(0xfff1d6), 0.5f));
+        Paint(head, Stroke({h + V2{-10, -4}, h + V2{-6, 0}, h + V2{-9, 2}}, 0.5f), Flat(ink::White));
+        Paint(head, Box(h + V2{6, -6}, 6, 2, 0.5f, 0.5f), Filled(Hex(0xfff1d6), 0.5f));
     }
-    Paint(pen, Stroke({h + V2{-10, 7}, h + V2{-5, 9}, h + V2{-1, 7}}, 0.8f), Flat(ink::Outline));
-    Paint(pen, BentLimb({54, 44}, {30, 62}, 28, -1, 4, 3.5f), Filled(Hex(0xffcf9e)));
+    Paint(head, Stroke({h + V2{-10, 7}, h + V2{-5, 9}, h + V2{-1, 7}}, 0.8f), Flat(ink::Outline));
+    Paint(pen, BentLimb(chest + V2{4, -10}, guitar + V2{-14 + 4 * k.spread, 2}, 28, -1, 4, 3.5f), Filled(Hex(0xffcf9e)));
 }
 
 }  // namespace

@@ -495,17 +495,45 @@ void DrawDisco(const CellJob& job, bool floor) {
         }
         return;
     }
+    // The hall's back wall, made to repeat edge to edge both ways: a faint
+    // lattice on chocolate, two rows of two dim light panels and a mirror
+    // ball between them. Only the panels, the ball and its glints change
+    // from frame to frame, and they stay clear of the edges, so every frame
+    // meets every other without a seam. Dimmed towards the wall, so the lit
+    // floor and the chocolate pillars stay what catches the eye.
     const float h = pen.designHeight;
-    PaintGradient(pen, Hex(0x2a1408), Hex(0x5a2e14));
-    for (int i = 0; i < 5; ++i) {
-        const float a = 0.3f + i * 0.6f + job.frame * 0.15f;
-        Paint(pen, Polygon({{50, 8}, {50 + std::cos(a) * 120, 8 + std::sin(a) * 120}, {50 + std::cos(a + 0.12f) * 120, 8 + std::sin(a + 0.12f) * 120}}),
-              Flat(WithAlpha(lights[(i + job.frame) % 6], 0.3f)));
+    const Color wall = Hex(0x3a1c0c), line = Hex(0x4c2612);
+    PaintFlat(pen, Box({50, h / 2}, 52, h / 2 + 2), wall);
+    const float rowH = h / 2;
+    for (float dx : {-100.0f, 0.0f, 100.0f}) {
+        for (float dy : {-h, 0.0f, h}) {
+            for (int i = 0; i <= 2; ++i) {  // lattice lines, one period every 50 across and every rowH down
+                for (float down : {0.0f, rowH}) {
+                    const V2 a{dx + i * 50.0f - 25, dy + down}, b{dx + i * 50.0f + 25, dy + down + rowH};
+                    Paint(pen, Capsule(a, b, 0.45f), Flat(line));
+                    Paint(pen, Capsule(a + V2{50, 0}, b + V2{-50, 0}, 0.45f), Flat(line));
+                }
+            }
+        }
     }
-    Paint(pen, Capsule({50, 0}, {50, 6}, 0.6f), Flat(ink::Outline));
-    Paint(pen, Circle({50, 14}, 9), Filled(Hex(0xcfd6e0), 1.0f));
-    for (int i = 0; i < 6; ++i) Paint(pen, Box({44.0f + (i % 3) * 6, 10.0f + (i / 3) * 7}, 2, 2), Flat(lights[(i + job.frame) % 6]));
-    Paint(pen, Box({50, h - 4}, 50, 4), Flat(Hex(0x2a1408)));
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 2; ++i) {
+            const V2 c{25.0f + i * 50.0f, rowH / 2 + row * rowH};
+            const Color light = Mix(lights[(i + 2 * row + job.frame) % 6], wall, 0.6f);
+            Paint(pen, Circle(c, 11), Flat(WithAlpha(light, 0.18f)));
+            Paint(pen, Box(c, 6.5f, 6.5f, 2.5f), Filled(light, 1.0f));
+        }
+    }
+    const V2 ball{50, rowH};
+    for (int i = 0; i < 6; ++i) {  // beams from the ball, turning with the frames
+        const float a = i * 1.047f + job.frame * 0.35f;
+        Paint(pen, Polygon({ball, ball + V2{std::cos(a) * 12, std::sin(a) * 12}, ball + V2{std::cos(a + 0.25f) * 12, std::sin(a + 0.25f) * 12}}),
+              Flat(WithAlpha(lights[(i + job.frame) % 6], 0.18f)));
+    }
+    Paint(pen, Circle(ball, 5.5f), Filled(Mix(Hex(0xcfd6e0), wall, 0.3f), 1.0f));
+    for (int i = 0; i < 6; ++i)
+        Paint(pen, Box(ball + V2{-3.0f + (i % 3) * 3, -1.5f + (i / 3) * 3}, 1.1f, 1.1f),
+              Flat(Mix(lights[(i + job.frame) % 6], wall, 0.4f)));
 }
 
 void DrawWorldPiece(const CellJob& job) {
@@ -584,8 +612,11 @@ bool WorldArt(Texture slot, SlotArt* art) {
     } else if (slot == WaterZonePicture || slot == BubbleZonePicture) {
         art->cellW = art->cellH = 128;
     } else if (slot == Texture::ChocolateDisco_Background) {
-        art->cellW = 336;  // nine frames of it, in the skies' proportions
-        art->cellH = 210;
+        // Nine frames of the hall's back wall, in the skies' proportions; a
+        // level repeats it every 14 x 8.75 units, about twice its size on a
+        // 1080-line screen.
+        art->cellW = 384;
+        art->cellH = 240;
     } else if (Has(p, "background") && (p.number <= 1 || slot == Texture::OctopusGarden_Background2)) {
         // A world's sky (and the deep the sea's sky fades to) fills the view
         // behind everything: a level repeats it sideways every 37 x 23 units

@@ -36,7 +36,9 @@ Rig PoseRig(PoseKind kind, int frame, int frames) {
             r.footBack = {52 + 16 * spread, 94 - 13 * std::max(0.0f, -lift)};
             r.handFront = {46 + 15 * spread, 62 - 3 * std::fabs(spread)};
             r.handBack = {54 - 15 * spread, 60 - 3 * std::fabs(spread)};
-            const float bob = 3.5f * std::fabs(lift) - 1.5f * std::fabs(spread);  // up passing, down at contact
+            // Down at contact, up passing, both a little under standing
+            // height (knees bent), so hair, ears and antennae never leave the cell.
+            const float bob = -1.5f * std::fabs(lift) - 5.0f * std::fabs(spread);
             r.hip.y -= bob;
             r.chest = {47, 44 - bob};
             r.head = {44, 25 - bob};

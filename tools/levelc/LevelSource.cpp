@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "Art.h"
+#include "ZoneFills.h"
 #include "ENUM_MACRO.h"
 #include "levelobjects/SpawnerComponent.h"
 #include "levels/LevelWrite.h"
@@ -803,14 +806,156 @@ void CheckStretch(const ObjectSpec& o, SourceParser& parser) {
     parser.ErrorAt(o.line, message);
 }
 
+// A zone's drawn fill, if the compiler may redraw it: a still, visible
+// environment zone turned by whole quarter turns, drawn with nothing but
+// its picture (and a TextureWrapEffect). effect: the EnvironmentEffect type.
+bool IsRedrawableZone(const ObjectSpec& o, std::string* effect) {
+    if (o.color[3] == 0.0f || !o.keys.empty() || o.host >= 0 || o.width <= 0 || o.height <= 0) return false;
+    const double quarters = o.rotation / (kHalfTurn / 2);
+    if (std::fabs(quarters - std::round(quarters)) > 1e-6) return false;
+    bool zone = false;
+    for (const ComponentSpec& c : o.components) {
+        if (c.kind == "EnvironmentEffect" && !c.fields.empty()) {
+            zone = true;
+            *effect = c.fields[0];
+        } else if (c.kind != "TextureWrapEffect") {
+            return false;
+        }
+    }
+    return zone;
+}
+
+// The picture size a zone's fill repeats at, along the object's own axes.
+void ZoneTile(const ObjectSpec& o, double* width, double* height) {
+    *width = o.width;
+    *height = o.height;
+    for (const ComponentSpec& c : o.components) {
+        if (c.kind != "TextureWrapEffect" || c.fields.size() != 2) continue;
+        *width = std::atof(c.fields[0].c_str());
+        *height = std::atof(c.fields[1].c_str());
+    }
+}
+
+// Zones of one kind that overlap or touch are drawn once, as pieces laid
+// over their union (see ZoneFills.h); the zones themselves keep working
+// unseen. Each piece repeats its picture a whole number of times each way,
+// so the picture runs on unbroken from piece to piece. The pieces come after
+// every other object, so identifiers stay as they were.
+void MergeZones(std::vector<ObjectSpec>& objects) {
+    std::vector<ZoneArea> areas;
+    std::vector<size_t> source;  // object index of each area
+    std::map<std::tuple<int, int, std::string>, int> groups;
+    std::map<std::vector<double>, int> styles;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const ObjectSpec& o = objects[i];
+        std::string effect;
+        if (!IsRedrawableZone(o, &effect)) continue;
+        const bool turned = std::fabs(std::sin(o.rotation)) > 0.5;
+        const double w = turned ? o.height : o.width, h = turned ? o.width : o.height;
+        double tileW = 0, tileH = 0;
+        ZoneTile(o, &tileW, &tileH);
+        const std::vector<double> look{o.color[0], o.color[1], o.color[2], o.color[3],
+                                       std::remainder(o.rotation, 2 * kHalfTurn), tileW, tileH};
+        const int group = groups.try_emplace({EnumValue(o.layer), EnumValue(o.texture), effect},
+                                             static_cast<int>(groups.size())).first->second;
+        const int style = styles.try_emplace(look, static_cast<int>(styles.size())).first->second;
+        areas.push_back({group, style, o.x - w / 2, o.y - h / 2, o.x + w / 2, o.y + h / 2});
+        source.push_back(i);
+    }
+    std::vector<bool> hidden;
+    const std::vector<FillPiece> pieces = MergeZoneFills(areas, &hidden);
+    std::vector<ObjectSpec> fills;
+    for (const FillPiece& p : pieces) {
+        const ObjectSpec& zone = objects[source[p.owner]];
+        ObjectSpec piece;
+        piece.line = zone.line;
+        piece.layer = zone.layer;
+        piece.texture = zone.texture;
+        std::copy(std::begin(zone.color), std::end(zone.color), std::begin(piece.color));
+        piece.frame = zone.frame;
+        piece.rotation = zone.rotation;
+        piece.collidable = false;
+        piece.ghost = true;
+        piece.x = (p.x0 + p.x1) / 2;
+        piece.y = (p.y0 + p.y1) / 2;
+        const bool turned = std::fabs(std::sin(zone.rotation)) > 0.5;
+        piece.width = turned ? p.y1 - p.y0 : p.x1 - p.x0;
+        piece.height = turned ? p.x1 - p.x0 : p.y1 - p.y0;
+        double tileW = 0, tileH = 0;
+        ZoneTile(zone, &tileW, &tileH);
+        const double across = std::max(1.0, std::round(piece.width / tileW));
+        const double down = std::max(1.0, std::round(piece.height / tileH));
+        piece.components.push_back({zone.line, "TextureWrapEffect", {Real(piece.width / across), Real(piece.height / down)}});
+        fills.push_back(piece);
+    }
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (hidden[i]) objects[source[i]].color[3] = 0;
+    objects.insert(objects.end(), fills.begin(), fills.end());
+}
+
+// How far a backdrop may magnify its picture on a 1080-line screen: the
+// world and background cameras show 20 units of height at their resting
+// zoom, so a unit is 54 pixels there.
+constexpr double kMostMagnification = 2.1;
+constexpr double kScreenLines = 1080.0;
+constexpr double kViewUnitsTall = 20.0;
+
+// The main camera rests at the play zoom, or, steered by camera nodes, shows
+// each node's height; the background cameras never zoom.
+double ViewTall(const ObjectSpec& o, const std::vector<ObjectSpec>& objects) {
+    if (o.layer >= Layer::Background1 && o.layer <= Layer::Background3) return kViewUnitsTall;
+    double closest = 0;
+    for (const ObjectSpec& node : objects) {
+        if (node.texture != Texture::DebugCamera || node.height <= 0) continue;
+        closest = closest > 0 ? std::min(closest, node.height) : node.height;
+    }
+    return closest > 0 ? closest : kViewUnitsTall;
+}
+
+bool IsBackdrop(const ObjectSpec& o) {
+    if (o.layer >= Layer::Background1 && o.layer <= Layer::Background3) return true;
+    const char* name = EnumSpellingOf("Texture", EnumValue(o.texture));
+    return name != nullptr && std::string(name).find("Background") != std::string::npos &&
+           !(o.layer >= Layer::Foreground1 && o.layer <= Layer::Foreground3);
+}
+
+// A backdrop fills much of the view; shown far larger than drawn it turns
+// to hard, blocky pixels. Measured per shown copy of the picture (the whole
+// object, or one repeat of its TextureWrapEffect) against one frame cell.
+// viewTall: the units of height the object's camera shows at the level's
+// closest view. A warning, not a refusal: the level still builds.
+void CheckMagnification(const ObjectSpec& o, double viewTall, std::vector<SourceError>& warnings) {
+    if (o.color[3] == 0.0f || !IsBackdrop(o) || IsDebugPicture(o.texture)) return;
+    SlotArt art;
+    if (!ArtFor(o.texture, &art) || art.cellW <= 0 || art.cellH <= 0) return;
+    double shownW = std::fabs(o.width), shownH = std::fabs(o.height);
+    for (const ComponentSpec& c : o.components) {
+        if (c.kind != "TextureWrapEffect" || c.fields.size() != 2) continue;
+        shownW = std::min(shownW, std::fabs(std::atof(c.fields[0].c_str())));
+        shownH = std::min(shownH, std::fabs(std::atof(c.fields[1].c_str())));
+    }
+    const double perUnit = kScreenLines / viewTall;
+    const double magnification = std::max(shownW * perUnit / art.cellW, shownH * perUnit / art.cellH);
+    if (magnification <= kMostMagnification || (!warnings.empty() && warnings.back().line == o.line)) return;
+    char message[200];
+    std::snprintf(message, sizeof message,
+                  "the backdrop %s shows its %dx%d picture %.1f times magnified on a 1080-line screen (at most "
+                  "%.1f; draw it larger or repeat it smaller with a TextureWrapEffect)",
+                  EnumSpellingOf("Texture", EnumValue(o.texture)), art.cellW, art.cellH, magnification,
+                  kMostMagnification);
+    warnings.push_back({o.line, message});
+}
+
 }  // namespace
 
-bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector<SourceError>& errors) {
+bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector<SourceError>& errors,
+                          std::vector<SourceError>* warnings) {
     ReleaseAllObjects();
     ResizeObjectTable(0);
     header = LevelHeader{};
     SourceParser parser(header, errors);
     parser.Parse(source);
+    MergeZones(parser.Objects());
     AssignIdentifiers(parser.Objects(), parser);
     if (!errors.empty()) return false;
     for (const ObjectSpec& o : parser.Objects()) {
@@ -829,6 +974,7 @@ bool BuildLevelFromSource(std::istream& source, LevelHeader& header, std::vector
         for (const ObjectSpec& o : parser.Objects()) {
             CheckDebugPicture(o, parser);
             CheckStretch(o, parser);
+            if (warnings != nullptr) CheckMagnification(o, ViewTall(o, parser.Objects()), *warnings);
         }
     }
     return errors.empty();
@@ -841,8 +987,11 @@ bool CompileLevel(const std::string& sourcePath, const std::string& outputPath) 
         return false;
     }
     LevelHeader header;
-    std::vector<SourceError> errors;
-    const bool built = BuildLevelFromSource(source, header, errors);
+    std::vector<SourceError> errors, warnings;
+    const bool built = BuildLevelFromSource(source, header, errors, &warnings);
+    for (const SourceError& w : warnings) {
+        std::fprintf(stderr, "%s:%d: warning: %s\n", sourcePath.c_str(), w.line, w.message.c_str());
+    }
     for (const SourceError& e : errors) {
         std::fprintf(stderr, "%s:%d: %s\n", sourcePath.c_str(), e.line, e.message.c_str());
     }
