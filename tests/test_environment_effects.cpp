@@ -111,6 +111,9 @@ TEST_F(EnvironmentEffectTest, WaterAndAirSwitchOnlyTheGravityTheyExpect) {
         {EnvironmentEffectType::WaterPhysics, -50.0, -50.0},
         {EnvironmentEffectType::AirPhysics, -50.0, -50.0},
         {EnvironmentEffectType::AirPhysics, -100.0, -100.0},
+        {EnvironmentEffectType::AirPocket, water, -100.0},
+        {EnvironmentEffectType::AirPocket, -50.0, -50.0},
+        {EnvironmentEffectType::AirPocket, -100.0, -100.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -146,6 +149,25 @@ TEST_F(EnvironmentEffectTest, WaterFadesTheBackdropOverAndSwitchesTheMusicOnce) 
     for (int i = 0; i < 200; ++i) ApplyEnvironmentEffect(air, player);
     EXPECT_EQ(backdrop->TextureSlot, Texture::PlasticBeach_Background1);
     EXPECT_EQ(switchedTo.back(), music::Plastic_Beach);
+}
+
+// An air pocket under the sea gives the air's gravity back but keeps the
+// deep's backdrop and music: only the air zone at the surface shows the sky.
+TEST_F(EnvironmentEffectTest, AnAirPocketLeavesTheBackdropAndMusicAlone) {
+    GameObject* player = Player(0);
+    GameObject* backdrop = MakeObject(0, 0, 100, 100, Layer::Background3, Texture::PlasticBeach_Background1);
+    GameObject* water = Zone(EnvironmentEffectType::WaterPhysics);
+    for (int i = 0; i < 200; ++i) ApplyEnvironmentEffect(water, player);
+    ASSERT_EQ(backdrop->TextureSlot, Texture::OctopusGarden_Background2);
+    GameObject* pocket = Zone(EnvironmentEffectType::AirPocket);
+    for (int frame = 0; frame < 200; ++frame) {
+        ContinueBackgroundFade();
+        ApplyEnvironmentEffect(pocket, player);
+    }
+    EXPECT_EQ(GravityYOf(player), -100.0);
+    EXPECT_EQ(backdrop->TextureSlot, Texture::OctopusGarden_Background2);
+    EXPECT_EQ(backdrop->Color.a, 1.0f);
+    EXPECT_EQ(switchedTo, std::vector<music>{music::Octopus_Garden});
 }
 
 // A player who dives through a zone in a few frames leaves the fade to carry

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
 #include "net/NetMessages.h"
 #include "net/NetSession.h"
+#include "objects/Object.h"
 
 namespace {
 
@@ -35,7 +37,47 @@ NetObjectState Object(int id, float x, std::uint16_t texture = 3) {
 bool SameObject(const NetObjectState& a, const NetObjectState& b) {
     return a.id == b.id && a.layer == b.layer && a.texture == b.texture && a.frame == b.frame && a.x == b.x &&
            a.y == b.y && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.rotation == b.rotation &&
-           std::memcmp(a.color, b.color, 4) == 0;
+           std::memcmp(a.color, b.color, 4) == 0 && a.effect == b.effect && a.effectText == b.effectText &&
+           a.overlays == b.overlays && a.emitters == b.emitters && a.emittersInFront == b.emittersInFront &&
+           a.particles == b.particles;
+}
+
+NetOverlayState Overlay(std::uint16_t frame, bool inFront) {
+    NetOverlayState o;
+    o.texture = 7;
+    o.frame = frame;
+    o.offsetX = 0.5f;
+    o.scaleAddY = -1;
+    o.rotationAdd = 0.1f;
+    o.color[0] = o.color[3] = 255;
+    o.inFront = inFront ? 1 : 0;
+    return o;
+}
+
+NetParticleState Particle(std::uint8_t emitter, float x) {
+    NetParticleState p;
+    p.emitter = emitter;
+    p.texture = 11;
+    p.frame = 1;
+    p.x = x;
+    p.y = 2;
+    p.scaleX = p.scaleY = 0.3f;
+    p.rotation = x / 10;
+    p.color[1] = p.color[3] = 200;
+    return p;
+}
+
+// An object drawn with everything besides its quad: an effect, two
+// overlays and two emitters (the second in front) with three particles.
+NetObjectState DressedObject(int id, float x) {
+    NetObjectState o = Object(id, x);
+    o.effect = static_cast<std::uint8_t>(EnumValue(ComponentType::TextureWrapEffect));
+    o.effectText = "2.5 , 4 , ";
+    o.overlays = {Overlay(0, false), Overlay(3, true)};
+    o.emitters = 2;
+    o.emittersInFront = 2;
+    o.particles = {Particle(0, x), Particle(1, x + 1), Particle(1, x + 2)};
+    return o;
 }
 
 void ExpectSameWorld(const NetWorldState& a, const NetWorldState& b) {
@@ -48,13 +90,26 @@ NetSnapshot SampleSnapshot() {
     NetSnapshot s;
     s.sequence = 9;
     s.baseline = 7;
-    s.cameras[4] = NetCameraState{12.5f, -3, 0.1f, 0.1f};
+    s.cameras[4] = NetCameraState{12.5f, -3, 0.1f, 0.1f, 0.5f};
     // The largest exponent below infinity: one more bit makes it infinite.
     const std::uint32_t nearInfinity = 0x7f000000u;
     std::memcpy(&s.cameras[0].x, &nearInfinity, sizeof nearInfinity);
     s.removed = {4, 70000};
     s.entries.push_back(NetObjectEntry{Object(1, 2), NetFieldAll});
     s.entries.push_back(NetObjectEntry{Object(8, -1), NetFieldPosition | NetFieldFrame});
+    s.entries.push_back(NetObjectEntry{DressedObject(9, 3), NetFieldAll});
+    s.music = static_cast<std::uint16_t>(EnumValue(music::Neon_Trees));
+    NetSoundEvent jump;
+    jump.serial = 12;
+    jump.index = static_cast<std::uint16_t>(EnumValue(soundFX::ActionJumpStart));
+    jump.object = 9;
+    jump.layer = 28;
+    jump.x = 3;
+    NetSoundEvent narration;
+    narration.serial = 13;
+    narration.kind = NetSoundKind::DialogueStarted;
+    narration.index = 1;
+    s.sounds = {jump, narration};
     return s;
 }
 
@@ -90,6 +145,9 @@ TEST(NetMessages, EveryMessageReadsBackAsWritten) {
     ASSERT_EQ(DecodeNetStateChange(c.data(), c.size(), change), NetDecodeResult::Ok);
     EXPECT_EQ(change.state, GameState::LevelEnd);
     EXPECT_EQ(change.levelName, "A Nice Start");
+    const Bytes p = EncodeNetStateChange(NetStateChange{GameState::Game, "x", true});
+    ASSERT_EQ(DecodeNetStateChange(p.data(), p.size(), change), NetDecodeResult::Ok);
+    EXPECT_TRUE(change.paused);
 
     NetInputMessage input;
     const Bytes i = EncodeNetInput(SampleInput());
@@ -104,11 +162,15 @@ TEST(NetMessages, EveryMessageReadsBackAsWritten) {
     const Bytes s = EncodeNetSnapshot(sample);
     ASSERT_EQ(DecodeNetSnapshot(s.data(), s.size(), snapshot), NetDecodeResult::Ok);
     EXPECT_EQ(snapshot.removed, sample.removed);
-    ASSERT_EQ(snapshot.entries.size(), 2u);
+    ASSERT_EQ(snapshot.entries.size(), 3u);
     EXPECT_TRUE(SameObject(snapshot.entries[0].state, sample.entries[0].state));
     EXPECT_EQ(snapshot.entries[1].fields, NetFieldPosition | NetFieldFrame);
     EXPECT_EQ(snapshot.entries[1].state.x, -1.0f);
+    EXPECT_TRUE(SameObject(snapshot.entries[2].state, sample.entries[2].state));
     EXPECT_EQ(snapshot.cameras[4].x, 12.5f);
+    EXPECT_EQ(snapshot.cameras[4].rotation, 0.5f);
+    EXPECT_EQ(snapshot.music, sample.music);
+    EXPECT_EQ(snapshot.sounds, sample.sounds);
 }
 
 // Every proper prefix of a valid message is refused, and so is any extra byte.
@@ -152,8 +214,8 @@ struct Damage {
 };
 
 TEST(NetMessages, DamagedSnapshotsAreRefusedWithTheirReason) {
-    // Layout: header 4, sequence 4, baseline 4, cameras 16 each, removed count 2, ...
-    const std::size_t cameras = 12 + 16 * CameraCount;
+    // Layout: header 4, sequence 4, baseline 4, cameras 20 each, removed count 2, ...
+    const std::size_t cameras = 12 + 20 * CameraCount;
     const std::size_t firstEntry = cameras + 2 + 8 + 2;
     const Damage cases[] = {
         {"magic", 0, 'X', NetDecodeResult::BadMagic},
@@ -164,9 +226,9 @@ TEST(NetMessages, DamagedSnapshotsAreRefusedWithTheirReason) {
         {"camera infinite", 12 + 2, 0x80, NetDecodeResult::BadValue},
         {"too many removals", cameras + 1, 0xf0, NetDecodeResult::BadValue},
         {"identifier too large", firstEntry + 3, 0x10, NetDecodeResult::BadValue},
-        {"unknown field bits", firstEntry + 4, 0xff, NetDecodeResult::BadValue},
-        {"layer out of range", firstEntry + 5, 200, NetDecodeResult::BadValue},
-        {"texture out of range", firstEntry + 7, 0xff, NetDecodeResult::BadValue},
+        {"unknown field bits", firstEntry + 5, 0xff, NetDecodeResult::BadValue},
+        {"layer out of range", firstEntry + 6, 200, NetDecodeResult::BadValue},
+        {"texture out of range", firstEntry + 8, 0xff, NetDecodeResult::BadValue},
     };
     const Bytes good = EncodeNetSnapshot(SampleSnapshot());
     for (const Damage& d : cases) {
@@ -175,6 +237,41 @@ TEST(NetMessages, DamagedSnapshotsAreRefusedWithTheirReason) {
         bad[d.offset] = d.value;
         NetSnapshot out;
         EXPECT_EQ(DecodeNetSnapshot(bad.data(), bad.size(), out), d.expected) << d.what;
+    }
+}
+
+// Values the encoder passes on as given, each out of its range in the
+// looks and sounds of a snapshot.
+TEST(NetMessages, LooksAndSoundsOutOfRangeAreRefused) {
+    struct Case {
+        const char* what;
+        void (*damage)(NetSnapshot&);
+    };
+    const Case cases[] = {
+        {"effect kind that is no effect", [](NetSnapshot& s) { s.entries[2].state.effect = EnumValue(ComponentType::Physics); }},
+        {"control character in the effect", [](NetSnapshot& s) { s.entries[2].state.effectText[1] = '\n'; }},
+        {"overlay texture", [](NetSnapshot& s) { s.entries[2].state.overlays[0].texture = 0xffff; }},
+        {"overlay in front neither 0 nor 1", [](NetSnapshot& s) { s.entries[2].state.overlays[1].inFront = 2; }},
+        {"overlay offset infinite", [](NetSnapshot& s) { s.entries[2].state.overlays[0].offsetX = INFINITY; }},
+        {"particle of an emitter the object lacks", [](NetSnapshot& s) { s.entries[2].state.particles[2].emitter = 2; }},
+        {"in-front bit of an emitter it lacks", [](NetSnapshot& s) { s.entries[2].state.emittersInFront = 4; }},
+        {"particles without emitters", [](NetSnapshot& s) { s.entries[2].state.emitters = 0; }},
+        {"too many emitters", [](NetSnapshot& s) { s.entries[2].state.emitters = NetMaxEmitters + 1; }},
+        {"particle position not a number", [](NetSnapshot& s) { s.entries[2].state.particles[0].y = NAN; }},
+        {"music beyond the last tune", [](NetSnapshot& s) { s.music = EnumValue(music::Last); }},
+        {"sound serial 0", [](NetSnapshot& s) { s.sounds[0].serial = 0; }},
+        {"sound kind unknown", [](NetSnapshot& s) { s.sounds[0].kind = NetSoundKind::Count; }},
+        {"effect beyond the last", [](NetSnapshot& s) { s.sounds[0].index = EnumValue(soundFX::Last); }},
+        {"dialogue beyond the last", [](NetSnapshot& s) { s.sounds[1].index = EnumValue(dialog::Last); }},
+        {"sound object too large", [](NetSnapshot& s) { s.sounds[0].object = NetMaxObjectId; }},
+        {"sound layer out of range", [](NetSnapshot& s) { s.sounds[0].layer = LayerCount; }},
+    };
+    for (const Case& c : cases) {
+        NetSnapshot damaged = SampleSnapshot();
+        c.damage(damaged);
+        const Bytes bytes = EncodeNetSnapshot(damaged);
+        NetSnapshot out;
+        EXPECT_EQ(DecodeNetSnapshot(bytes.data(), bytes.size(), out), NetDecodeResult::BadValue) << c.what;
     }
 }
 
@@ -196,8 +293,9 @@ TEST(NetMessages, DamagedInputAndStateChangesAreRefused) {
     const Bytes change = EncodeNetStateChange(NetStateChange{GameState::Game, "Deep Dive"});
     const Damage changeCases[] = {
         {"state beyond the last", 4, 99, NetDecodeResult::BadValue},
-        {"name too long", 5, NetMaxLevelName + 1, NetDecodeResult::BadValue},
-        {"control character in the name", 6, '\n', NetDecodeResult::BadValue},
+        {"paused neither 0 nor 1", 5, 2, NetDecodeResult::BadValue},
+        {"name too long", 6, NetMaxLevelName + 1, NetDecodeResult::BadValue},
+        {"control character in the name", 7, '\n', NetDecodeResult::BadValue},
     };
     for (const Damage& d : changeCases) {
         Bytes bad = change;
@@ -213,7 +311,7 @@ TEST(NetMessages, CountsBeyondTheBytesLeftAreRefusedBeforeStoring) {
     NetSnapshot empty;
     empty.sequence = 1;
     Bytes bytes = EncodeNetSnapshot(empty);
-    const std::size_t entryCount = bytes.size() - 2;
+    const std::size_t entryCount = bytes.size() - 5;  // before the music and the sound count
     bytes[entryCount] = 0x00;
     bytes[entryCount + 1] = 0x20;  // 8192 entries promised, none there
     NetSnapshot out;
@@ -253,7 +351,12 @@ TEST(NetSnapshots, DifferencesRebuildTheHostsStateThroughLossAndLateConfirmation
             if (id == 5 && f >= 10 && f < 20) continue;  // an object that goes and comes back
             if (id == 11 && f < 8) continue;             // one that appears later
             const std::uint16_t texture = id == 3 && f > 15 ? 9 : 3;
-            host[f].objects.push_back(Object(id, id * 2.0f + (id % 3 == 0 ? f * 0.5f : 0), texture));
+            NetObjectState o = Object(id, id * 2.0f + (id % 3 == 0 ? f * 0.5f : 0), texture);
+            if (id == 4) o = DressedObject(id, 8.0f + f * 0.1f);  // its particles move every frame
+            if (id == 4 && f > 20) o.particles.pop_back();       // one dies
+            if (id == 2) o.overlays = {Overlay(static_cast<std::uint16_t>(f / 5), f % 2 == 0)};
+            if (id == 7 && f >= 12) o.effect = EnumValue(ComponentType::StaticEffect);  // an effect comes
+            host[f].objects.push_back(o);
         }
         host[f].cameras[4].x = f * 0.25f;
     }
@@ -294,7 +397,8 @@ TEST(NetSnapshots, AnUnchangedWorldSendsNoObjects) {
     DiffWorldStates(&world, world, snapshot);
     EXPECT_TRUE(snapshot.entries.empty());
     EXPECT_TRUE(snapshot.removed.empty());
-    EXPECT_EQ(EncodeNetSnapshot(snapshot).size(), 16u + 16u * CameraCount);  // header, sequences, cameras, two counts
+    // Header, sequences, cameras, two counts, the music and the sound count.
+    EXPECT_EQ(EncodeNetSnapshot(snapshot).size(), 19u + 20u * CameraCount);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include <thread>
 
 #include "ScreenDriver.h"
+#include "audio/SoundComponent.h"
 #include "base/GameFlags.h"
 #include "base/Input.h"
 #include "base/Platform.h"
@@ -76,6 +77,9 @@ struct PeerScript {
     bool throughMenus = false; // host and join from the main menu instead of the session script
     std::string level = kLevel;
     int busyFrames = 0;        // host: play this many frames and stop, timing the network step
+    bool plugPad = false;      // receiver: a pad is plugged in once it shows the level
+    bool leaveFromPause = false;  // receiver: pauses the host's game and leaves from its pause menu;
+                                  // host: plays until that receiver's player has left
     int windowX = 0, windowWidth = 400, windowHeight = 300;
 };
 
@@ -138,15 +142,32 @@ bool StartPeerGame(const PeerScript& script) {
     return true;
 }
 
+// The wall-clock work of each frame while recording (the pacing delay is
+// the fake clock's, so it costs nothing), in milliseconds.
+std::vector<double>* FrameWork = nullptr;
+
 // Runs frames while more() holds, at most for the given wall-clock seconds.
 template <class More>
 bool FramesWhile(More more, double seconds) {
     const Clock::time_point start = Clock::now();
     while (more()) {
         if (SecondsSince(start) > seconds) return false;
+        const Clock::time_point frame = Clock::now();
         if (!UpdateSystem()) return false;
+        if (FrameWork != nullptr) FrameWork->push_back(SecondsSince(frame) * 1000);
     }
     return true;
+}
+
+// Median, 99th percentile and worst of the recorded frames' work.
+void FrameWorkFigures(std::vector<double> ms, Results& r) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    r["frameMsMedian"] = ms[ms.size() / 2];
+    r["frameMsP99"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    r["frameMsMax"] = ms.back();
+    r["framesOver16ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.0; }));
+    r["framesTimed"] = static_cast<double>(ms.size());
 }
 
 // The x of the first player object whose device is a network player's, or
@@ -189,10 +210,14 @@ void TimeNetworkStep(int frames, Results& r) {
     const double bytesBefore = static_cast<double>(CurrentNetStatus().snapshotBytesSent);
     NetworkStepSeconds = 0;
     int objects = 0;
+    std::vector<double> work;
     for (int i = 0; i < frames; ++i) {
+        const Clock::time_point frame = Clock::now();
         UpdateSystem();
+        work.push_back(SecondsSince(frame) * 1000);
         objects = std::max(objects, LiveObjectCount);
     }
+    FrameWorkFigures(work, r);
     const double receivers = std::max(1, CurrentNetStatus().receivers);
     r["stepMicroseconds"] = NetworkStepSeconds / frames * 1e6;
     r["bytesPerReceiverFrame"] = (CurrentNetStatus().snapshotBytesSent - bytesBefore) / receivers / frames;
@@ -216,6 +241,19 @@ int RunHost(const PeerScript& script, const std::string& folder) {
                 kWaitSeconds);
     if (script.hostWalks) PushKey(KeyOf(InputActions::Right1), true);
     std::ofstream(folder + "/host-playing").close();
+    r["music"] = MusicChannel() != nullptr ? MusicChannel()->requested : -1;
+    if (script.leaveFromPause) {
+        const bool came = FramesWhile([] { return RemotePlayerCount() == 0; }, kWaitSeconds);
+        const bool left = came && FramesWhile([] { return RemotePlayerCount() > 0; }, kWaitSeconds);
+        for (int i = 0; i < 30; ++i) UpdateSystem();
+        r["remoteLeft"] = left;
+        r["receiversAfterLeave"] = CurrentNetStatus().receivers;
+        r["stillPlaying"] = CurrentGameState == GameState::Game;
+        r["badMessages"] = CurrentNetStatus().badMessages;
+        ShutdownSystem();
+        WriteResults(folder + "/" + script.name, r);
+        return 0;
+    }
     if (script.busyFrames > 0) {
         TimeNetworkStep(script.busyFrames, r);
         ShutdownSystem();  // says goodbye
@@ -308,6 +346,14 @@ void MeasureLatency(int presses, Results& r) {
     r["latencyMsMax"] = ms.back();
 }
 
+// A press and a release, a frame each.
+void Tap(InputActions action) {
+    PushKey(KeyOf(action), true);
+    UpdateSystem();
+    PushKey(KeyOf(action), false);
+    UpdateSystem();
+}
+
 int RunReceiver(const PeerScript& script, const std::string& folder) {
     Results r;
     if (!StartPeerGame(script)) return 2;
@@ -325,11 +371,33 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
     r["joinSeconds"] = SecondsSince(joinStart);
     FramesWhile([] { return CurrentNetStatus().hostState != GameState::Game || MirroredPlayer() == nullptr; },
                 kWaitSeconds);
+    if (script.leaveFromPause) {
+        for (int i = 0; i < 30; ++i) UpdateSystem();
+        Tap(InputActions::Pause1);  // the host's game pauses, as for any player
+        r["sawPause"] = FramesWhile([] { return !CurrentNetStatus().hostPaused; }, kWaitSeconds);
+        for (int i = 0; i < 5; ++i) UpdateSystem();
+        r["leaveLine"] = NetworkOverlayText() == "BACK: LEAVE THE HOST'S GAME";
+        Tap(InputActions::Back1);
+        r["backInMenu"] = FramesWhile([] { return CurrentGameState != GameState::MainMenu; }, kWaitSeconds);
+        r["leftMessage"] = endMessage == NetLeftMessage;
+        ShutdownSystem();
+        WriteResults(folder + "/" + script.name, r);
+        return 0;
+    }
+    if (script.plugPad) {
+        // A virtual pad, as plugging one in: it becomes a second player on the host.
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 16, 1);
+        r["padAttached"] = index >= 0;
+        FramesWhile([] { return CurrentNetStatus().devices < 2; }, 10);
+        r["devices"] = CurrentNetStatus().devices;
+    }
     if (script.latencyPresses > 0) {
         for (int i = 0; i < 90; ++i) UpdateSystem();  // the player lands first
         MeasureLatency(script.latencyPresses, r);
     }
     PushKey(KeyOf(InputActions::Right1), true);
+    std::vector<double> work;
+    FrameWork = &work;
     double mirroredMaxX = -1e9;
     Clock::time_point lastSnapshot = Clock::now();
     std::uint32_t lastSequence = 0;
@@ -348,6 +416,8 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
             return CurrentNetStatus().hostState != GameState::LevelEnd;
         },
         kProcessSeconds / 2);
+    FrameWork = nullptr;
+    FrameWorkFigures(work, r);
     r["sawLevelEnd"] = CurrentNetStatus().hostState == GameState::LevelEnd;
     // The level-end screen itself arrives in the snapshots that follow.
     const int mirrorsBefore = MirrorCount();
@@ -361,6 +431,8 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
     r["backInMenu"] = CurrentGameState == GameState::MainMenu;
     r["roundTripMs"] = CurrentNetStatus().roundTripMs;
     r["snapshotsApplied"] = CurrentNetStatus().snapshotsApplied;
+    r["soundsPlayed"] = CurrentNetStatus().soundsPlayed;
+    r["hostMusic"] = CurrentNetStatus().hostMusic;
     r["badMessages"] = CurrentNetStatus().badMessages;
     StopNetworkPlay();
     ShutdownSystem();
@@ -368,13 +440,6 @@ int RunReceiver(const PeerScript& script, const std::string& folder) {
     return 0;
 }
 
-// A press and a release, a frame each.
-void Tap(InputActions action) {
-    PushKey(KeyOf(action), true);
-    UpdateSystem();
-    PushKey(KeyOf(action), false);
-    UpdateSystem();
-}
 
 bool ReachMenuBase() {
     // Keys skip the title once it allows; the menu fades in after its wait.
@@ -391,18 +456,19 @@ bool ReachMenuBase() {
 // the port and goes on to the level select, which shows where to join.
 int RunMenuHost(const PeerScript& script, const std::string& folder) {
     Results r;
+    MenuNetworkPort = script.port;  // not the game's own port: other games may be hosting on this machine
     if (!StartPeerGame(script)) return 2;
     r["menu"] = ReachMenuBase();
     Tap(InputActions::Right1);
     r["hostMode"] = ActiveMainMenu() != nullptr && ActiveMainMenu()->playMode == PlayMode::Host;
     Tap(InputActions::Jump1);
     r["levelSelect"] = FramesWhile([] { return CurrentGameState != GameState::LevelSelect; }, kWaitSeconds);
-    r["hosting"] = CurrentNetRole() == NetRole::Host && HostingPort() == NetDefaultPort;
+    r["hosting"] = CurrentNetRole() == NetRole::Host && HostingPort() == script.port;
     std::ofstream(folder + "/host-ready").close();
     r["joined"] = FramesWhile([] { return CurrentNetStatus().receivers < 1; }, kWaitSeconds);
     for (int i = 0; i < 5; ++i) UpdateSystem();
     const std::string line = NetworkOverlayText();
-    r["lineShowsPort"] = line.find(":" + std::to_string(NetDefaultPort)) != std::string::npos;
+    r["lineShowsPort"] = line.find(":" + std::to_string(script.port)) != std::string::npos;
     r["lineCountsReceiver"] = line.find("1 MACHINE JOINED") != std::string::npos;
     // The host picks the slot and the level; the receiver's player joins the
     // character screen as a pad's would.
@@ -431,6 +497,7 @@ int RunMenuHost(const PeerScript& script, const std::string& folder) {
 // starts on this machine and the game's port; confirming joins.
 int RunMenuReceiver(const PeerScript& script, const std::string& folder) {
     Results r;
+    MenuNetworkPort = script.port;
     if (!StartPeerGame(script)) return 2;
     r["menu"] = ReachMenuBase();
     Tap(InputActions::Left1);
@@ -438,7 +505,10 @@ int RunMenuReceiver(const PeerScript& script, const std::string& folder) {
     Tap(InputActions::Jump1);
     r["joinScreen"] = FramesWhile([] { return ActiveMainMenu() == nullptr || CurrentMenuState(*ActiveMainMenu()) != MainMenuState::Join; },
                                   kWaitSeconds);
-    r["defaultAddress"] = AddressEntryText(ActiveMainMenu()->address, false) == "127.000.000.001:27415";
+    AddressEntry expected;
+    SetAddressEntryPort(expected, script.port);
+    r["defaultAddress"] = AddressEntryText(ActiveMainMenu()->address, false) == AddressEntryText(expected, false) &&
+                          AddressEntryText(AddressEntry{}, false) == "127.000.000.001:27415";
     if (std::getenv("QUILLFEN_NET_SHOTS") != nullptr) {  // time to look at the join screen
         FramesWhile([] { return true; }, 2);
     }
@@ -665,7 +735,8 @@ void ExpectHostSlotWritten(const std::string& dataFolder) {
 
 TEST_F(NetPlayTest, TwoProcessesPlayALevelToItsEnd) {
     const PeerScript host = Script("host", true);
-    const PeerScript receiver = Script("receiver", false);
+    PeerScript receiver = Script("receiver", false);
+    receiver.plugPad = true;
     const pid_t h = Start(host);
     ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
     const pid_t r = Start(receiver);
@@ -683,6 +754,14 @@ TEST_F(NetPlayTest, TwoProcessesPlayALevelToItsEnd) {
     EXPECT_EQ(rr.at("sawLevelEnd"), 1);
     EXPECT_GT(rr.at("levelEndMirrors"), 0);
     EXPECT_EQ(rr.at("badMessages"), 0);
+    // The pad plugged in at the receiver after it joined played on the host.
+    EXPECT_EQ(rr.at("padAttached"), 1);
+    EXPECT_EQ(rr.at("devices"), 2);
+    EXPECT_EQ(hr.at("mostRemotePlayers"), 2);
+    // The receiver heard the host's game: its effects and the level's tune.
+    EXPECT_GT(rr.at("soundsPlayed"), 0);
+    EXPECT_EQ(hr.at("music"), EnumValue(music::Theme));
+    EXPECT_EQ(rr.at("hostMusic"), EnumValue(music::Theme)) << "the level's tune, started on the receiver";
     ExpectHostSlotWritten(host.dataFolder);
     EXPECT_TRUE(ReceiverSavesUntouched(receiver.dataFolder)) << "a receiver's saves stay untouched";
 }
@@ -709,6 +788,29 @@ TEST_F(NetPlayTest, AReceiverCutOffIsDroppedAndTheOtherPlaysOn) {
     std::printf("figure: the cut-off receiver's player left %.1f s after it went silent\n", hr.at("dropSeconds"));
     EXPECT_EQ(hr.at("levelEnd"), 1);
     EXPECT_EQ(sr.at("sawLevelEnd"), 1);
+}
+
+TEST_F(NetPlayTest, AReceiverLeavesFromThePauseMenu) {
+    PeerScript host = Script("host", true);
+    host.hostWalks = false;
+    host.leaveFromPause = true;
+    const pid_t h = Start(host);
+    ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
+    PeerScript receiver = Script("receiver", false);
+    receiver.leaveFromPause = true;
+    const pid_t r = Start(receiver);
+    EXPECT_EQ(Wait(r), 0);
+    EXPECT_EQ(Wait(h), 0);
+    const Results hr = Read("host"), rr = Read("receiver");
+    EXPECT_EQ(rr.at("sawPause"), 1) << "the receiver's pause press paused the host's game";
+    EXPECT_EQ(rr.at("leaveLine"), 1) << "the way out is shown";
+    EXPECT_EQ(rr.at("backInMenu"), 1);
+    EXPECT_EQ(rr.at("leftMessage"), 1);
+    EXPECT_EQ(hr.at("remoteLeft"), 1) << "its player left the host's game";
+    EXPECT_EQ(hr.at("receiversAfterLeave"), 0);
+    EXPECT_EQ(hr.at("stillPlaying"), 1);
+    EXPECT_EQ(hr.at("badMessages"), 0);
+    EXPECT_TRUE(ReceiverSavesUntouched(receiver.dataFolder));
 }
 
 TEST_F(NetPlayTest, AHostThatGoesEndsTheReceiversGameWithAMessage) {
@@ -884,15 +986,38 @@ TEST_F(NetPlayTest, FourPlayersInABusyLevelFigures) {
     host.level = "brawl";
     if (const char* level = std::getenv("QUILLFEN_NET_BUSY_LEVEL")) host.level = level;  // another level's figures
     host.busyFrames = 600;
+    // QUILLFEN_NET_BUSY_SIZE (for example 1024x768) measures at a real window size.
+    int width = host.windowWidth, height = host.windowHeight;
+    if (const char* size = std::getenv("QUILLFEN_NET_BUSY_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+    host.windowWidth = width;
+    host.windowHeight = height;
     const pid_t h = Start(host);
     ASSERT_TRUE(WaitForFile(folder_ + "/host-ready"));
     std::vector<pid_t> receivers;
-    for (const char* name : {"r1", "r2", "r3"}) receivers.push_back(Start(Script(name, false)));
+    for (const char* name : {"r1", "r2", "r3"}) {
+        PeerScript receiver = Script(name, false);
+        receiver.windowWidth = width;
+        receiver.windowHeight = height;
+        receivers.push_back(Start(receiver));
+    }
     for (pid_t r : receivers) EXPECT_EQ(Wait(r), 0);
     EXPECT_EQ(Wait(h), 0);
     const Results hr = Read("host");
     EXPECT_EQ(hr.at("players"), 4);
     EXPECT_EQ(hr.at("receivers"), 3);
+    // Measured, not asserted: the machine's load decides them.
+    std::printf("figure: frame work on the host %.1f ms median, %.1f ms at the 99th percentile, %.1f ms worst, "
+                "%.0f of %.0f frames over 16 ms\n",
+                hr.at("frameMsMedian"), hr.at("frameMsP99"), hr.at("frameMsMax"), hr.at("framesOver16ms"),
+                hr.at("framesTimed"));
+    for (const char* name : {"r1", "r2", "r3"}) {
+        const Results rr = Read(name);
+        if (rr.count("frameMsMedian") == 0) continue;
+        std::printf("figure: frame work on receiver %s %.1f ms median, %.1f ms at the 99th percentile, %.1f ms "
+                    "worst, %.0f of %.0f frames over 16 ms\n",
+                    name, rr.at("frameMsMedian"), rr.at("frameMsP99"), rr.at("frameMsMax"), rr.at("framesOver16ms"),
+                    rr.at("framesTimed"));
+    }
     std::printf("figure: %s, %.0f players, up to %.0f objects: network step %.0f us a frame on the host with %.0f "
                 "receivers; %.0f bytes a frame (%.1f KB/s at 60 frames a second) to each receiver\n",
                 host.level.c_str(), hr.at("players"), hr.at("objects"), hr.at("stepMicroseconds"), hr.at("receivers"),
@@ -984,6 +1109,50 @@ TEST(NetAddressEntry, DigitsBecomeAnAddressOrAreRefused) {
     StepAddressDigit(zero, -1);  // 1 -> 0 at the first digit, then wraps below 0
     StepAddressDigit(zero, -1);
     EXPECT_EQ(zero.digits[0], 9);
+}
+
+TEST(NetAddressEntry, AHostNameTypedTakesThePlaceOfTheNumbers) {
+    AddressEntry entry;
+    EXPECT_FALSE(TypeHostName(entry, SDL_SCANCODE_1)) << "a digit first keeps the numbers";
+    EXPECT_FALSE(TypeHostName(entry, SDL_SCANCODE_BACKSPACE)) << "nothing to take off: Back leaves";
+    for (SDL_Scancode key : {SDL_SCANCODE_L, SDL_SCANCODE_O, SDL_SCANCODE_C, SDL_SCANCODE_A, SDL_SCANCODE_L,
+                             SDL_SCANCODE_H, SDL_SCANCODE_O, SDL_SCANCODE_S, SDL_SCANCODE_T, SDL_SCANCODE_X})
+        EXPECT_TRUE(TypeHostName(entry, key));
+    EXPECT_FALSE(TypeHostName(entry, SDL_SCANCODE_SPACE)) << "not a name's character";
+    EXPECT_TRUE(TypeHostName(entry, SDL_SCANCODE_BACKSPACE));
+    EXPECT_EQ(AddressEntryText(entry, true), "LOCALHOST:[2]7415") << "the cursor moved to the port";
+    MoveAddressCursor(entry, -1);  // wraps within the port
+    EXPECT_EQ(entry.cursor, 16);
+    std::string address;
+    std::uint16_t port = 0;
+    ASSERT_TRUE(AddressOfEntry(entry, address, port));
+    EXPECT_EQ(address, "LOCALHOST");
+    EXPECT_EQ(port, NetDefaultPort);
+    for (int i = 0; i < 80; ++i) TypeHostName(entry, SDL_SCANCODE_A);
+    EXPECT_EQ(entry.hostName.size(), MaxHostNameLength);
+}
+
+// Names go through the system's resolver; this ENet speaks IPv4 only, so
+// an IPv6 address is refused with a reason rather than tried.
+TEST(NetTransportAddress, ANameConnectsAndIpv6IsRefusedWithAReason) {
+    NetTransport host, receiver;
+    const std::uint16_t port = FreeLoopbackUdpPort();
+    ASSERT_TRUE(OpenHostTransport(host, port));
+    ASSERT_TRUE(OpenReceiverTransport(receiver, "localhost", port));
+    bool hostSaw = false, receiverSaw = false;
+    for (int i = 0; i < 300 && !(hostSaw && receiverSaw); ++i) {
+        // Both ends keep being served: each answers the other's handshake.
+        const bool hostConnected = PollTransport(host).kind == NetTransportEventKind::Connected;
+        const bool receiverConnected = PollTransport(receiver).kind == NetTransportEventKind::Connected;
+        hostSaw = hostSaw || hostConnected;
+        receiverSaw = receiverSaw || receiverConnected;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(hostSaw && receiverSaw) << "connected through the name";
+    CloseTransport(receiver);
+    CloseTransport(host);
+    NetTransport v6;
+    EXPECT_FALSE(OpenReceiverTransport(v6, "::1", port));
 }
 
 }  // namespace

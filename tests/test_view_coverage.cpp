@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -107,8 +108,11 @@ TEST_F(ViewCoverage, EveryRecordedWinningRunKeepsItsViewCovered) {
         std::string error;
         ASSERT_TRUE(ReadRecording(path.string(), &recording, &error)) << error;
         for (const ViewSampler::Ratios ratios : {ViewSampler::Ratios::FourThirds, ViewSampler::Ratios::Wide}) {
-            // Each run starts without saved progress, as the replay check's do.
-            const fs::path saves = fs::temp_directory_path() / ("quillfen-coverage-" + path.stem().string());
+            // Each run starts without saved progress, as the replay check's do,
+            // in a folder of this process's own: runs of other checkouts on the
+            // same machine must not see its checkpoints.
+            const fs::path saves = fs::temp_directory_path() / ("quillfen-coverage-" + path.stem().string() + "-" +
+                                                                std::to_string(getpid()));
             fs::remove_all(saves);
             fs::create_directories(saves);
             setenv("XDG_DATA_HOME", saves.c_str(), 1);

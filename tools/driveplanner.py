@@ -39,6 +39,11 @@
 #   pound X                stand on the pump button at x X and ground-pound it
 #                          (a short jump, then Down1) until the stage clears
 #   wait N                 let N frames run
+#   replay FILE FRAME      play a recording's input (a path from the plan's
+#                          folder) up to FRAME, then go on with the plan: a
+#                          plan for a changed stretch keeps the run before it
+#   rise Y                 wait (held actions stay held) until the player's y
+#                          passes Y: riding a vent or a stream up
 #   settle                 wait until the player stands still on the ground
 #   land                   wait until the player is on the ground (held
 #                          actions stay held)
@@ -47,6 +52,7 @@
 # Every statement stops the plan with a message if the player falls below
 # the lowest point given by "floor Y" (default -1000), or loses health when
 # "nohurt" is given.
+import os
 import shlex
 import subprocess
 import sys
@@ -284,6 +290,25 @@ def tap(driver, action, count, every):
             return
 
 
+def replay(driver, path, until):
+    """Plays the recorded input of path for the frames before until."""
+    changes = {}
+    with open(path) as recording:
+        for raw in recording:
+            words = raw.split('#', 1)[0].split()
+            if words and words[0].isdigit():
+                changes.setdefault(int(words[0]), []).extend(words[1:])
+    while driver.frame < until:
+        for change in changes.get(driver.frame, []):
+            if change.startswith('+'):
+                driver.press(change[1:])
+            elif change.startswith('-'):
+                driver.let_go(change[1:])
+        driver.step()
+        if driver.cleared:
+            raise PlanError('the recording clears the stage before frame %d' % until)
+
+
 def expect(driver, condition):
     s = driver.state
     if condition.startswith('eggs='):
@@ -379,6 +404,11 @@ def main():
                     tap(driver, args[0], 1, int(args[1]))
                     if driver.frame > 60 * 60 * 10:
                         raise PlanError('the stage never cleared')
+            elif word == 'replay':
+                replay(driver, os.path.join(os.path.dirname(plan_path), args[0]), int(args[1]))
+            elif word == 'rise':
+                target = float(args[0])
+                run_until(driver, lambda s: s['y'] >= target, 'rising to the y')
             elif word == 'wait':
                 for _ in range(int(args[0])):
                     driver.step()
@@ -414,7 +444,6 @@ def main():
             by_frame.setdefault(frame, []).append(change)
         for frame in sorted(by_frame):
             out.write('%d %s\n' % (frame, ' '.join(by_frame[frame])))
-    import os
     os.remove(out_path + '.head')
     if driver.cleared:
         print('stage cleared at frame %d' % (driver.frame - 1), file=sys.stderr)

@@ -61,6 +61,12 @@ double PlaceOnView(const GameObject* object) {
     return (object->Position.x - (left + half)) / half;
 }
 
+void NoEffectHeard(const GameObject*, soundFX, bool) {}
+void NoStopHeard(const GameObject*, soundFX) {}
+void NoDialogueHeard(int) {}
+void NoDialogueStopHeard() {}
+constexpr SoundEventCallTable kNobodyElseHears{NoEffectHeard, NoStopHeard, NoDialogueHeard, NoDialogueStopHeard};
+
 void PlaceEffect(SoundComponent& s, const GameObject* object) {
     const float across = static_cast<float>(std::clamp(PlaceOnView(object), -2.0, 2.0));
     const float distance = std::fabs(across);
@@ -180,6 +186,12 @@ void SwitchToRequested(SoundComponent& s) {
 SoundComponent& Data(ComponentRecord& record) { return *static_cast<SoundComponent*>(record.data); }
 
 }  // namespace
+
+SoundEventCallTable& SoundEventCalls() {
+    static SoundEventCallTable calls = kNobodyElseHears;
+    return calls;
+}
+void ResetSoundEventCalls() { SoundEventCalls() = kNobodyElseHears; }
 
 SoundComponent::SoundComponent() : baseVolume(static_cast<float>(GameSettings.soundVolume / 100.0)) {}
 
@@ -345,6 +357,7 @@ SoundComponent* PlayObjectSoundEffect(GameObject* object, soundFX effect) {
     SoundComponent& s = Data(*record);
     PlaySoundEffect(s, static_cast<float>(GameSettings.soundVolume / 100.0), effect);
     PlaceEffect(s, object);
+    SoundEventCalls().effectStarted(object, effect, false);
     return &s;
 }
 
@@ -356,6 +369,7 @@ SoundComponent* RestartObjectSoundEffect(GameObject* object, soundFX effect) {
         if (s.type == soundType::sound && s.current == EnumValue(effect) && !s.finished) {
             PlaySoundEffect(s, static_cast<float>(GameSettings.soundVolume / 100.0), effect);
             PlaceEffect(s, object);
+            SoundEventCalls().effectStarted(object, effect, false);
             return &s;
         }
     }
@@ -410,9 +424,11 @@ void StartDialogue(int index) {
     s.removeWhenStopped = false;
     s.baseVolume = static_cast<float>(GameSettings.soundVolume / 100.0);
     PlaySound(s);
+    SoundEventCalls().dialogueStarted(index);
 }
 
 void StopDialogue() {
+    if (DialogueSound().instance.id != 0) SoundEventCalls().dialogueStopped();
     SoundComponent& s = DialogueSound();
     DropInstance(s);
     s = SoundComponent{};

@@ -84,6 +84,18 @@ SoundComponent* PlayObjectSoundEffect(GameObject* object, soundFX effect);
 // sound effect not yet removed), else plays it on a new one.
 SoundComponent* RestartObjectSoundEffect(GameObject* object, soundFX effect);
 
+// Who else hears what this machine plays (network play's host passes it to
+// its receivers): told of every effect started on an object, of sustained
+// effects ending and of the narration. Each defaults to doing nothing.
+struct SoundEventCallTable {
+    void (*effectStarted)(const GameObject* object, soundFX effect, bool sustained);
+    void (*effectStopped)(const GameObject* object, soundFX effect);
+    void (*dialogueStarted)(int index);
+    void (*dialogueStopped)();
+};
+SoundEventCallTable& SoundEventCalls();
+void ResetSoundEventCalls();
+
 // The music channel: the ScreenQuad's first Sound component, or null.
 SoundComponent* MusicChannel();
 // A loaded level's music: fades in the first time, later cross-fades.

@@ -47,7 +47,7 @@ constexpr double AddressGlyphSize = 0.07;
 constexpr double StatusY = -0.2;
 constexpr double StatusGlyphSize = 0.035;
 constexpr double NetworkNoticeY = 0.62;
-constexpr const char* JoinHint = "UP/DOWN DIGIT  LEFT/RIGHT MOVE  CONFIRM JOIN  BACK";
+constexpr const char* JoinHint = "TYPE A NAME OR UP/DOWN DIGIT  LEFT/RIGHT MOVE  CONFIRM JOIN  BACK";
 const Texture PlayModeTextures[PlayMode::Count] = {Texture::HUD_mainmenu_play, Texture::HUD_mainmenu_host,
                                                    Texture::HUD_mainmenu_join};
 
@@ -489,7 +489,7 @@ void EnteringBaseEnter() {
 void ConfirmPlay() {
     switch (Menu.playMode) {
         case PlayMode::Host:
-            if (CurrentNetRole() != NetRole::Host && !StartHosting(NetDefaultPort)) {
+            if (CurrentNetRole() != NetRole::Host && !StartHosting(MenuNetworkPort)) {
                 PlayInvalidSound();
                 return;
             }
@@ -650,6 +650,12 @@ void JoinUpdate() {
         return;
     }
     const bool joining = CurrentNetRole() == NetRole::Receiver;
+    // A name typed on the keyboard (Backspace takes a letter off before it leaves).
+    if (!joining && TypeHostName(Menu.address, KeyboardInput.lastPressed)) {
+        ShowAddress();
+        PlayMoveSound();
+        return;
+    }
     if (BackPressed()) {
         if (joining) StopNetworkPlay();
         PlaySelectSound();
@@ -672,7 +678,7 @@ void JoinUpdate() {
             ShowJoinStatus("JOINING " + address + ":" + std::to_string(port) + " ...");
             PlaySelectSound();
         } else {
-            ShowJoinStatus("THAT ADDRESS CANNOT BE USED");
+            ShowJoinStatus("THAT ADDRESS OR NAME CANNOT BE USED");
             PlayInvalidSound();
         }
     }
@@ -1031,6 +1037,7 @@ static_assert(sizeof kMenuRows / sizeof kMenuRows[0] == EnumValue(MainMenuState:
 void StartMainMenuController() {
     // Any earlier controller's objects went with the level load before this.
     Menu = MainMenuController{};
+    SetAddressEntryPort(Menu.address, MenuNetworkPort);
     for (int& id : Menu.items) id = -1;
     CreateItems();
     MenuRunning = true;

@@ -1,5 +1,7 @@
 #include "frontend/NetworkScreens.h"
 
+#include <algorithm>
+
 #include "base/GameFlags.h"
 #include "core/GameStateManager.h"
 #include "net/NetSession.h"
@@ -17,6 +19,8 @@ constexpr double HostLineGlyph = 0.035;
 
 constexpr int AddressDigits = 17;
 constexpr int PortFirstDigit = 12;
+
+constexpr const char* LeaveLineText = "BACK: LEAVE THE HOST'S GAME";
 
 std::string Notice;
 
@@ -68,14 +72,17 @@ StateHandlers RemotePlayHandlers() {
 }
 
 void UpdateNetworkOverlay() {
-    const bool shown = CurrentNetRole() == NetRole::Host &&
-                       (CurrentGameState == GameState::MainMenu || CurrentGameState == GameState::LevelSelect);
-    if (!shown) {
+    const bool hostLine = CurrentNetRole() == NetRole::Host &&
+                          (CurrentGameState == GameState::MainMenu || CurrentGameState == GameState::LevelSelect);
+    // A receiver's way out, while the host's pause menu shows.
+    const bool leaveLine = CurrentNetRole() == NetRole::Receiver && CurrentGameState == GameState::RemotePlay &&
+                           CurrentNetStatus().hostPaused;
+    if (!hostLine && !leaveLine) {
         DropHostLine();
         return;
     }
     if (Line.made && Line.release != PoolReleaseCount) DropHostLine();
-    const std::string text = HostLineText();
+    const std::string text = hostLine ? HostLineText() : LeaveLineText;
     if (!Line.made) {
         CreateTextLabel(&Line.label, text, Layer::Hud1, 0.0f, {HostLineX, HostLineY}, {HostLineGlyph, HostLineGlyph},
                         {1.0f, 0.9f, 0.4f, 1.0f}, 0.0f);
@@ -90,18 +97,50 @@ void UpdateNetworkOverlay() {
 
 std::string NetworkOverlayText() { return Line.made && Line.release == PoolReleaseCount ? Line.text : ""; }
 
+std::uint16_t MenuNetworkPort = NetDefaultPort;
+
+void SetAddressEntryPort(AddressEntry& entry, std::uint16_t port) {
+    for (int i = AddressDigits - 1; i >= PortFirstDigit; --i, port = static_cast<std::uint16_t>(port / 10))
+        entry.digits[i] = port % 10;
+}
+
 void StepAddressDigit(AddressEntry& entry, int by) {
     int& d = entry.digits[entry.cursor];
     d = ((d + by) % 10 + 10) % 10;
 }
 
 void MoveAddressCursor(AddressEntry& entry, int by) {
-    entry.cursor = ((entry.cursor + by) % AddressDigits + AddressDigits) % AddressDigits;
+    // With a host name only the port's digits are left to change.
+    const int first = entry.hostName.empty() ? 0 : PortFirstDigit;
+    const int count = AddressDigits - first;
+    const int at = std::max(entry.cursor, first) - first;
+    entry.cursor = first + ((at + by) % count + count) % count;
+}
+
+bool TypeHostName(AddressEntry& entry, SDL_Scancode key) {
+    std::string& name = entry.hostName;
+    if (key == SDL_SCANCODE_BACKSPACE) {
+        if (name.empty()) return false;
+        name.pop_back();
+        return true;
+    }
+    char c = 0;
+    if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) c = static_cast<char>('A' + (key - SDL_SCANCODE_A));
+    else if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9) c = static_cast<char>('1' + (key - SDL_SCANCODE_1));
+    else if (key == SDL_SCANCODE_0) c = '0';
+    else if (key == SDL_SCANCODE_PERIOD) c = '.';
+    else if (key == SDL_SCANCODE_MINUS) c = '-';
+    const bool letter = c >= 'A' && c <= 'Z';
+    if (c == 0 || (name.empty() && !letter) || name.size() >= MaxHostNameLength) return false;
+    name.push_back(c);
+    entry.cursor = std::max(entry.cursor, PortFirstDigit);  // the numbers are gone; the port stays
+    return true;
 }
 
 std::string AddressEntryText(const AddressEntry& entry, bool markCursor) {
-    std::string text;
-    for (int i = 0; i < AddressDigits; ++i) {
+    const bool named = !entry.hostName.empty();
+    std::string text = named ? entry.hostName : "";
+    for (int i = named ? PortFirstDigit : 0; i < AddressDigits; ++i) {
         if (i > 0 && i < PortFirstDigit && i % 3 == 0) text += '.';
         if (i == PortFirstDigit) text += ':';
         const char digit = static_cast<char>('0' + entry.digits[i]);
@@ -117,8 +156,8 @@ std::string AddressEntryText(const AddressEntry& entry, bool markCursor) {
 }
 
 bool AddressOfEntry(const AddressEntry& entry, std::string& address, std::uint16_t& port) {
-    address.clear();
-    for (int part = 0; part < 4; ++part) {
+    address = entry.hostName;
+    for (int part = 0; part < 4 && entry.hostName.empty(); ++part) {
         const int value = entry.digits[part * 3] * 100 + entry.digits[part * 3 + 1] * 10 + entry.digits[part * 3 + 2];
         if (value > 255) return false;
         if (part > 0) address += '.';

@@ -7,6 +7,8 @@
 // moving between digits, usable from a pad as from the keyboard).
 // Uses: base, objects, net, core, frontend.
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <string>
 
@@ -30,15 +32,26 @@ StateHandlers RemotePlayHandlers();
 // The hosting line as shown, empty when none is.
 std::string NetworkOverlayText();
 
-// The address entry of the join screen.
+// The address entry of the join screen. A host name typed on the keyboard
+// takes the place of the four numbers (the port stays in the digits).
 struct AddressEntry {
     int digits[17] = {1, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 7, 4, 1, 5};  // 127.000.000.001:27415
     int cursor = 0;                                                     // digit being changed
+    std::string hostName;                                               // empty: the numbers
 };
+constexpr std::size_t MaxHostNameLength = 63;
+// A key typed into the host name: letters, digits, '.' and '-' are added
+// (the first one must be a letter; digits alone keep the numbers), Backspace
+// takes the last character off. False when the key changed nothing.
+bool TypeHostName(AddressEntry& entry, SDL_Scancode key);
+// The port HOST GAME opens and the join entry starts at: the game's port;
+// a test beside other games on one machine picks a free one.
+extern std::uint16_t MenuNetworkPort;
+void SetAddressEntryPort(AddressEntry& entry, std::uint16_t port);
 void StepAddressDigit(AddressEntry& entry, int by);   // Up +1, Down -1, wrapping 0..9
 void MoveAddressCursor(AddressEntry& entry, int by);  // Right +1, Left -1, wrapping
 // "127.000.000.001:27415" with the digit under the cursor in brackets when marked.
 std::string AddressEntryText(const AddressEntry& entry, bool markCursor);
-// The address as ENet reads it ("127.0.0.1") and the port; false when a
-// number is above 255 or the port is 0 or above 65535.
+// The address as ENet reads it ("127.0.0.1", or the host name) and the
+// port; false when a number is above 255 or the port is 0 or above 65535.
 bool AddressOfEntry(const AddressEntry& entry, std::string& address, std::uint16_t& port);

@@ -212,6 +212,7 @@ void InstallNetworkCalls() {
     NetCalls().receiverEnded = OnReceiverGameEnded;
     SystemCalls().networkAfterFrame = NetAfterFrame;
     SystemCalls().stopNetwork = StopNetworkPlay;
+    SoundEventCalls() = NetSoundEventCalls();
 }
 
 void InstallGameSubsystems() {

@@ -1,5 +1,6 @@
 #include "net/NetMessages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,7 +13,10 @@ constexpr std::uint8_t kMagic0 = 'Q';
 constexpr std::uint8_t kMagic1 = 'F';
 constexpr std::size_t kHeaderBytes = 4;
 // The smallest snapshot entry: identifier and field mask.
-constexpr std::size_t kMinEntryBytes = 5;
+constexpr std::size_t kMinEntryBytes = 6;
+constexpr std::size_t kOverlayBytes = 29;
+constexpr std::size_t kParticleBytes = 29;
+constexpr std::size_t kSoundEventBytes = 20;
 constexpr std::size_t kRemovedBytes = 4;
 constexpr std::size_t kDeviceInputBytes = 12;
 
@@ -105,9 +109,17 @@ std::vector<std::uint8_t> EncodeFarewell(NetMessage type, const NetFarewellMessa
     return w.Take();
 }
 
+void WriteColor(Writer& w, const std::uint8_t (&color)[4]) {
+    for (std::uint8_t c : color) w.U8(c);
+}
+void ReadColor(Reader& r, std::uint8_t (&color)[4]) {
+    for (std::uint8_t& c : color) c = r.U8();
+}
+bool IsTexture(std::uint16_t texture) { return texture < EnumValue(Texture::Last); }
+
 void WriteObjectFields(Writer& w, const NetObjectEntry& e) {
     w.U32(static_cast<std::uint32_t>(e.state.id));
-    w.U8(e.fields);
+    w.U16(e.fields);
     const NetObjectState& s = e.state;
     if (e.fields & NetFieldLook) {
         w.U8(s.layer);
@@ -123,8 +135,46 @@ void WriteObjectFields(Writer& w, const NetObjectEntry& e) {
         w.F32(s.scaleY);
     }
     if (e.fields & NetFieldRotation) w.F32(s.rotation);
-    if (e.fields & NetFieldColor) {
-        for (std::uint8_t c : s.color) w.U8(c);
+    if (e.fields & NetFieldColor) WriteColor(w, s.color);
+    if (e.fields & NetFieldEffect) {
+        w.U8(s.effect);
+        const std::size_t length = std::min<std::size_t>(s.effectText.size(), NetMaxEffectText);
+        w.U8(static_cast<std::uint8_t>(length));
+        for (std::size_t i = 0; i < length; ++i) w.U8(static_cast<std::uint8_t>(s.effectText[i]));
+    }
+    if (e.fields & NetFieldOverlays) {
+        const std::size_t count = std::min<std::size_t>(s.overlays.size(), NetMaxOverlays);
+        w.U8(static_cast<std::uint8_t>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            const NetOverlayState& o = s.overlays[i];
+            w.U16(o.texture);
+            w.U16(o.frame);
+            w.F32(o.offsetX);
+            w.F32(o.offsetY);
+            w.F32(o.scaleAddX);
+            w.F32(o.scaleAddY);
+            w.F32(o.rotationAdd);
+            WriteColor(w, o.color);
+            w.U8(o.inFront);
+        }
+    }
+    if (e.fields & NetFieldParticles) {
+        w.U8(s.emitters);
+        w.U8(s.emittersInFront);
+        const std::size_t count = std::min<std::size_t>(s.particles.size(), NetMaxObjectParticles);
+        w.U16(static_cast<std::uint16_t>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            const NetParticleState& p = s.particles[i];
+            w.U8(p.emitter);
+            w.U16(p.texture);
+            w.U16(p.frame);
+            w.F32(p.x);
+            w.F32(p.y);
+            w.F32(p.scaleX);
+            w.F32(p.scaleY);
+            w.F32(p.rotation);
+            WriteColor(w, p.color);
+        }
     }
 }
 
@@ -132,13 +182,13 @@ void ReadObjectFields(Reader& r, NetObjectEntry& e) {
     const std::uint32_t id = r.U32();
     if (id >= static_cast<std::uint32_t>(NetMaxObjectId)) r.BadValue();
     e.state.id = static_cast<std::int32_t>(id);
-    e.fields = r.U8();
+    e.fields = r.U16();
     if (e.fields == 0 || (e.fields & ~NetFieldAll) != 0) r.BadValue();
     NetObjectState& s = e.state;
     if (e.fields & NetFieldLook) {
         s.layer = r.U8();
         s.texture = r.U16();
-        if (s.layer >= LayerCount || s.texture >= EnumValue(Texture::Last)) r.BadValue();
+        if (s.layer >= LayerCount || !IsTexture(s.texture)) r.BadValue();
     }
     if (e.fields & NetFieldFrame) s.frame = r.U16();
     if (e.fields & NetFieldPosition) {
@@ -150,8 +200,60 @@ void ReadObjectFields(Reader& r, NetObjectEntry& e) {
         s.scaleY = r.F32();
     }
     if (e.fields & NetFieldRotation) s.rotation = r.F32();
-    if (e.fields & NetFieldColor) {
-        for (std::uint8_t& c : s.color) c = r.U8();
+    if (e.fields & NetFieldColor) ReadColor(r, s.color);
+    if (e.fields & NetFieldEffect) {
+        s.effect = r.U8();
+        const bool isEffect = s.effect > EnumValue(ComponentType::Shader_Effect_Start) &&
+                              s.effect < EnumValue(ComponentType::Shader_Effect_End);
+        if (s.effect != 0 && !isEffect) r.BadValue();
+        const std::uint8_t length = r.U8();
+        if (length > r.Left()) r.BadValue();
+        s.effectText.clear();
+        for (int i = 0; i < length && !r.Failed(); ++i) {
+            const std::uint8_t c = r.U8();
+            if (c < 0x20 || c > 0x7e) r.BadValue();
+            s.effectText.push_back(static_cast<char>(c));
+        }
+    }
+    if ((e.fields & NetFieldOverlays) && !r.Failed()) {
+        const std::uint8_t count = r.U8();
+        if (count > NetMaxOverlays || count * kOverlayBytes > r.Left()) r.BadValue();
+        s.overlays.clear();
+        if (!r.Failed()) s.overlays.resize(count);
+        for (NetOverlayState& o : s.overlays) {
+            o.texture = r.U16();
+            o.frame = r.U16();
+            o.offsetX = r.F32();
+            o.offsetY = r.F32();
+            o.scaleAddX = r.F32();
+            o.scaleAddY = r.F32();
+            o.rotationAdd = r.F32();
+            ReadColor(r, o.color);
+            o.inFront = r.U8();
+            if (!IsTexture(o.texture) || o.inFront > 1) r.BadValue();
+        }
+    }
+    if ((e.fields & NetFieldParticles) && !r.Failed()) {
+        s.emitters = r.U8();
+        s.emittersInFront = r.U8();
+        const std::uint16_t count = r.U16();
+        if (s.emitters > NetMaxEmitters || (s.emittersInFront >> s.emitters) != 0 || count > NetMaxObjectParticles ||
+            count * kParticleBytes > r.Left() || (count > 0 && s.emitters == 0))
+            r.BadValue();
+        s.particles.clear();
+        if (!r.Failed()) s.particles.resize(count);
+        for (NetParticleState& p : s.particles) {
+            p.emitter = r.U8();
+            p.texture = r.U16();
+            p.frame = r.U16();
+            p.x = r.F32();
+            p.y = r.F32();
+            p.scaleX = r.F32();
+            p.scaleY = r.F32();
+            p.rotation = r.F32();
+            ReadColor(r, p.color);
+            if (p.emitter >= s.emitters || !IsTexture(p.texture)) r.BadValue();
+        }
     }
 }
 
@@ -202,6 +304,7 @@ std::vector<std::uint8_t> EncodeNetGoodbye(const NetFarewellMessage& message) {
 std::vector<std::uint8_t> EncodeNetStateChange(const NetStateChange& message) {
     Writer w(NetMessage::StateChange);
     w.U8(static_cast<std::uint8_t>(EnumValue(message.state)));
+    w.U8(message.paused ? 1 : 0);
     const std::size_t length = message.levelName.size() < NetMaxLevelName ? message.levelName.size() : NetMaxLevelName;
     w.U8(static_cast<std::uint8_t>(length));
     for (std::size_t i = 0; i < length; ++i) w.U8(static_cast<std::uint8_t>(message.levelName[i]));
@@ -234,11 +337,25 @@ std::vector<std::uint8_t> EncodeNetSnapshot(const NetSnapshot& message) {
         w.F32(c.y);
         w.F32(c.zoomX);
         w.F32(c.zoomY);
+        w.F32(c.rotation);
     }
     w.U16(static_cast<std::uint16_t>(message.removed.size()));
     for (std::int32_t id : message.removed) w.U32(static_cast<std::uint32_t>(id));
     w.U16(static_cast<std::uint16_t>(message.entries.size()));
     for (const NetObjectEntry& e : message.entries) WriteObjectFields(w, e);
+    w.U16(message.music);
+    const std::size_t sounds = std::min<std::size_t>(message.sounds.size(), NetMaxSoundEvents);
+    w.U8(static_cast<std::uint8_t>(sounds));
+    for (std::size_t i = 0; i < sounds; ++i) {
+        const NetSoundEvent& e = message.sounds[i];
+        w.U32(e.serial);
+        w.U8(static_cast<std::uint8_t>(e.kind));
+        w.U16(e.index);
+        w.U32(static_cast<std::uint32_t>(e.object));
+        w.U8(e.layer);
+        w.F32(e.x);
+        w.F32(e.y);
+    }
     return w.Take();
 }
 
@@ -274,6 +391,9 @@ NetDecodeResult DecodeNetStateChange(const std::uint8_t* data, std::size_t size,
     const std::uint8_t state = r.U8();
     if (state >= EnumValue(GameState::Last)) r.BadValue();
     out.state = static_cast<GameState>(state);
+    const std::uint8_t paused = r.U8();
+    if (paused > 1) r.BadValue();
+    out.paused = paused == 1;
     const std::uint8_t length = r.U8();
     if (length > NetMaxLevelName) r.BadValue();
     out.levelName.clear();
@@ -323,6 +443,7 @@ NetDecodeResult DecodeNetSnapshot(const std::uint8_t* data, std::size_t size, Ne
         c.y = r.F32();
         c.zoomX = r.F32();
         c.zoomY = r.F32();
+        c.rotation = r.F32();
     }
     const std::uint16_t removedCount = r.U16();
     // Counts are checked against the bytes that are left before anything is
@@ -341,10 +462,36 @@ NetDecodeResult DecodeNetSnapshot(const std::uint8_t* data, std::size_t size, Ne
     if (entryCount > NetMaxSnapshotObjects || entryCount * kMinEntryBytes > r.Left()) r.BadValue();
     if (r.Failed()) return r.Result();
     out.entries.reserve(entryCount);
+    std::size_t particles = 0;
     for (int i = 0; i < entryCount && !r.Failed(); ++i) {
         NetObjectEntry e;
         ReadObjectFields(r, e);
-        out.entries.push_back(e);
+        particles += e.state.particles.size();
+        if (particles > NetMaxSnapshotParticles) r.BadValue();
+        out.entries.push_back(std::move(e));
+    }
+    out.music = r.U16();
+    if (out.music >= EnumValue(music::Last)) r.BadValue();
+    const std::uint8_t sounds = r.U8();
+    if (sounds > NetMaxSoundEvents || sounds * kSoundEventBytes > r.Left()) r.BadValue();
+    out.sounds.clear();
+    if (!r.Failed()) out.sounds.resize(sounds);
+    for (NetSoundEvent& e : out.sounds) {
+        e.serial = r.U32();
+        const std::uint8_t kind = r.U8();
+        e.index = r.U16();
+        const std::uint32_t object = r.U32();
+        e.layer = r.U8();
+        e.x = r.F32();
+        e.y = r.F32();
+        e.kind = static_cast<NetSoundKind>(kind);
+        e.object = object == 0xffffffffu ? -1 : static_cast<std::int32_t>(object);
+        const bool isEffect = e.kind == NetSoundKind::EffectStarted || e.kind == NetSoundKind::SustainedStarted ||
+                              e.kind == NetSoundKind::EffectStopped;
+        const int indexLimit = isEffect ? EnumValue(soundFX::Last) : EnumValue(dialog::Last);
+        if (e.serial == 0 || kind >= static_cast<std::uint8_t>(NetSoundKind::Count) || e.index >= indexLimit ||
+            (object != 0xffffffffu && object >= static_cast<std::uint32_t>(NetMaxObjectId)) || e.layer >= LayerCount)
+            r.BadValue();
     }
     return r.Result();
 }

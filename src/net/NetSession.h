@@ -12,13 +12,14 @@
 // each snapshot as plain objects without behaviour ("mirrors").
 // The main loop calls NetBeforeFrame after the event pump and NetAfterFrame
 // after the game-state step. Upward calls go through NetCalls.
-// Uses: base, objects, render, players, net.
+// Uses: base, objects, render, audio, players, net.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Enums.h"
+#include "audio/SoundComponent.h"
 #include "net/NetMessages.h"
 
 struct GameObject;
@@ -40,6 +41,8 @@ bool StartJoining(const std::string& address, std::uint16_t port);
 // Says goodbye to the other side(s) and closes; the host's network players leave.
 void StopNetworkPlay();
 NetRole CurrentNetRole();
+// What a receiver that left its host's game is told on the menu.
+constexpr const char* NetLeftMessage = "You left the host's game.";
 
 void NetBeforeFrame();
 void NetAfterFrame();
@@ -48,6 +51,10 @@ void NetAfterFrame();
 // previous screen so the host's can be shown; shutdown forgets the mirrors.
 void RemotePlayInit();
 void RemotePlayShutdown();
+
+// The host passes on what its players hear: the sound module's event calls
+// that record each sound for the receivers (installed at start-up).
+SoundEventCallTable NetSoundEventCalls();
 
 // What the screens and the tests read.
 struct NetStatus {
@@ -65,6 +72,10 @@ struct NetStatus {
     GameState hostState = GameState::SplashScreen;
     std::string hostLevel;
     std::uint32_t roundTripMs = 0;
+    bool hostPaused = false;              // the host's pause menu shows
+    std::uint32_t soundsPlayed = 0;       // the host's sound events played here
+    std::uint16_t hostMusic = 0;          // the tune last started for the host's (music value)
+    int devices = 0;                      // input sources this receiver sends
 };
 const NetStatus& CurrentNetStatus();
 std::uint16_t HostingPort();
@@ -87,3 +98,8 @@ void DiffWorldStates(const NetWorldState* baseline, const NetWorldState& now, Ne
 // the snapshot does not fit the baseline (an entry for an object the
 // baseline lacks that does not carry every field).
 bool ApplySnapshotToState(const NetWorldState* baseline, const NetSnapshot& snapshot, NetWorldState& out);
+// A receiver's screen without a network: brings the mirrors (and the
+// cameras) to the state, as each shown snapshot does in RemotePlay.
+void ShowWorldState(const NetWorldState& state);
+// ... and plays the snapshot's sound events it has not played yet and its tune.
+void HearHostSounds(const NetSnapshot& snapshot);

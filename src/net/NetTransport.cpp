@@ -78,9 +78,18 @@ bool OpenReceiverTransport(NetTransport& transport, const std::string& addressTe
     CloseTransport(transport);
     if (!StartEnet()) return false;
     ENetAddress address{};
+    // Numbers first; anything else is a host name for the system's resolver.
+    // This ENet (1.3) speaks IPv4 only, so an IPv6 address is refused by name.
     if (enet_address_set_host_ip(&address, addressText.c_str()) != 0) {
-        ReportError("Network play was given an address it cannot use.", kModule, __LINE__);
-        return false;
+        if (addressText.find(':') != std::string::npos) {
+            ReportError("Network play cannot use IPv6 addresses: only IPv4 addresses and host names.", kModule,
+                        __LINE__);
+            return false;
+        }
+        if (enet_address_set_host(&address, addressText.c_str()) != 0) {
+            ReportError("Network play could not find the address of that host name.", kModule, __LINE__);
+            return false;
+        }
     }
     address.port = port;
     transport.host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);

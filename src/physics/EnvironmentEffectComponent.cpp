@@ -184,6 +184,9 @@ void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, 
                 FadeBackgroundTo(Texture::PlasticBeach_Background1, {1.0f, 1.0f, 1.0f, 0.0f}, music::Plastic_Beach);
             }
             return;
+        // A pocket of air under the sea: the air's gravity without the sky
+        // above the beach or its music, which belong to the surface alone.
+        case EnvironmentEffectType::AirPocket: SwitchGravity(player, kWaterGravityY, kAirGravityY); return;
         case EnvironmentEffectType::WinZone: EnvironmentEffectCalls().triggerStageClear(); return;
         default: ReportErrorOnceFor(effectObject->Id, "Didn't account for this environment type.", kModule, 332); return;
     }

@@ -2,7 +2,7 @@
 // Environment effects: trigger zones that push the players inside them (wind,
 // bubbles, jet streams that also gather the other players), switch them
 // between water and air gravity with the background and music that go with
-// it, or win the level. Uses base, objects and physics; what it needs from
+// it (or, in an air pocket under the sea, the gravity alone), or win the level. Uses base, objects and physics; what it needs from
 // the players, the sound and the front end goes through EnvironmentEffectCalls().
 
 #include <istream>

@@ -79,10 +79,12 @@ SoundComponent* StartSustainedSound(GameObject* o, soundFX fx) {
     SetSoundParameter(*s, "Parameter 1", 0.5f);
     PlaySoundEffect(*s, static_cast<float>(GameSettings.soundVolume / 100.0), fx);
     s->removeWhenStopped = false;
+    SoundEventCalls().effectStarted(o, fx, true);
     return s;
 }
 
 void StopSustainedSound(GameObject* o, soundFX fx) {
+    SoundEventCalls().effectStopped(o, fx);
     for (ComponentRecord& r : o->Components) {
         if (r.type != ComponentType::Sound || r.data == nullptr) continue;
         auto* s = static_cast<SoundComponent*>(r.data);

@@ -315,9 +315,11 @@ void RebuildCameraMatrix(Camera& camera) {
     camera.MatrixDirty = false;
 }
 
+bool CamerasHeldInPlace = false;
+
 void UpdateAllCameras() {
     for (Camera& camera : Cameras) {
-        UpdateCamera(camera);
+        if (!CamerasHeldInPlace) UpdateCamera(camera);
         if (camera.MatrixDirty) RebuildCameraMatrix(camera);
     }
 }

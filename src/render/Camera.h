@@ -52,6 +52,9 @@ void UpdateCamera(Camera& camera);
 void RebuildCameraMatrix(Camera& camera);
 // The frame's camera step: every camera in index order, rebuilt when dirty.
 void UpdateAllCameras();
+// True: the cameras stay where code outside the frame pass placed them (a
+// network receiver shows its host's); the pass only rebuilds their matrices.
+extern bool CamerasHeldInPlace;
 Camera* CameraOfLayer(Layer layer);  // nullptr for screen-fixed layers
 // Where a layer's scenery lives in world space: the base of its parallax
 // camera for the foreground and background layers, (0, 0) for the rest.

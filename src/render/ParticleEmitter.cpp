@@ -244,6 +244,26 @@ ParticleEmitterData* CreateParticleEmitter(GameObject* object, ParticleType type
     return &e;
 }
 
+void HoldParticles(ParticleEmitterData& emitter, std::uint32_t count) {
+    emitter.Capacity = 0;
+    emitter.Looping = false;
+    emitter.RemoveWhenDone = false;
+    emitter.Burst = 0;
+    emitter.Lifetime = 1e30;
+    if (emitter.Slots.size() < count) {
+        DestroySlots(emitter);
+        CreateSlots(emitter, std::max<std::uint32_t>(count, 16));
+    }
+    count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(emitter.Slots.size()));
+    for (std::uint32_t i = 0; i < emitter.Slots.size(); ++i) {
+        Particle& p = emitter.Slots[i];
+        p.Alive = i < count;
+        p.Age = 0.0f;
+        if (!p.Components.empty()) ClearParticleComponents(p);
+    }
+    emitter.LiveCount = static_cast<std::int32_t>(count);
+}
+
 void StopParticleEmitters(GameObject* object) {
     for (ComponentRecord& record : object->Components) {
         if (record.type != ComponentType::ParticleEmitter || record.data == nullptr) continue;

@@ -84,6 +84,10 @@ constexpr std::uint32_t MaxParticleSlots = 65536;
 // alive, behind the object, looping, kept when done, with capacity slots.
 ParticleEmitterData* CreateParticleEmitter(GameObject* object, ParticleType type, std::uint32_t capacity,
                                            float lifetime, std::int32_t burst, Vec2d offset, float spawnInterval);
+// The emitter spawns nothing and shows exactly `count` live particles, the
+// first slots, for the caller to place (a network receiver shows its host's
+// particles); they never age out. Slots are made when too few exist.
+void HoldParticles(ParticleEmitterData& emitter, std::uint32_t count);
 // Every emitter of the object stops emitting; live particles finish their
 // lives, then each emitter removes itself.
 void StopParticleEmitters(GameObject* object);

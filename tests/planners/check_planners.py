@@ -116,6 +116,16 @@ def main():
             check(at is not None and abs(float(at.group(1)) - float(x)) < 0.01,
                   'the recording replays to where the drive ended (x %s at frame %s)' % (x, frame))
 
+            # A plan that keeps the recorded stretch and goes on from its end.
+            again = os.path.join(root, 'again.plan')
+            with open(again, 'w') as out:
+                out.write('level walk\ncharacter Chromeo\nseed 3\nreplay walk.rec %s\nright %g\nprobe\n'
+                          % (frame, float(x) + 4))
+            run = drive(folder, again, os.path.join(root, 'again.rec'))
+            kept = re.search(r'again.plan:4 replay walk.rec \d+ -> frame %s \(([-\d.]+),' % frame, run.stderr)
+            check(run.returncode == 0 and kept is not None and abs(float(kept.group(1)) - float(x)) < 0.01,
+                  'a replayed stretch leaves the player where the recording did', run.stderr)
+
         with open(plan, 'w') as out:
             out.write('level walk\nwait 10\nexpect x>=500\nright 10\n')
         run = drive(folder, plan, walk)

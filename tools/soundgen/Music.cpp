@@ -15,11 +15,25 @@ constexpr double kPadSpreadSeconds = 0.013;  // right pad delayed: a wide, soft 
 // menu; the ceiling leaves the narration and effects room above it.
 constexpr double kMusicLoudnessDb = -16.0;
 constexpr double kMusicCeiling = 0.8;
-// The Neon Trees tunes are the brightest: the ear (and a K-weighted meter)
-// hears them louder than their level says, so they sit this much lower.
+// Tunes the ear (and a K-weighted meter) hears louder than their level says
+// sit lower: the Neon Trees' bright leads, and the Octopus Garden's, which
+// plays through the whole sea level under its sharks and vents.
 constexpr double kBrightTuneTrimDb = -1.5;
+constexpr double kSeaTuneTrimDb = -1.0;
 constexpr int kNeonTreesSlot = 3;
 constexpr int kFastNeonTreesSlot = 10;
+constexpr int kOctopusGardenSlot = 5;
+constexpr int kFastOctopusGardenSlot = 12;
+
+double LoudnessTrimDb(int slot) {
+    switch (slot) {
+        case kNeonTreesSlot:
+        case kFastNeonTreesSlot: return kBrightTuneTrimDb;
+        case kOctopusGardenSlot:
+        case kFastOctopusGardenSlot: return kSeaTuneTrimDb;
+        default: return 0.0;
+    }
+}
 
 enum class Drums { None, Rock, Disco, HalfTime, March };
 
@@ -336,7 +350,6 @@ SynthSound MakeMusic(int slot) {
             out.right[i] += (*p.right)[i] * p.rightGain;
         }
     c.ShapeDynamics(out.left, out.right);
-    const bool bright = slot == kNeonTreesSlot || slot == kFastNeonTreesSlot;
-    NormalizeLoudness(out.left, out.right, kMusicLoudnessDb + (bright ? kBrightTuneTrimDb : 0.0), kMusicCeiling);
+    NormalizeLoudness(out.left, out.right, kMusicLoudnessDb + LoudnessTrimDb(slot), kMusicCeiling);
     return out;
 }
