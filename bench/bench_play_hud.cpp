@@ -2,7 +2,14 @@
 // four joined players standing in a scene of 500 tiles, with the display
 // (display:1: four panels, their hearts, meters, counts and arrows,
 // refreshed every frame) and without it (display:0), in the same run. The
-// difference of the two medians is the display's cost per frame.
+// difference of the two is the display's cost per frame, read two ways:
+// the main thread's work (the CPU column) and the wall-clock frame with
+// glFinish waiting for llvmpipe's rasteriser threads (median_frame_ms, and
+// p10_frame_ms, the low tenth: on a loaded machine it shows the frame's own
+// work best, where the median also carries the time other programs took
+// the cores away). llvmpipe's GL timer queries were tried and left out:
+// they read the same with and without the display, as they do not see the
+// rasterising that happens at the flush.
 //
 // Run from the game folder (it needs shaders/ and art/), e.g. under Xvfb:
 //   SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1920x1080x24" ../quillfen_bench --benchmark_filter=PlayHud
@@ -25,6 +32,12 @@
 namespace {
 
 constexpr int kSceneTiles = 500;
+
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+}
 
 void BuildScene() {
     for (int i = 0; i < kSceneTiles; ++i) {
@@ -75,8 +88,8 @@ void BM_PlayHudFrame(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    std::sort(frameMs.begin(), frameMs.end());
-    state.counters["median_frame_ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
+    state.counters["median_frame_ms"] = Quantile(frameMs, 0.5);
+    state.counters["p10_frame_ms"] = Quantile(frameMs, 0.1);
 
     ForgetPlayHud();
     ResetDrawCalls();

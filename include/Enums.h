@@ -159,7 +159,8 @@ ENUM_MACRO(Texture, ProfilePic, BoundingBoxRectangle, DebugProfilePic, DebugBall
            SusieQNormal, SusieQSassy, Spike, LavaTop, LavaFill, Effects_GroundPound, Effects_Star1, Effects_Star2,
            Effects_Star3, Effects_Star4, Effects_Ring, Effects_Square1, Effects_Square2, Effects_Square3,
            Effects_Square4, Effects_Square5, Effects_Gear, EndOfEditorEnabledTextures, DebugButtonsInMapEditor,
-           HUD_mainmenu_host, HUD_mainmenu_join, ReznorArrow, LevelElement_Sign, HUD_Heart, Last)
+           HUD_mainmenu_host, HUD_mainmenu_join, ReznorArrow, LevelElement_Sign, HUD_Heart,
+           HUD_KeyCap_End, HUD_KeyCap_Middle, HUD_PadButton_End, Last)
 
 ENUM_MACRO(ForceType, None, Gravity, CounterGravity, Last)
 

@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +20,7 @@
 #include "core/GameStateManager.h"
 #include "core/SettingsKeeper.h"
 #include "core/SystemHooks.h"
+#include "frontend/LevelSelect.h"
 #include "frontend/MainMenu.h"
 #include "objects/Object.h"
 #include "persistence/LevelInfoIO.h"
@@ -106,6 +109,23 @@ protected:
         ASSERT_TRUE(RunUntilMenu(S::Controls));
     }
     ControlsPage& Page() { return ActiveMainMenu()->controls; }
+    // From the start screen through a new slot 1 and "A Nice Start" to the
+    // character screen, with the keyboard joined as one player.
+    void OpenCharacterScreen() {
+        Key(SDLK_RETURN);
+        ASSERT_TRUE(RunUntilMenu(S::Base));
+        Key(SDLK_RETURN);  // Play
+        using LS = LevelSelectState;
+        const auto at = [](LS state) {
+            return [state] { return CurrentLevelSelectView().running && CurrentLevelSelectView().state == state; };
+        };
+        ASSERT_TRUE(RunUntil(at(LS::SaveSelect)));
+        Key(SDLK_RETURN);  // slot 1
+        ASSERT_TRUE(RunUntil(at(LS::LevelSelect)));
+        Key(SDLK_RETURN);  // the first world's level
+        ASSERT_TRUE(RunUntil(at(LS::CharacterSelect)));
+        ASSERT_EQ(JoinedCount(), 1);
+    }
 
     std::string root_;
 };
@@ -207,6 +227,80 @@ TEST_F(ControlsInGame, TwoHandsOnOneKeyboardAreTwoPlayers) {
     EXPECT_NEAR(SlotObject(1)->Position.x, rightBefore, 0.05);
     Key(SDL_SCANCODE_RCTRL);
     EXPECT_EQ(JoinedCount(), 2) << "a hand joins once";
+}
+
+// On the character screen the press that brings a player in only joins:
+// the right hand's Jump, and a pad's button in the frame it is plugged in,
+// leave the new player choosing; their next press readies them.
+TEST_F(ControlsInGame, TheJoiningPressDoesNotPickACharacter) {
+    SystemCalls().focusLost = [] {};
+    StartGame();
+    OpenCharacterScreen();
+    Key(SDL_SCANCODE_RCTRL);
+    ASSERT_EQ(JoinedCount(), 2);
+    ASSERT_EQ(PlayerSlots[1].device, KeyboardRightIndex);
+    EXPECT_EQ(CurrentLevelSelectView().choice[1], kSelectChoosing) << "the right hand's join press";
+    Key(SDL_SCANCODE_RCTRL);
+    EXPECT_EQ(CurrentLevelSelectView().choice[1], kSelectReady);
+    EXPECT_EQ(CurrentLevelSelectView().choice[0], kSelectChoosing) << "the left hand's player is not touched";
+
+    // The pad arrives and its A goes down before the game's next frame.
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Event press{};
+    press.type = SDL_CONTROLLERBUTTONDOWN;
+    press.cbutton.which = SDL_JoystickGetDeviceInstanceID(device);
+    press.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    press.cbutton.state = SDL_PRESSED;
+    SDL_PushEvent(&press);
+    Frame();
+    ASSERT_EQ(JoinedCount(), 3);
+    EXPECT_EQ(PlayerSlots[2].device, 0);
+    EXPECT_EQ(CurrentLevelSelectView().choice[2], kSelectChoosing) << "the pad's join press";
+    press.type = SDL_CONTROLLERBUTTONUP;
+    press.cbutton.state = SDL_RELEASED;
+    SDL_PushEvent(&press);
+    Frame();
+    press.type = SDL_CONTROLLERBUTTONDOWN;
+    press.cbutton.state = SDL_PRESSED;
+    SDL_PushEvent(&press);
+    Frame();
+    EXPECT_EQ(CurrentLevelSelectView().choice[2], kSelectReady);
+    press.type = SDL_CONTROLLERBUTTONUP;  // held flags outlive the pad: let go first
+    press.cbutton.state = SDL_RELEASED;
+    SDL_PushEvent(&press);
+    Frame();
+    SDL_JoystickDetachVirtual(device);
+}
+
+// The label How to play draws for an action of the keyboard page, as shown.
+std::string KeyShown(InputActions action) {
+    const HowToPlaySheet& sheet = ActiveMainMenu()->howToPlay;
+    const auto at = std::find(sheet.keyActions.begin(), sheet.keyActions.end(), EnumValue(action));
+    return at == sheet.keyActions.end() ? "(none)" : sheet.keyLabels[at - sheet.keyActions.begin()].text;
+}
+
+// How to play names the keys the player has now: a key rebound a moment
+// before shows under its own name on the keyboard page and the moves page.
+TEST_F(ControlsInGame, HowToPlayNamesTheKeysAsTheyAreBound) {
+    StartGame();
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Base));
+    ASSERT_EQ(RebindKey(KeyboardControllerIndex, EnumValue(InputActions::Action), SDL_SCANCODE_K), -1);
+    ASSERT_EQ(RebindKey(KeyboardControllerIndex, EnumValue(InputActions::Down1), SDL_SCANCODE_SEMICOLON), -1);
+    Key(SDL_SCANCODE_DOWN);
+    Key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(RunUntilMenu(S::Note2));
+    EXPECT_EQ(KeyShown(InputActions::Action), "K");
+    EXPECT_EQ(KeyShown(InputActions::Down1), ";");
+    EXPECT_EQ(KeyShown(InputActions::Left1), "A");
+    EXPECT_EQ(KeyShown(InputActions::Jump1), "SPACE");
+    Key(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(RunUntilMenu(S::Note3));
+    EXPECT_EQ(KeyShown(InputActions::Action), "K") << "the moves page";
+    EXPECT_EQ(KeyShown(InputActions::Down1), ";");
+    for (const TextLabel& label : ActiveMainMenu()->howToPlay.keyLabels) EXPECT_NE(label.text, "E");
 }
 
 // A pad whose mapping comes from the configuration folder's database file:

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "ai/HealthComponent.h"
+#include "audio/NarrationScript.h"
 #include "base/FrameClock.h"
 #include "core/GameStateManager.h"
 #include "levelobjects/BreakableComponent.h"
@@ -17,6 +21,7 @@
 #include "physics/PhysicsComponent.h"
 #include "render/Camera.h"
 #include "render/OverlayTextureComponent.h"
+#include "ErrorCapture.h"
 #include "PlayerFrame.h"
 
 namespace {
@@ -111,6 +116,53 @@ TEST_F(CutsceneTest, TheCardHoldsTheRailThenTheRunningTimeEndsTheState) {
     Run(3.0f, false);
     EXPECT_EQ(GameStates.next, GameState::Game);
     EXPECT_NEAR(requestedAt, kDisclaimerSeconds + kCutsceneRunningSeconds, 0.25f);
+}
+
+// Once the card is gone the spoken line is written out; switched off in
+// the options, nothing is.
+TEST_F(CutsceneTest, SubtitlesShowTheSpokenLineUnlessSwitchedOff) {
+    const auto shown = [] { return Cutscene.subtitleRows[0].text + Cutscene.subtitleRows[1].text; };
+    Run(kDisclaimerSeconds - 1.0f, false);
+    EXPECT_EQ(shown(), "") << "not under the card";
+    Run(1.2f, false);
+    rail->CurrentTime = 0.5;
+    Run(kDt, false);
+    EXPECT_NE(shown(), "");
+    EXPECT_EQ(Cutscene.subtitleLine, 0);
+    GameSettings.subtitles = false;
+    Run(kDt, false);
+    EXPECT_EQ(shown(), "");
+    GameSettings.subtitles = true;
+    Run(kDt, false);
+    EXPECT_NE(shown(), "");
+}
+
+// The sound tool's timing file: a line shows from its first word to a
+// moment after its last, never into the next; a file that does not fit the
+// script is reported and the subtitles keep the voice's usual pace.
+TEST(NarrationTiming, LinesShowWhereTheTimingFileHearsThem) {
+    const std::string path = testing::TempDir() + "narration.timing";
+    const auto write = [&](int rows) {
+        std::ofstream out(path);
+        out << "# start end\n";
+        for (int i = 0; i < rows; ++i) out << i * 10.0 << " " << i * 10.0 + 2.0 << "\n";
+    };
+    write(static_cast<int>(kNarrationLineCount));
+    ASSERT_TRUE(LoadNarrationTiming(path));
+    const struct {
+        double at;
+        int line;
+    } cases[] = {{0.0, 0}, {3.4, 0}, {3.6, -1}, {10.0, 1}, {9.9, -1}, {122.0, 12}, {124.0, -1}};
+    for (const auto& c : cases) EXPECT_EQ(NarrationLineAt(c.at), c.line) << c.at << " s";
+
+    for (int rows : {static_cast<int>(kNarrationLineCount) - 1, -1}) {  // a line short, and no file
+        if (rows < 0) std::remove(path.c_str()); else write(rows);
+        ErrorCapture errors;
+        EXPECT_FALSE(LoadNarrationTiming(path));
+        EXPECT_EQ(errors.errors().size(), 1u);
+        EXPECT_EQ(NarrationLineAt(0.5), 0) << "the usual pace";
+        EXPECT_EQ(NarrationLineAt(3.6), 0);
+    }
 }
 
 class CreditsTest : public CutsceneTest {};

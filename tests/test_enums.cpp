@@ -24,7 +24,7 @@ const EnumCount kEnumCounts[] = {
     {"dialog", 2},
     {"ForceType", 3},
     {"CheckPointState", 3},
-    {"Texture", 510},
+    {"Texture", 513},
     {"WorldSelectState", 8},
     {"CollisionType", 4},
     {"CollectableTypes", 11},
@@ -137,7 +137,9 @@ TEST(Enums, TextureSlots) {
         {507, "ReznorArrow"},
         {508, "LevelElement_Sign"},
         {509, "HUD_Heart"},
-        {510, "Last"},
+        {510, "HUD_KeyCap_End"},
+        {512, "HUD_PadButton_End"},
+        {513, "Last"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Spelling("Texture", c.slot), c.spelling);

@@ -247,6 +247,15 @@ TEST_F(MainMenuTest, OptionsChangeTheSettingsAtOnce) {
     EXPECT_EQ(MenuItemObject(MenuItem::OnOffMark)->TextureSlot, Texture::HUD_mainmenu_off);
 
     Press(InputActions::Down1);  // Vertical sync
+    Press(InputActions::Down1);  // Subtitles, on until switched off
+    EXPECT_EQ(menu->selection, Sel::Subtitles);
+    EXPECT_NEAR(MenuItemObject(MenuItem::OnOffMark)->Position.y, -0.3, 1e-9);
+    EXPECT_EQ(MenuItemObject(MenuItem::OnOffMark)->TextureSlot, Texture::HUD_mainmenu_on);
+    Press(InputActions::Right1);
+    EXPECT_FALSE(GameSettings.subtitles);
+    EXPECT_EQ(MenuItemObject(MenuItem::OnOffMark)->TextureSlot, Texture::HUD_mainmenu_off);
+    Press(InputActions::Left1);
+    EXPECT_TRUE(GameSettings.subtitles);
     Press(InputActions::Down1);  // Cheats
     EXPECT_NEAR(MenuItemObject(MenuItem::OnOffMark)->Position.y, -0.4, 1e-9);
     Press(InputActions::Left1);
@@ -358,7 +367,7 @@ TEST_F(MainMenuTest, UnknownSelectionsAndStatesAreReported) {
     ErrorCapture errors;
     GameObject* cursor = MenuItemObject(MenuItem::Cursor);
     const Vec2d before = cursor->Position;
-    SelectMenuItem(21);
+    SelectMenuItem(22);
     EXPECT_TRUE(errors.Has("Did not account for this selection state.", "src\\MainMenu", 697));
     EXPECT_EQ(cursor->Position.x, before.x);
     menu->machine.nextState = 99;

@@ -224,6 +224,7 @@ TEST_F(PlayHudLoop, SkipCaptionInsideTheViewFromTheStartAndAnUnboundKeyHeldSkips
 }
 
 TEST(NarrationSubtitles, LinesFollowTheVoiceAndSplitBetweenWords) {
+    UseNarrationTiming({});  // the voice's usual pace
     EXPECT_EQ(NarrationLineAt(0.5), 0);
     EXPECT_EQ(NarrationLineAt(-1.0), -1);
     // After the first line and its linger, the break is silent.

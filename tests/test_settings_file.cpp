@@ -60,6 +60,7 @@ KeptSettings Changed() {
     s.fullscreen = false;
     s.vsync = false;
     s.cheats = true;
+    s.subtitles = false;
     s.window = {true, -20, 35, 1280, 720};
     return s;
 }
@@ -157,6 +158,7 @@ TEST_F(KeptSettingsInGame, StartUpAppliesTheFileAndChangesAreWritten) {
     EXPECT_FLOAT_EQ(GameSettings.brightness, kept.brightness);
     EXPECT_FALSE(GameSettings.fullscreen);
     EXPECT_TRUE(GameSettings.cheats);
+    EXPECT_FALSE(GameSettings.subtitles);
     EXPECT_EQ(SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     int width = 0, height = 0;
     SDL_GetWindowSize(GameWindow, &width, &height);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RealLoopTest.h"
 
 #include <SDL.h>
@@ -103,6 +105,13 @@ TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
     // ... and from the controller: the controller page first.
     Button(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(RunUntilMenu(S::Note1));
+    {  // its controls are the pad's buttons, drawn as buttons
+        const HowToPlaySheet& sheet = Menu().howToPlay;
+        const auto jump = std::find(sheet.keyActions.begin(), sheet.keyActions.end(), EnumValue(InputActions::Jump1));
+        ASSERT_NE(jump, sheet.keyActions.end());
+        EXPECT_EQ(sheet.keyLabels[jump - sheet.keyActions.begin()].text, "A");
+        EXPECT_EQ(sheet.keyDevices[jump - sheet.keyActions.begin()], 0);
+    }
     Button(SDL_CONTROLLER_BUTTON_B);
     ASSERT_TRUE(RunUntilMenu(S::Note3));
     Button(SDL_CONTROLLER_BUTTON_A);
@@ -137,6 +146,11 @@ TEST_F(TitleDrive, FromTheSplashThroughEveryMenuScreenToQuitting) {
     Key(SDLK_DOWN);
     Key(SDLK_RETURN);
     EXPECT_FALSE(GameSettings.vsync);
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
+    EXPECT_FALSE(GameSettings.subtitles);
+    Key(SDLK_RETURN);
+    EXPECT_TRUE(GameSettings.subtitles);
     Key(SDLK_DOWN);
     Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_TRUE(GameSettings.cheats);

@@ -9,6 +9,9 @@
 constexpr int kNarrationBreakMs = 7000;
 // The voice's speed in words per minute.
 constexpr int kNarrationWordsPerMinute = 140;
+// Written by the sound tool beside the banks (in the sound folder): where
+// each line is really heard, one "start end" row of seconds per line.
+constexpr const char* kNarrationTimingFile = "narration.timing";
 
 // The thirteen lines fill about 138 s of the cutscene's 160, and the
 // pictures are timed to them.

@@ -552,14 +552,44 @@ bool* ReleasedTableOf(int device) {
     return nullptr;
 }
 
+namespace {
+// The game's font has ASCII only: a key name's accented Latin letters lose
+// their accents ("É" shows as E, "²" as 2) and any other character is one "?".
+std::string AsciiKeyName(const std::string& utf8) {
+    // Code points U+00C0 to U+00FF without their marks.
+    static constexpr char Latin1Letters[] = "AAAAAAACEEEEIIIIDNOOOOOXOUUUUYTSAAAAAAACEEEEIIIIDNOOOOO/OUUUUYTY";
+    std::string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            text += static_cast<char>(std::toupper(byte));
+            ++i;
+            continue;
+        }
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        unsigned codePoint = length == 2 && i + 1 < utf8.size()
+                                 ? ((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu)
+                                 : 0;
+        if (codePoint >= 0xC0 && codePoint <= 0xFF) {
+            text += Latin1Letters[codePoint - 0xC0];
+        } else if (codePoint == 0xB2 || codePoint == 0xB3) {
+            text += codePoint == 0xB2 ? '2' : '3';
+        } else {
+            text += '?';
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return text;
+}
+}  // namespace
+
 std::string KeyNameOf(SDL_Scancode key) {
     if (key == None) return "NONE";
     // What the player's layout prints on the key at this position.
     const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(key));
     if (name == nullptr || name[0] == '\0') name = SDL_GetScancodeName(key);
-    std::string text = name != nullptr && name[0] != '\0' ? name : "KEY " + std::to_string(static_cast<int>(key));
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    const std::string utf8 = name != nullptr && name[0] != '\0' ? name : "KEY " + std::to_string(static_cast<int>(key));
+    return AsciiKeyName(utf8);
 }
 
 int ActionWithKey(const KeyboardInputRecord& keyboard, SDL_Scancode key, int except) {

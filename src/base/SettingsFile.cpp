@@ -21,6 +21,7 @@ std::vector<ConfigEntry> SettingsEntries(const KeptSettings& settings) {
         {"fullscreen", ConfigBoolText(settings.fullscreen)},
         {"vsync", ConfigBoolText(settings.vsync)},
         {"cheats", ConfigBoolText(settings.cheats)},
+        {"subtitles", ConfigBoolText(settings.subtitles)},
     };
     if (settings.window.known) {
         entries.push_back({"window_x", std::to_string(settings.window.x)});
@@ -51,6 +52,8 @@ std::string SettingsFromEntries(const std::vector<ConfigEntry>& entries, KeptSet
             ok = ReadConfigBool(e.value, read.vsync);
         } else if (e.key == "cheats") {
             ok = ReadConfigBool(e.value, read.cheats);
+        } else if (e.key == "subtitles") {
+            ok = ReadConfigBool(e.value, read.subtitles);
         } else if (e.key == "window_x" || e.key == "window_y") {
             ok = ReadConfigInt(e.value, -LargestWindowCoordinate, LargestWindowCoordinate,
                                e.key == "window_x" ? read.window.x : read.window.y);

@@ -30,6 +30,7 @@ struct KeptSettings {
     bool fullscreen = true;
     bool vsync = true;
     bool cheats = false;
+    bool subtitles = true;  // the cutscene's narration written out
     WindowPlacement window;
     bool operator==(const KeptSettings&) const = default;
 };

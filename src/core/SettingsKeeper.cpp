@@ -37,6 +37,7 @@ KeptSettings CurrentKeptSettings() {
     now.fullscreen = GameSettings.fullscreen;
     now.vsync = GameSettings.vsync;
     now.cheats = GameSettings.cheats;
+    now.subtitles = GameSettings.subtitles;
     now.window = Placement;
     return now;
 }
@@ -48,6 +49,7 @@ void StartKeepingSettings() {
     GameSettings.soundVolume = kept.soundVolume;
     GameSettings.musicVolume = kept.musicVolume;
     GameSettings.cheats = kept.cheats;
+    GameSettings.subtitles = kept.subtitles;
     Placement = kept.window;
     if (kept.window.known && GameWindow != nullptr) {
         SetFullscreen(false);

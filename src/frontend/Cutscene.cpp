@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "audio/NarrationScript.h"
+#include "base/ErrorLog.h"
 #include "base/FrameClock.h"
 #include "base/GameFlags.h"
 #include "base/Input.h"
@@ -36,8 +39,11 @@ constexpr double kSubtitleGlyph = 0.07;
 constexpr double kSubtitleRowY[2] = {-0.5, -0.59};
 // The screens' usual spacing: word gaps stay narrower than the gap between labels.
 constexpr float kLabelSpacing = 0.1f;
-// A line stays up for its words at the voice's pace and this long after.
+// A line stays up this long after its last word (and never into the next).
 constexpr double kSubtitleLingerSeconds = 1.5;
+constexpr const char* kModule = "src\\Cutscene";
+
+std::vector<SpokenLine> NarrationTiming;  // empty: the estimated pace
 
 double LabelStep(double glyph) { return (kLabelSpacing + 0.5) * glyph; }
 
@@ -134,6 +140,9 @@ float CardAlpha(float timer) {
 
 void CutsceneLoad() {
     if (CurrentLevelName == kOpeningCutscene) {
+        static bool timingRead = false;  // once a run: the file does not change under it
+        if (!timingRead) LoadNarrationTiming(std::string("sound/") + kNarrationTimingFile);
+        timingRead = true;
         const std::string following = LevelToLoad;
         CurrentLevelName = LevelToLoad = kOpeningCutscene;
         StateTimer = kCutsceneRunningSeconds;
@@ -193,7 +202,40 @@ void ForgetCutsceneObjects() {
     Cutscene.subtitleLine = -1;
 }
 
+bool LoadNarrationTiming(const std::string& path) {
+    NarrationTiming.clear();
+    std::ifstream in(path);
+    std::vector<SpokenLine> lines;
+    std::string row;
+    bool fits = static_cast<bool>(in);
+    while (fits && std::getline(in, row)) {
+        if (row.empty() || row[0] == '#') continue;
+        std::istringstream fields(row);
+        SpokenLine line;
+        fits = static_cast<bool>(fields >> line.start >> line.end) && line.start >= 0.0 && line.end >= line.start &&
+               (lines.empty() || line.start >= lines.back().end);
+        lines.push_back(line);
+    }
+    if (!fits || lines.size() != kNarrationLineCount) {
+        ReportError(("The narration's timing " + path + " is missing or does not fit its " +
+                     std::to_string(kNarrationLineCount) + " lines; the subtitles follow the voice's usual pace")
+                        .c_str(),
+                    kModule, __LINE__);
+        return false;
+    }
+    NarrationTiming = lines;
+    return true;
+}
+
+void UseNarrationTiming(const std::vector<SpokenLine>& lines) { NarrationTiming = lines; }
+
 int NarrationLineAt(double seconds) {
+    for (std::size_t i = 0; i < NarrationTiming.size(); ++i) {
+        const double next = i + 1 < NarrationTiming.size() ? NarrationTiming[i + 1].start : 1e30;
+        const double until = std::min(NarrationTiming[i].end + kSubtitleLingerSeconds, next);
+        if (seconds >= NarrationTiming[i].start && seconds < until) return static_cast<int>(i);
+    }
+    if (!NarrationTiming.empty()) return -1;
     double start = 0.0;
     for (std::size_t i = 0; i < kNarrationLineCount; ++i) {
         int words = 1;

@@ -9,6 +9,7 @@
 // persistence, levels, core, audio (the narration's script).
 
 #include <string>
+#include <vector>
 
 #include "objects/TextLabel.h"
 
@@ -45,8 +46,18 @@ StateHandlers CutsceneHandlers();
 // Release listener: the card and the skip bar go with every object.
 void ForgetCutsceneObjects();
 
+// Where each narration line is heard, in seconds into the narration.
+struct SpokenLine {
+    double start = 0.0, end = 0.0;
+};
+// Reads the sound tool's timing file (one "start end" row per line, in
+// order); false, with the subtitles on the estimated pace, when it is
+// missing or does not fit the script. An empty list means the estimate.
+bool LoadNarrationTiming(const std::string& path);
+void UseNarrationTiming(const std::vector<SpokenLine>& lines);
 // The narration line being spoken at seconds into the narration, or -1
-// in the breaks between lines.
+// in the breaks between lines: from the timing file where it was read,
+// else from the script's words at the voice's pace.
 int NarrationLineAt(double seconds);
 // A line split into at most two rows of at most maxChars characters each,
 // broken between words; the second row is empty when one row holds it.

@@ -756,9 +756,13 @@ void StartChosenLevel() {
 
 void CharacterSelectUpdate() {
     Controller& c = *Select;
+    // The press that brings a player in only joins: it neither picks nor
+    // readies a character in the same frame.
+    bool joinedBefore[kPlayerSlotCount];
+    for (int p = 0; p < kPlayerSlotCount; ++p) joinedBefore[p] = PlayerSlots[p].joined;
     JoinPlayers();
     for (int p = 0; p < kPlayerSlotCount && c.machine.nextState == EnumValue(S::CharacterSelect); ++p) {
-        if (!PlayerSlots[p].joined) continue;
+        if (!PlayerSlots[p].joined || !joinedBefore[p]) continue;
         const int device = PlayerSlots[p].device;
         switch (c.choice[p]) {
             case kSelectChoosing:

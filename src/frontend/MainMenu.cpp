@@ -56,6 +56,7 @@ constexpr double BackMusicPlayerStartX = 0.26666668;  // 4/15
 constexpr double BaseCursorX = -0.13333334;   // -2/15
 constexpr double OptionsCursorX = 0.24;
 constexpr double ControlsItemY = -0.53;  // the options screen's "CONTROLS", between Cheats and Back
+constexpr double SubtitlesItemY = -0.3;  // under the game settings title, above Cheats
 constexpr double MusicBackCursorX = -0.033333339;  // -1/30
 
 const Color4f White{1, 1, 1, 1};
@@ -65,6 +66,7 @@ const Color4f LockedColor{0.35f, 0.35f, 0.35f, 1};
 struct ItemLayout {
     Texture texture;
     double x, y, scale;
+    double scaleY = 0;  // 0: as scale
 };
 const ItemLayout ItemLayouts[kMenuItemCount] = {
     {Texture::HUD_cursor_pointing, BaseCursorX, 0.35, CursorScale},
@@ -75,9 +77,10 @@ const ItemLayout ItemLayouts[kMenuItemCount] = {
     {Texture::HUD_mainmenu_credits, ItemX, -0.2, 1},
     {Texture::HUD_mainmenu_options, ItemX, -0.35, 1},
     {Texture::HUD_mainmenu_quit, ItemX, -0.5, 1},
-    {Texture::HUD_tutorial_controller_paper, ItemX, 0, 1},
-    {Texture::HUD_tutorial_keyboard_paper, ItemX, 0, 1},
-    {Texture::HUD_tutorial_multiplayer_paper, ItemX, 0, 1},
+    // The how-to-play pages fill the middle of the view, under their writing.
+    {Texture::HUD_tutorial_controller_paper, 0, 0, kHowToPlaySheetWidth, kHowToPlaySheetHeight},
+    {Texture::HUD_tutorial_keyboard_paper, 0, 0, kHowToPlaySheetWidth, kHowToPlaySheetHeight},
+    {Texture::HUD_tutorial_multiplayer_paper, 0, 0, kHowToPlaySheetWidth, kHowToPlaySheetHeight},
     {Texture::HUD_mainmenu_areyousure, ItemX, 0, 1},
     {Texture::HUD_mainmenu_yes, ItemX, -0.2, 1},
     {Texture::HUD_mainmenu_no, ItemX, -0.4, 1},
@@ -94,6 +97,7 @@ const ItemLayout ItemLayouts[kMenuItemCount] = {
     {Texture::HUD_mainmenu_off, ValueX, 0.2, 0.5},
     {Texture::HUD_mainmenu_back, 0.85, -0.68, 0.65},
     {Texture::HUD_mainmenu_join, ItemX, 0.4, 1},
+    {Texture::HUD_mainmenu_subtitles, ItemX, SubtitlesItemY, 0.5},
 };
 
 // The items each screen fades (the cursor is added where the screen has it).
@@ -106,7 +110,7 @@ const std::vector<MenuItem> Page3Items = {MenuItem::Page3};
 const std::vector<MenuItem> QuitItems = {MenuItem::Question, MenuItem::Yes, MenuItem::No, MenuItem::Cursor};
 const std::vector<MenuItem> OptionsItems = {
     MenuItem::OptionsTitle, MenuItem::Sound,       MenuItem::Music,      MenuItem::Brightness,
-    MenuItem::FullScreen,   MenuItem::VerticalSync, MenuItem::GameSettingsTitle, MenuItem::Cheats,
+    MenuItem::FullScreen,   MenuItem::VerticalSync, MenuItem::GameSettingsTitle, MenuItem::Subtitles, MenuItem::Cheats,
     MenuItem::BackOptions,  MenuItem::Cursor};
 const std::vector<MenuItem> CutsceneItems = {MenuItem::BackCutscenes, MenuItem::Cursor};
 const std::vector<MenuItem> MusicPlayerItems = {MenuItem::BackMusicPlayer, MenuItem::Cursor};
@@ -186,7 +190,8 @@ void CreateItems() {
         const int i = n % kMenuItemCount;
         const ItemLayout& layout = ItemLayouts[i];
         GameObject* o = CreateObject(layout.texture, Layer::Hud2, 0, CollisionType::Rectangle, false, -1,
-                                     CollisionLayer::Not_Specified, layout.x, layout.y, layout.scale, layout.scale,
+                                     CollisionLayer::Not_Specified, layout.x, layout.y, layout.scale,
+                                     layout.scaleY != 0 ? layout.scaleY : layout.scale,
                                      1.0f, 1.0f, 1.0f, 0.0f, 0.0);
         if (o == nullptr) {
             Menu.items[i] = -1;
@@ -240,6 +245,7 @@ const OptionRow OptionRows[] = {
     {MenuSelection::Brightness, MenuItem::Brightness, false},
     {MenuSelection::FullScreen, MenuItem::FullScreen, true},
     {MenuSelection::VerticalSync, MenuItem::VerticalSync, true},
+    {MenuSelection::Subtitles, MenuItem::Subtitles, true},
     {MenuSelection::Cheats, MenuItem::Cheats, true},
 };
 
@@ -263,6 +269,7 @@ bool ToggleValueOf(int selection) {
         case MenuSelection::FullScreen: return GameSettings.fullscreen;
         case MenuSelection::VerticalSync: return GameSettings.vsync;
         case MenuSelection::Cheats: return GameSettings.cheats;
+        case MenuSelection::Subtitles: return GameSettings.subtitles;
         default: return false;
     }
 }
@@ -311,6 +318,7 @@ CursorPlace CursorPlaceOf(int selection) {
         case TrackLine: return {BaseCursorX, TrackLineY, true};
         case BackOptions: return {OptionsCursorX, ItemY(MenuItem::BackOptions), true};
         case Controls: return {OptionsCursorX, ControlsItemY, true};
+        case Subtitles: return {OptionsCursorX, SubtitlesItemY, true};
         case BackMusicPlayer: return {MusicBackCursorX, -0.3, true};
         case BackCutscenes: return {0.35, ItemY(MenuItem::BackCutscenes), true};
         case Yes: return {BaseCursorX, ItemY(MenuItem::Yes), true};
@@ -385,6 +393,10 @@ void ApplyScreenAlpha() {
         if (Menu.controlsLabelMade) SetLabelAlpha(Menu.controlsLabel, a);
     }
     if (&ScreenItems(CurrentMenuState(Menu)) == &ControlsItems) SetControlsPageAlpha(Menu.controls, a);
+    const std::vector<MenuItem>& items = ScreenItems(CurrentMenuState(Menu));
+    if (&items == &Page1Items || &items == &Page2Items || &items == &Page3Items) {
+        SetHowToPlaySheetAlpha(Menu.howToPlay, a);
+    }
     if (ScreenItems(CurrentMenuState(Menu)) == CutsceneItems) DrawCutsceneList();
     if (ScreenItems(CurrentMenuState(Menu)) == MusicPlayerItems && Menu.trackLabelMade) SetLabelAlpha(Menu.trackLabel, a);
     const bool joinScreen = ScreenItems(CurrentMenuState(Menu)) == JoinItems;
@@ -546,6 +558,19 @@ void BaseUpdate() {
         ConfirmOnBase();
     }
 }
+
+// A how-to-play page is written when it comes in: the keys and buttons of
+// the bindings as they are now, for the device that asked.
+void EnteringNoteEnter() {
+    const MainMenuState state = CurrentMenuState(Menu);
+    const HowToPlayPage page = state == MainMenuState::EnteringNote1   ? HowToPlayPage::Controller
+                               : state == MainMenuState::EnteringNote2 ? HowToPlayPage::Keyboard
+                                                                       : HowToPlayPage::Moves;
+    WriteHowToPlaySheet(Menu.howToPlay, page, Menu.confirmDevice, Layer::Hud2);
+    EnterTransparent();
+}
+
+void LeavingNoteExit() { ClearHowToPlaySheet(Menu.howToPlay); }
 
 void NoteUpdate() {
     if (!AnyActionPressed()) return;
@@ -720,6 +745,9 @@ void ChangeOption(bool up) {
         case Cheats:
             GameSettings.cheats = !GameSettings.cheats;
             break;
+        case Subtitles:
+            GameSettings.subtitles = !GameSettings.subtitles;
+            break;
         default:
             ReportErrorOnceFor(static_cast<int>(Menu.selection), "Did not account for this selection state.", kModule, 697);
             return;
@@ -734,11 +762,15 @@ void OptionsUpdate() {
     if (UpPressed()) {
         MoveSelection(Menu.selection == BackOptions ? Controls
                       : Menu.selection == Controls   ? Cheats
+                      : Menu.selection == Cheats     ? Subtitles
+                      : Menu.selection == Subtitles  ? VerticalSync
                       : Menu.selection == Sound      ? BackOptions
                                                      : Menu.selection - 1);
         ShowOptionValue();
     } else if (DownPressed()) {
         MoveSelection(Menu.selection == BackOptions ? Sound
+                      : Menu.selection == VerticalSync ? Subtitles
+                      : Menu.selection == Subtitles  ? Cheats
                       : Menu.selection == Cheats     ? Controls
                       : Menu.selection == Controls   ? BackOptions
                                                      : Menu.selection + 1);
@@ -968,15 +1000,15 @@ const StateHandlerRow kMenuRows[] = {
     {HandlerOf<EnteringBaseEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringBase
     {nullptr, HandlerOf<BaseUpdate>, nullptr},  // Base
     {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingBase
-    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote1
+    {HandlerOf<EnteringNoteEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringNote1
     {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note1
-    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote1
-    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote2
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, HandlerOf<LeavingNoteExit>},  // LeavingNote1
+    {HandlerOf<EnteringNoteEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringNote2
     {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note2
-    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote2
-    {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringNote3
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, HandlerOf<LeavingNoteExit>},  // LeavingNote2
+    {HandlerOf<EnteringNoteEnter>, HandlerOf<FadeIn>, nullptr},  // EnteringNote3
     {nullptr, HandlerOf<NoteUpdate>, nullptr},  // Note3
-    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingNote3
+    {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, HandlerOf<LeavingNoteExit>},  // LeavingNote3
     {HandlerOf<EnterTransparent>, HandlerOf<FadeIn>, nullptr},  // EnteringQuitConfirmation
     {nullptr, HandlerOf<QuitConfirmationUpdate>, nullptr},  // QuitConfirmation
     {HandlerOf<EnterOpaque>, HandlerOf<FadeOut>, nullptr},  // LeavingQuitConfirmation
@@ -1021,6 +1053,7 @@ void StopMainMenuController() {
     DestroyLabel(Menu.statusLabel, Menu.statusLabelMade);
     DestroyLabel(Menu.controlsLabel, Menu.controlsLabelMade);
     CloseControlsPage(Menu.controls);
+    ClearHowToPlaySheet(Menu.howToPlay);
     DestroyCutsceneList();
     if (Menu.noticeMade) {
         for (TextLabel& line : Menu.noticeLines) DestroyTextLabel(&line);

@@ -11,6 +11,7 @@
 #include "Enums.h"
 #include "core/GameStateManager.h"
 #include "frontend/ControlsPage.h"
+#include "frontend/HowToPlaySheet.h"
 #include "objects/StateMachine.h"
 #include "frontend/NetworkScreens.h"
 #include "objects/TextLabel.h"
@@ -44,6 +45,7 @@ enum class MenuItem {
     OnOffMark,
     BackCutscenes,
     JoinTitle,
+    Subtitles,
     Count
 };
 constexpr int kMenuItemCount = static_cast<int>(MenuItem::Count);
@@ -54,6 +56,7 @@ constexpr int Play = 0, HowToPlay = 1, MusicPlayer = 2, Cutscenes = 3, Credits =
 constexpr int TrackLine = 7, BackOptions = 8;
 constexpr int Sound = 9, Music = 10, Brightness = 11, FullScreen = 12, VerticalSync = 13, Cheats = 14, Controls = 15;
 constexpr int BackMusicPlayer = 16, CutsceneList = 17, BackCutscenes = 18, Yes = 19, No = 20;
+constexpr int Subtitles = 21;  // between Vertical sync and Cheats
 }  // namespace MenuSelection
 
 struct MainMenuController {
@@ -87,6 +90,7 @@ struct MainMenuController {
     TextLabel controlsLabel;  // the options screen's way to the Controls page
     bool controlsLabelMade = false;
     ControlsPage controls;
+    HowToPlaySheet howToPlay;  // the words and keys over the how-to-play page shown
 };
 
 inline MainMenuState CurrentMenuState(const MainMenuController& m) { return static_cast<MainMenuState>(m.machine.state); }

@@ -219,6 +219,16 @@ void MoveSelection(int step) {
     CursorSound();
 }
 
+// The device that answered yes: the keyboard, else the first controller
+// that pressed a confirm button, else the keyboard.
+int ConfirmingDevice() {
+    if (KeyboardConfirmed()) return kKeyboardDevice;
+    for (int c = 0; c < ControllerSlotCount; ++c) {
+        if (ControllerConfirmed(Controllers[c])) return c;
+    }
+    return kKeyboardDevice;
+}
+
 void ConfirmButton() {
     switch (PauseMenu.selection) {
         case kPauseResume:
@@ -234,6 +244,7 @@ void ConfirmButton() {
             PauseMenu.requestedScreen = kPauseQuestionScreen;
             break;
         case kPauseHowToPlay:
+            PauseMenu.sheetDevice = ConfirmingDevice();
             PauseMenu.requestedScreen = AnyControllerConfirmed() ? kPauseControllerSheet : kPauseKeyboardSheet;
             break;
         default: return;
@@ -262,15 +273,6 @@ void ButtonsScreen() {
     if (Confirmed()) ConfirmButton();
 }
 
-// The device that answered yes: the keyboard, else the first controller
-// that pressed a confirm button, else the keyboard.
-int ConfirmingDevice() {
-    if (KeyboardConfirmed()) return kKeyboardDevice;
-    for (int c = 0; c < ControllerSlotCount; ++c) {
-        if (ControllerConfirmed(Controllers[c])) return c;
-    }
-    return kKeyboardDevice;
-}
 
 // The player on the confirming device dies on the spot and comes back at the checkpoint.
 void RespawnConfirmingPlayer() {
@@ -333,12 +335,29 @@ Texture SheetOf(int screen) {
     }
 }
 
+HowToPlayPage PageOf(int screen) {
+    switch (screen) {
+        case kPauseControllerSheet: return HowToPlayPage::Controller;
+        case kPauseKeyboardSheet: return HowToPlayPage::Keyboard;
+        default: return HowToPlayPage::Moves;
+    }
+}
+
+// The sheet's writing follows the sheet's alpha; it is written as the
+// sheet starts to come in, from the bindings as they are then.
 void SheetScreen() {
     GameObject* sheet = PauseMenu.sheet;
     if (sheet == nullptr) return;
     const FadeGroup group = {{sheet}, 1};
+    HowToPlaySheet& writing = PauseMenu.sheetWriting;
+    if (!writing.made && PauseMenu.requestedScreen == PauseMenu.screen) {
+        WriteHowToPlaySheet(writing, PageOf(PauseMenu.screen), PauseMenu.sheetDevice, Layer::Hud1);
+    }
     if (PauseMenu.requestedScreen != PauseMenu.screen) {
-        if (FadedOut(group, kSheetFadePerSecond)) PauseMenu.screen = PauseMenu.requestedScreen;
+        if (FadedOut(group, kSheetFadePerSecond)) {
+            PauseMenu.screen = PauseMenu.requestedScreen;
+            ClearHowToPlaySheet(writing);
+        }
     } else if (PauseMenu.shownScreen != PauseMenu.screen) {
         sheet->TextureSlot = SheetOf(PauseMenu.screen);
         if (FadedIn(group, kSheetFadePerSecond)) PauseMenu.shownScreen = PauseMenu.screen;
@@ -346,6 +365,7 @@ void SheetScreen() {
         PauseMenu.requestedScreen =
             PauseMenu.screen == kPauseMultiplayerSheet ? kPauseButtonsScreen : kPauseMultiplayerSheet;
     }
+    SetHowToPlaySheetAlpha(writing, sheet->Color.a);
     sheet->Moved = true;
 }
 
@@ -371,6 +391,7 @@ void CreatePauseMenu() {
     m.yes = MakeMenuObject(Texture::HUD_mainmenu_yes, Layer::Hud2, 0.0, 0.25, 1.0, 1.0f);
     m.no = MakeMenuObject(Texture::HUD_mainmenu_no, Layer::Hud2, 0.0, 0.0, 1.0, 1.0f);
     m.sheet = MakeMenuObject(Texture::HUD_tutorial_controller_paper, Layer::Hud1, 0.0, 0.0, 1.0, 1.0f);
+    if (m.sheet != nullptr) m.sheet->Scale = {kHowToPlaySheetWidth, kHowToPlaySheetHeight};
     m.shownScreen = 0;
     m.screen = m.requestedScreen = kPauseButtonsScreen;
     m.selection = kPauseResume;
@@ -397,6 +418,7 @@ void UpdatePauseMenu() {
                                    PauseMenu.quit, PauseMenu.question, PauseMenu.yes, PauseMenu.no, PauseMenu.sheet}) {
             SetAlpha(object, 0.0f);
         }
+        if (PauseMenu.sheetWriting.made) ClearHowToPlaySheet(PauseMenu.sheetWriting);
         if (PausePressed() && !StageCleared) OpenPause();
         return;
     }

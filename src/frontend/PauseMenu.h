@@ -4,6 +4,8 @@
 // four and three how-to-play sheets behind the fifth. Owns the opening and
 // lifting of GamePaused. Uses base, objects, render, audio, ai, players and core.
 
+#include "frontend/HowToPlaySheet.h"
+
 struct GameObject;
 
 // Screens.
@@ -44,6 +46,8 @@ struct PauseMenuRecord {
     int shownScreen = 0;       // whose fade-in has completed
     int selection = kPauseResume;
     int previousSelection = kPauseResume;  // while the question is up: the button being confirmed
+    HowToPlaySheet sheetWriting;  // the words and keys over the sheet shown
+    int sheetDevice = -1;         // whose controls the sheets show
 };
 
 extern PauseMenuRecord PauseMenu;

@@ -513,6 +513,9 @@ static constexpr TextureTableRow TextureRows[] = {
     {Texture::ReznorArrow, "art/HUD/HUD_reznorArrow.png", 1, 1},
     {Texture::LevelElement_Sign, "art/level_elements/levelelement_sign.png", 1, 1},
     {Texture::HUD_Heart, "art/HUD/HUD_heart.png", 1, 1},
+    {Texture::HUD_KeyCap_End, "art/HUD/tutorial/HUD_keycap_end.png", 1, 1},
+    {Texture::HUD_KeyCap_Middle, "art/HUD/tutorial/HUD_keycap_middle.png", 1, 1},
+    {Texture::HUD_PadButton_End, "art/HUD/tutorial/HUD_padbutton_end.png", 1, 1},
 };
 
 static_assert(sizeof(TextureRows) / sizeof(TextureRows[0]) == TextureTableSize, "one row per texture slot");

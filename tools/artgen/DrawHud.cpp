@@ -153,31 +153,57 @@ void DrawSheet(const Pen& pen, const Font& font, const std::string& title, const
     }
 }
 
+// The how-to-play sheets are blank paper: the game writes the title, the
+// lines and the key names of the player's own bindings over them.
+void DrawBlankSheet(const Pen& pen) {
+    const float h = pen.designHeight;
+    Paint(pen, Box({50.6f, h * 0.5f + 0.8f}, 48.5f, h * 0.5f - 1.6f, 2), Flat({0, 0, 0, 0.3f}));
+    Paint(pen, Box({50, h * 0.5f}, 48.5f, h * 0.5f - 1.6f, 2), Filled(Hex(0xfff8e6), 0.5f));
+    Paint(pen, Box({50, h * 0.5f}, 46.5f, h * 0.5f - 3.4f, 1.4f), Lined(Hex(0xbfd8ff), 0.35f));
+    Paint(pen, Capsule({8, h * 0.155f}, {92, h * 0.155f}, 0.2f), Flat(Hex(0xd9336a)));
+}
+
+// Key caps and pad buttons in three pieces: a left end (mirrored for the
+// right one) and a middle the game stretches to the name's width. Drawn in
+// greys for the game to tint; every size below is in pixels of a 128-pixel
+// high cell, so the pieces meet exactly.
+constexpr float CapMargin = 4, CapOutline = 3, CapLip = 10, CapPixelsHigh = 128;
+
+void DrawCapPiece(const CellJob& job, float cellPixelsWide) {
+    const Pen& pen = job.pen;
+    const float k = 100.0f / cellPixelsWide;  // design units per pixel
+    const float top = CapMargin * k, bottom = (CapPixelsHigh - CapMargin) * k;
+    const float faceTop = (CapMargin + 2) * k, faceBottom = (CapPixelsHigh - CapMargin - CapLip) * k;
+    const Color body = Hex(0xa8a8b4), face = Hex(0xffffff), outline = Hex(0x2a1a3a);
+    if (job.slot == Texture::HUD_PadButton_End) {
+        const V2 centre{100, (top + bottom) * 0.5f};
+        const float faceRadius = (faceBottom - faceTop) * 0.5f;
+        Paint(pen, Circle(centre, (bottom - top) * 0.5f), Flat(body));
+        Paint(pen, Circle({100, (faceTop + faceBottom) * 0.5f}, faceRadius), Flat(face));
+        Paint(pen, Ring(centre, (bottom - top) * 0.5f - CapOutline * k * 0.5f, CapOutline * k * 0.5f), Flat(outline));
+        return;
+    }
+    const bool end = job.slot == Texture::HUD_KeyCap_End;
+    // The end's box runs on past the cell's right edge; the middle's past both.
+    const float left = end ? CapMargin * k : -100.0f, width = end ? 200.0f : 300.0f;
+    const float corner = end ? 0.3f * CapPixelsHigh * k : 0.0f;
+    const auto box = [&](float x0, float y0, float y1) {
+        return Box({x0 + width * 0.5f, (y0 + y1) * 0.5f}, width * 0.5f, (y1 - y0) * 0.5f, corner);
+    };
+    Paint(pen, box(left, top, bottom), Flat(body));
+    Paint(pen, box(left + 2 * k, faceTop, faceBottom), Flat(face));
+    Paint(pen, Subtract(box(left, top, bottom),
+                        box(left + CapOutline * k, top + CapOutline * k, bottom - CapOutline * k)),
+          Flat(outline));
+}
+
 void DrawTutorial(const CellJob& job) {
     const Font& font = job.fonts->bold;
     switch (job.slot) {
         case Texture::HUD_tutorial_keyboard_paper:
-            return DrawSheet(job.pen, font, "KEYBOARD",
-                             {"Move: A / D  or  Left / Right arrow", "Look up / crouch: W / S  or  Up / Down arrow",
-                              "Jump: Space  or  Left Alt", "Run: Left Shift  or  Left Ctrl", "Attack: E",
-                              "Dodge: Q", "Pause: Esc  or  F1", "Give up (respawn): Tab", "Menu select: Return",
-                              "Menu back: Backspace", "Full screen: F11"});
         case Texture::HUD_tutorial_controller_paper:
-            return DrawSheet(job.pen, font, "CONTROLLER",
-                             {"Move: Left stick  or  D-pad", "Look up / crouch: Stick or D-pad up / down",
-                              "Jump: A  or  LB", "Run: LT  or  RB", "Attack: X", "Dodge: RT", "Pause: Start  or  Back",
-                              "Give up (respawn): Y", "Menu back: B", "Full screen: Xbox button"});
         case Texture::HUD_tutorial_multiplayer_paper:
-            // Every move of every character, by the action names of the
-            // keyboard and controller sheets shown before this one.
-            return DrawSheet(job.pen, font, "MOVES & FRIENDS",
-                             {"Everyone: Move, Run, Jump, Attack, Dodge", "Ground pound: Down in the air",
-                              "Samson: Attack x3 punches, + Up: uppercut", "Samson wall climb: Jump at a wall,",
-                              "  keep Jump held, Up / Down climb", "Styx: hold Jump in the air: flutter",
-                              "Chromeo: hold Attack: charged shot", "Chromeo: Down standing still: car",
-                              "Reznor: Jump in the air: balloon", "Reznor: Up in the air: spider web",
-                              "Ride: hold Up, Jump at a friend", "Join: any key or button; friends",
-                              "  knocked out return at checkpoints"});
+            return DrawBlankSheet(job.pen);
         default: {  // controller recommended
             const float h = job.pen.designHeight;
             PaintPanel(job.pen, {50, h * 0.5f}, 48, h * 0.44f, Hex(0x3f8cff), 10);
@@ -621,11 +647,15 @@ bool HudArt(Texture slot, SlotArt* art) {
     } else if (InRange(slot, Texture::HUD_controller_recommended, Texture::HUD_tutorial_multiplayer_paper)) {
         art->draw = DrawTutorial;
         if (slot != Texture::HUD_controller_recommended) {
-            // Shown as 1 x 1 sheets; 768 pixels keep the text sharp at
-            // 1080p and one decode well inside a frame of the preload.
-            art->cellW = 768;
+            // Blank sheets shown 4:3 behind the game's own text.
+            art->cellW = 1024;
             art->cellH = 768;
         }
+    } else if (InRange(slot, Texture::HUD_KeyCap_End, Texture::HUD_PadButton_End)) {
+        art->cellW = slot == Texture::HUD_KeyCap_Middle ? 16 : 64;
+        art->cellH = static_cast<int>(CapPixelsHigh);
+        art->draw = slot == Texture::HUD_KeyCap_Middle ? [](const CellJob& job) { DrawCapPiece(job, 16); }
+                                                        : [](const CellJob& job) { DrawCapPiece(job, 64); };
     } else if (slot == Texture::HUD_disclaimer) {
         art->draw = DrawDisclaimer;
         art->cellW = 1024;

@@ -2,6 +2,7 @@
 
 #include "audio/NarrationScript.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,6 +107,49 @@ SynthSound Babble() {
 
 }  // namespace
 
+// Where each line is heard: runs of sound parted by the long breaks
+// between lines (a comma's pause is far shorter than the break).
+std::vector<std::pair<double, double>> SpokenLines(const SynthSound& voice) {
+    constexpr float kQuiet = 0.01f;       // below this a sample is silence
+    constexpr double kGapSeconds = 3.0;   // a silence this long parts two lines
+    const double rate = voice.sampleRate > 0 ? voice.sampleRate : kSynthRate;
+    std::vector<std::pair<double, double>> lines;
+    std::size_t lastLoud = 0;
+    bool inLine = false;
+    for (std::size_t i = 0; i < voice.left.size(); ++i) {
+        if (std::fabs(voice.left[i]) < kQuiet) continue;
+        if (inLine && (i - lastLoud) / rate >= kGapSeconds) {
+            lines.back().second = lastLoud / rate;
+            inLine = false;
+        }
+        if (!inLine) lines.push_back({i / rate, i / rate});
+        inLine = true;
+        lastLoud = i;
+    }
+    if (inLine) lines.back().second = lastLoud / rate;
+    return lines;
+}
+
+// The game's subtitles follow this file; without it (or with another count
+// of lines) they fall back to the voice's estimated pace.
+void WriteNarrationTiming(const std::string& folder, const SynthSound& voice) {
+    const std::string path = folder + "/" + kNarrationTimingFile;
+    const std::vector<std::pair<double, double>> lines = SpokenLines(voice);
+    if (lines.size() != kNarrationLineCount) {
+        std::fprintf(stderr, "soundgen: the narration has %zu spoken parts for %zu lines; no %s\n", lines.size(),
+                     kNarrationLineCount, kNarrationTimingFile);
+        std::remove(path.c_str());
+        return;
+    }
+    std::ofstream out(path);
+    out << "# Seconds into the narration at which each line starts and ends, one line a row.\n";
+    char row[64];
+    for (const auto& [start, end] : lines) {
+        std::snprintf(row, sizeof row, "%.3f %.3f\n", start, end);
+        out << row;
+    }
+}
+
 SynthSound MakeDialogue(const std::string& workDir) {
     SynthSound out;
     if (!Speak(workDir, &out)) {
@@ -113,5 +157,6 @@ SynthSound MakeDialogue(const std::string& workDir) {
         out = Babble();
     }
     NormalizeLoudness(out.left, out.right, kNarrationLoudnessDb, kNarrationCeiling);
+    WriteNarrationTiming(workDir, out);
     return out;
 }
