@@ -7,10 +7,10 @@
 #   - the narration stands at least 6 dB above the (lowered) music under it;
 #   - no excerpt reaches full scale;
 #   - every excerpt's loudness is within 2 LU of the menu's;
-#   - when Deep Dive changes between its two tunes, the music carries on
-#     where the song had got to instead of starting the other tune again;
-#     the same level played with changes that restart the tune must be
-#     caught by that measure.
+#   - when a sea level changes between its two tunes (a walk through pools
+#     of sea and stretches of air), the music carries on where the song had
+#     got to instead of starting the other tune again; the same walk played
+#     with changes that restart the tune must be caught by that measure.
 # Usage: check_mix.py BUILD_DIR [--report]   (--report prints the figures
 # without failing on them, for comparing builds)
 
@@ -44,10 +44,11 @@ EXCERPTS = [
     ("cutscene music alone", "Welcome!", 21, (1.0, 21.0), (0, 40), []),
     ("A Nice Start", "a-nice-start-samson.rec", 20, (1.0, 20.0), None, []),
     ("Deep Dive", "deep-dive-samson.rec", 25, (1.0, 25.0), None, []),
-    # Deep Dive changes tune where the run enters the sea (3 s) and where it
-    # comes up at the goal (55 s); the pockets below keep the sea's tune.
-    ("Deep Dive music alone", "deep-dive-samson.rec", 62, (1.0, 62.0), (0, 40), SWAP_LOG),
-    ("Deep Dive restarting alone", "deep-dive-samson.rec", 62, (1.0, 62.0), (0, 40), RESTARTING_SWAPS),
+    # The sea's tune and the beach's, changing as a walk goes through pools
+    # of sea and stretches of air (Deep Dive's pockets keep the sea's tune,
+    # so its run changes tune only where it enters the sea and at the goal).
+    ("tune swaps music alone", "tune-swaps.rec", 24, (1.0, 24.0), (0, 40), SWAP_LOG),
+    ("tune swaps restarting alone", "tune-swaps.rec", 24, (1.0, 24.0), (0, 40), RESTARTING_SWAPS),
     # The chase's tune opens on a long, soft intro: past it, as the others are.
     ("Beat The Heat", "beat-the-heat-samson.rec", 30, (1.0, 30.0), None, []),
 ]
@@ -59,7 +60,9 @@ def recording(source, seconds, folder, replays):
     """A copy of the recording (or a bare one for a level) cut to `seconds`."""
     frames = int(seconds * 60)
     if source.endswith(".rec"):
-        with open(os.path.join(replays, source)) as f:
+        # a winning run, or a recording of this test's own beside it
+        here = os.path.join(os.path.dirname(os.path.abspath(__file__)), source)
+        with open(here if os.path.exists(here) else os.path.join(replays, source)) as f:
             lines = [l for l in f.read().splitlines() if not l.startswith("frames ")]
     else:
         lines = ["level " + source, "character Samson", "seed 1"]
@@ -161,10 +164,10 @@ def main():
         if narration < NARRATION_OVER_MUSIC_DB:
             failures.append("the narration is only %.1f dB over the music" % narration)
 
-        name = "Deep Dive music alone"
+        name = "tune swaps music alone"
         failures += judge_swaps(name, swaps(build, wavs[name], logs[name]))
         # The fault on purpose: every judged swap there must read as a restart.
-        name = "Deep Dive restarting alone"
+        name = "tune swaps restarting alone"
         judged = swaps(build, wavs[name], logs[name])
         if len(judged) < SWAPS_TO_JUDGE or len(judge_swaps(name, judged)) != len(judged):
             failures.append("%s: the measure does not catch swaps that restart the tune" % name)
