@@ -260,7 +260,7 @@ ENUM_MACRO(FriendlyBulletState, Spawning, Moving, Hit, Miss, Last)
 
 ENUM_MACRO(ProjectileType, None, Friendly_Bullet, SleepyHead_Bullet, Last)
 
-ENUM_MACRO(EnvironmentEffectType, None, Wind, WinZone, WaterPhysics, AirPhysics, JetStream, Bubble, AirPocket, Last)
+ENUM_MACRO(EnvironmentEffectType, None, Wind, WinZone, WaterPhysics, AirPhysics, JetStream, Bubble, AirPocket, Haze, Last)
 
 ENUM_MACRO(ItemDropType, None, Money_Small, Money_Medium, Money_Large, Last)
 

@@ -48,7 +48,7 @@ const EnumCount kEnumCounts[] = {
     {"CameraLayer", 8},
     {"ProjectileType", 3},
     {"CameraType", 5},
-    {"EnvironmentEffectType", 8},
+    {"EnvironmentEffectType", 9},
     {"ItemDropType", 4},
     {"PumpBalloonState", 2},
     {"MaterialType", 3},

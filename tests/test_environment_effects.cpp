@@ -114,6 +114,9 @@ TEST_F(EnvironmentEffectTest, WaterAndAirSwitchOnlyTheGravityTheyExpect) {
         {EnvironmentEffectType::AirPocket, water, -100.0},
         {EnvironmentEffectType::AirPocket, -50.0, -50.0},
         {EnvironmentEffectType::AirPocket, -100.0, -100.0},
+        {EnvironmentEffectType::Haze, -100.0, water},
+        {EnvironmentEffectType::Haze, -50.0, -50.0},
+        {EnvironmentEffectType::Haze, water, water},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -153,6 +156,25 @@ TEST_F(EnvironmentEffectTest, WaterFadesTheBackdropOverAndSwitchesTheMusicOnce) 
 
 // An air pocket under the sea gives the air's gravity back but keeps the
 // deep's backdrop and music: only the air zone at the surface shows the sky.
+// A haze in space, the same for the water's gravity, keeps the space sky.
+TEST_F(EnvironmentEffectTest, AHazeKeepsItsSkyAndMusic) {
+    GameObject* player = Player(0);
+    GameObject* sky = MakeObject(0, 0, 100, 100, Layer::Background3, Texture::Intergalactic_Planetary_Background1);
+    GameObject* haze = Zone(EnvironmentEffectType::Haze);
+    GameObject* pocket = Zone(EnvironmentEffectType::AirPocket);
+    for (int frame = 0; frame < 200; ++frame) {
+        ContinueBackgroundFade();
+        ApplyEnvironmentEffect(frame < 100 ? haze : pocket, player);
+        if (frame == 99) {
+            EXPECT_EQ(GravityYOf(player), static_cast<double>(-66.66666412353516f));
+        }
+    }
+    EXPECT_EQ(GravityYOf(player), -100.0);
+    EXPECT_EQ(sky->TextureSlot, Texture::Intergalactic_Planetary_Background1);
+    EXPECT_EQ(sky->Color.a, 1.0f);
+    EXPECT_TRUE(switchedTo.empty());
+}
+
 TEST_F(EnvironmentEffectTest, AnAirPocketLeavesTheBackdropAndMusicAlone) {
     GameObject* player = Player(0);
     GameObject* backdrop = MakeObject(0, 0, 100, 100, Layer::Background3, Texture::PlasticBeach_Background1);

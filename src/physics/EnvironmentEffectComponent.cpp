@@ -187,6 +187,9 @@ void ApplyEffect(const EnvironmentEffectData& effect, GameObject* effectObject, 
         // A pocket of air under the sea: the air's gravity without the sky
         // above the beach or its music, which belong to the surface alone.
         case EnvironmentEffectType::AirPocket: SwitchGravity(player, kWaterGravityY, kAirGravityY); return;
+        // A haze of thin gravity, in space: the water's gravity without the
+        // deep's backdrop or the sea's music.
+        case EnvironmentEffectType::Haze: SwitchGravity(player, kAirGravityY, kWaterGravityY); return;
         case EnvironmentEffectType::WinZone: EnvironmentEffectCalls().triggerStageClear(); return;
         default: ReportErrorOnceFor(effectObject->Id, "Didn't account for this environment type.", kModule, 332); return;
     }
