@@ -20,6 +20,7 @@
 #     jump X...                take-off x of the jumps, left to right
 #     punch FROM TO            a stretch of x where an enemy paces
 #   CHARACTER is Samson (the default), Styx, Chromeo or Reznor.
+import planfile
 import re
 import subprocess
 import sys
@@ -30,29 +31,24 @@ SPARE_FRAMES = 600            # frames the plan may run past the path's end
 
 def read_course(path):
     course = dict(level=None, camera=None, goal=None, jumps=[], punch=[])
-    with open(path) as text:
-        for number, raw in enumerate(text, 1):
-            line = raw.split('#', 1)[0].strip()
-            if not line:
-                continue
-            word, _, rest = line.partition(' ')
-            try:
-                if word == 'level':
-                    course['level'] = rest.strip()
-                elif word == 'camera':
-                    frame, x, speed = rest.split()
-                    course['camera'] = (int(frame), float(x), float(speed))
-                elif word == 'goal':
-                    course['goal'] = float(rest)
-                elif word == 'jump':
-                    course['jumps'] += [float(v) for v in rest.split()]
-                elif word == 'punch':
-                    a, b = rest.split()
-                    course['punch'].append((float(a), float(b)))
-                else:
-                    sys.exit('%s:%d: unknown statement %s' % (path, number, word))
-            except ValueError:
-                sys.exit('%s:%d: bad values in "%s"' % (path, number, line))
+    for number, word, rest, line in planfile.statements(path):
+        try:
+            if word == 'level':
+                course['level'] = rest
+            elif word == 'camera':
+                frame, x, speed = rest.split()
+                course['camera'] = (int(frame), float(x), float(speed))
+            elif word == 'goal':
+                course['goal'] = float(rest)
+            elif word == 'jump':
+                course['jumps'] += [float(v) for v in rest.split()]
+            elif word == 'punch':
+                a, b = rest.split()
+                course['punch'].append((float(a), float(b)))
+            else:
+                sys.exit('%s:%d: unknown statement %s' % (path, number, word))
+        except ValueError:
+            sys.exit('%s:%d: bad values in "%s"' % (path, number, line))
     for need in ('level', 'camera', 'goal'):
         if course[need] is None:
             sys.exit('%s: the course names no %s' % (path, need))

@@ -53,6 +53,7 @@
 # the lowest point given by "floor Y" (default -1000), or loses health when
 # "nohurt" is given.
 import os
+import planfile
 import shlex
 import subprocess
 import sys
@@ -336,18 +337,13 @@ def main():
     lines = []
     header = dict(level=None, character='Samson', seed='1')
     notes = []
-    with open(plan_path) as plan:
-        for number, raw in enumerate(plan, 1):
-            text = raw.split('#', 1)[0].strip()
-            if not text:
-                continue
-            word, _, rest = text.partition(' ')
-            if word in header:
-                header[word] = rest.strip()
-            elif word == 'note':
-                notes.append(rest.strip())
-            else:
-                lines.append((number, word, shlex.split(rest)))
+    for number, word, rest, _ in planfile.statements(plan_path):
+        if word in header:
+            header[word] = rest
+        elif word == 'note':
+            notes.append(rest)
+        else:
+            lines.append((number, word, shlex.split(rest)))
     driver = Driver(playlevel, out_path + '.head', header['level'], header['character'], int(header['seed']))
     driver.step()  # the first frame loads the level
     status = 0
