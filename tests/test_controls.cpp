@@ -50,14 +50,7 @@ protected:
         if (!root_.empty()) std::filesystem::remove_all(root_);
     }
 
-    void Hold(SDL_Scancode position, SDL_Keycode sym, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = position;
-        event.key.keysym.sym = sym;
-        SDL_PushEvent(&event);
-    }
+    void Hold(SDL_Scancode position, SDL_Keycode sym, bool down) { HoldKey(position, sym, down); }
     void Hold(SDL_Scancode position, bool down) { Hold(position, SDL_GetKeyFromScancode(position), down); }
 
     // The flat test level, entered straight from the start screen. Other
