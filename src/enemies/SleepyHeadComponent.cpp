@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kModule = "src\\SleepyHeadComponent";
 // How close the body's rotation must come before it snaps, radians.
 constexpr double kSnapRotation = 0.1;
 

@@ -23,12 +23,6 @@
 #include "render/ShaderEffects.h"
 #include "audio/SoundComponent.h"
 
-namespace {
-
-constexpr const char* kModule = "src\\LevelWrite";
-
-}  // namespace
-
 void WriteLevelHeader(std::ostream& out, const LevelHeader& header) {
     WriteSpelling(out, musicEnumMacroRecord, header.track);
     WriteSpelling(out, CameraTypeEnumMacroRecord, header.cameraType);

@@ -18,7 +18,6 @@ constexpr std::size_t kOverlayBytes = 29;
 constexpr std::size_t kParticleBytes = 29;
 constexpr std::size_t kSoundEventBytes = 20;
 constexpr std::size_t kRemovedBytes = 4;
-constexpr std::size_t kDeviceInputBytes = 12;
 
 class Writer {
 public:
